@@ -1,0 +1,6 @@
+import QtQuick
+import Velmoria
+
+Rectangle {
+    color: "black"
+}

@@ -1,0 +1,161 @@
+#include "messenger.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace velmoria {
+
+struct MethodResult::Sink {
+    QPointer<Messenger> messenger;
+    std::shared_ptr<detail::ReplyState> reply;
+    bool answered = false;
+
+    void answer(std::optional<QVariant> value, std::optional<PlatformException> error)
+    {
+        if (answered)
+            return;
+        answered = true;
+        if (!messenger)
+            return;
+        QMetaObject::invokeMethod(
+            messenger.data(),
+            [messenger = messenger, reply = reply, value = std::move(value),
+             error = std::move(error)]() mutable {
+                if (messenger)
+                    messenger->deliver(std::move(reply), std::move(value), std::move(error));
+            },
+            Qt::QueuedConnection);
+    }
+
+    ~Sink()
+    {
+        if (!answered)
+            answer(std::nullopt,
+                   PlatformException(QStringLiteral("no_reply"),
+                                     QStringLiteral("The plug-in dropped the call unanswered")));
+    }
+};
+
+void MethodResult::success(const QVariant& value) const { sink_->answer(value, std::nullopt); }
+
+void MethodResult::error(const QString& code, const QString& message) const
+{
+    sink_->answer(std::nullopt, PlatformException(code, message));
+}
+
+void MethodResult::notImplemented() const
+{
+    error(QStringLiteral("unimplemented"), QStringLiteral("Method not implemented"));
+}
+
+QVariant PendingReply::await_resume() const
+{
+    if (state_->error)
+        throw *state_->error;
+    return *state_->value;
+}
+
+Messenger::Messenger(QObject* parent) : QObject(parent) {}
+
+Messenger::~Messenger() = default;
+
+void Messenger::setMethodCallHandler(const QString& channel, MethodCallHandler handler)
+{
+    if (handler)
+        handlers_.insert(channel, std::move(handler));
+    else
+        handlers_.remove(channel);
+}
+
+bool Messenger::hasMethodCallHandler(const QString& channel) const
+{
+    return handlers_.contains(channel);
+}
+
+PendingReply Messenger::send(const QString& channel, MethodCall call)
+{
+    auto reply = std::make_shared<detail::ReplyState>();
+    QMetaObject::invokeMethod(
+        this, [this, channel, call = std::move(call), reply] { dispatchCall(channel, call, reply); },
+        Qt::QueuedConnection);
+    return PendingReply(reply);
+}
+
+void Messenger::dispatchCall(const QString& channel, const MethodCall& call,
+                             const std::shared_ptr<detail::ReplyState>& reply)
+{
+    auto sink = std::make_shared<MethodResult::Sink>();
+    sink->messenger = this;
+    sink->reply = reply;
+    const MethodResult result(std::move(sink));
+    const auto handler = handlers_.constFind(channel);
+    if (handler == handlers_.constEnd()) {
+        result.error(QStringLiteral("unimplemented"),
+                     QStringLiteral("No plug-in answers on channel %1").arg(channel));
+        return;
+    }
+    // A copy: the handler may replace itself while it runs.
+    const MethodCallHandler run = *handler;
+    try {
+        run(call, result);
+    } catch (const std::exception& e) {
+        result.error(QStringLiteral("error"), QString::fromUtf8(e.what()));
+    }
+}
+
+void Messenger::deliver(std::shared_ptr<detail::ReplyState> reply, std::optional<QVariant> value,
+                        std::optional<PlatformException> error)
+{
+    if (error)
+        reply->error = std::move(error);
+    else
+        reply->value = std::move(value).value_or(QVariant());
+    if (const auto waiter = std::exchange(reply->waiter, {}))
+        waiter.resume();
+}
+
+Messenger::ListenerId Messenger::addEventListener(const QString& channel, EventListener listener)
+{
+    const ListenerId id = nextListenerId_++;
+    listeners_[channel].push_back({id, std::make_shared<EventListener>(std::move(listener))});
+    return id;
+}
+
+void Messenger::removeEventListener(const QString& channel, ListenerId id)
+{
+    const auto found = listeners_.find(channel);
+    if (found == listeners_.end())
+        return;
+    std::erase_if(*found, [id](const Listener& listener) { return listener.id == id; });
+    if (found->empty())
+        listeners_.erase(found);
+}
+
+void Messenger::sendEvent(const QString& channel, QVariantMap event)
+{
+    QMetaObject::invokeMethod(
+        this, [this, channel, event = std::move(event)] { dispatchEvent(channel, event); },
+        Qt::QueuedConnection);
+}
+
+void Messenger::dispatchEvent(const QString& channel, const QVariantMap& event)
+{
+    const auto found = listeners_.constFind(channel);
+    if (found == listeners_.constEnd())
+        return;
+    // Listeners may cancel themselves or others while the event is delivered.
+    const std::vector<Listener> snapshot = *found;
+    for (const Listener& listener : snapshot) {
+        const auto current = listeners_.constFind(channel);
+        if (current == listeners_.constEnd())
+            return;
+        const bool stillListening =
+            std::any_of(current->begin(), current->end(),
+                        [&](const Listener& l) { return l.id == listener.id; });
+        if (stillListening)
+            (*listener.callback)(event);
+    }
+}
+
+} // namespace velmoria
