@@ -1,0 +1,308 @@
+#include "json_reader.h"
+
+#include <limits>
+
+namespace velmoria::json {
+
+namespace {
+
+QString keyText(std::string_view key) { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
+
+[[noreturn]] void failType(const Json& value, std::string_view key, const char* expected)
+{
+    throw FormatException(QStringLiteral("\"%1\" must be %2, not %3")
+                              .arg(keyText(key), QLatin1String(expected), describe(value)));
+}
+
+// Brackets outside strings, counted before decoding, so that no deep structure is ever built.
+void checkDepth(const QByteArray& text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth)
+                throw FormatException(
+                    QStringLiteral("JSON text is nested deeper than %1 levels").arg(maxDepth));
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+QString describe(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+        return QStringLiteral("null");
+    case Json::value_t::boolean:
+        return QStringLiteral("a truth value");
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return QStringLiteral("an integer");
+    case Json::value_t::number_float:
+        return QStringLiteral("a real number (%1)").arg(QString::fromStdString(value.dump()));
+    case Json::value_t::string:
+        return QStringLiteral("a text");
+    case Json::value_t::array:
+        return QStringLiteral("a list");
+    case Json::value_t::object:
+        return QStringLiteral("an object");
+    default:
+        return QStringLiteral("an unsupported value");
+    }
+}
+
+Json parse(const QByteArray& text)
+{
+    if (text.size() > maxTextBytes)
+        throw FormatException(QStringLiteral("JSON text of %1 bytes exceeds the limit of %2 bytes")
+                                  .arg(text.size())
+                                  .arg(maxTextBytes));
+    checkDepth(text);
+    try {
+        return Json::parse(text.constBegin(), text.constEnd());
+    } catch (const Json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        std::string_view what = e.what();
+        if (const auto end = what.find("] "); end != std::string_view::npos)
+            what.remove_prefix(end + 2);
+        throw FormatException(QStringLiteral("Invalid JSON: ") + keyText(what));
+    }
+}
+
+Json parseObject(const QByteArray& text)
+{
+    Json value = parse(text);
+    if (!value.is_object())
+        throw FormatException(
+            QStringLiteral("JSON text must hold an object, not %1").arg(describe(value)));
+    return value;
+}
+
+QByteArray write(const Json& value)
+{
+    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+const Json* find(const Json& object, std::string_view key)
+{
+    if (!object.is_object())
+        throw FormatException(
+            QStringLiteral("Expected an object holding \"%1\", not %2").arg(keyText(key), describe(object)));
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return nullptr;
+    return &*found;
+}
+
+bool has(const Json& object, std::string_view key) { return find(object, key) != nullptr; }
+
+const Json& require(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return *value;
+    throw FormatException(QStringLiteral("Missing required key \"%1\"").arg(keyText(key)));
+}
+
+std::int64_t toInt64(const Json& value, std::string_view key)
+{
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            throw FormatException(QStringLiteral("\"%1\" is out of range").arg(keyText(key)));
+        return std::int64_t(number);
+    }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    failType(value, key, "an integer");
+}
+
+int toInt(const Json& value, std::string_view key)
+{
+    const std::int64_t number = toInt64(value, key);
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        throw FormatException(QStringLiteral("\"%1\" is out of range").arg(keyText(key)));
+    return int(number);
+}
+
+double toReal(const Json& value, std::string_view key)
+{
+    if (!value.is_number())
+        failType(value, key, "a number");
+    return value.get<double>();
+}
+
+bool toBool(const Json& value, std::string_view key)
+{
+    if (!value.is_boolean())
+        failType(value, key, "a truth value");
+    return value.get<bool>();
+}
+
+QString toString(const Json& value, std::string_view key)
+{
+    if (!value.is_string())
+        failType(value, key, "a text");
+    return QString::fromStdString(value.get_ref<const std::string&>());
+}
+
+const Json& toObject(const Json& value, std::string_view key)
+{
+    if (!value.is_object())
+        failType(value, key, "an object");
+    return value;
+}
+
+const Json& toArray(const Json& value, std::string_view key)
+{
+    if (!value.is_array())
+        failType(value, key, "a list");
+    return value;
+}
+
+QStringList toStringList(const Json& value, std::string_view key)
+{
+    QStringList result;
+    std::size_t index = 0;
+    for (const Json& element : toArray(value, key))
+        result.append(toString(element, elementKey(key, index++)));
+    return result;
+}
+
+int requireInt(const Json& object, std::string_view key) { return toInt(require(object, key), key); }
+
+std::int64_t requireInt64(const Json& object, std::string_view key)
+{
+    return toInt64(require(object, key), key);
+}
+
+double requireReal(const Json& object, std::string_view key) { return toReal(require(object, key), key); }
+
+bool requireBool(const Json& object, std::string_view key) { return toBool(require(object, key), key); }
+
+QString requireString(const Json& object, std::string_view key)
+{
+    return toString(require(object, key), key);
+}
+
+const Json& requireObject(const Json& object, std::string_view key)
+{
+    return toObject(require(object, key), key);
+}
+
+const Json& requireArray(const Json& object, std::string_view key)
+{
+    return toArray(require(object, key), key);
+}
+
+std::optional<int> optionalInt(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return toInt(*value, key);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> optionalInt64(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return toInt64(*value, key);
+    return std::nullopt;
+}
+
+std::optional<double> optionalReal(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return toReal(*value, key);
+    return std::nullopt;
+}
+
+std::optional<bool> optionalBool(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return toBool(*value, key);
+    return std::nullopt;
+}
+
+std::optional<QString> optionalString(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return toString(*value, key);
+    return std::nullopt;
+}
+
+const Json* optionalObject(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return &toObject(*value, key);
+    return nullptr;
+}
+
+const Json* optionalArray(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return &toArray(*value, key);
+    return nullptr;
+}
+
+std::optional<QStringList> optionalStringList(const Json& object, std::string_view key)
+{
+    if (const Json* value = find(object, key))
+        return toStringList(*value, key);
+    return std::nullopt;
+}
+
+int intOr(const Json& object, std::string_view key, int fallback)
+{
+    return optionalInt(object, key).value_or(fallback);
+}
+
+double realOr(const Json& object, std::string_view key, double fallback)
+{
+    return optionalReal(object, key).value_or(fallback);
+}
+
+bool boolOr(const Json& object, std::string_view key, bool fallback)
+{
+    return optionalBool(object, key).value_or(fallback);
+}
+
+QString stringOr(const Json& object, std::string_view key, const QString& fallback)
+{
+    return optionalString(object, key).value_or(fallback);
+}
+
+QStringList stringListOr(const Json& object, std::string_view key, const QStringList& fallback)
+{
+    return optionalStringList(object, key).value_or(fallback);
+}
+
+std::string elementKey(std::string_view key, std::size_t index)
+{
+    return std::string(key) + '[' + std::to_string(index) + ']';
+}
+
+} // namespace velmoria::json

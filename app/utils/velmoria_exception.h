@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+namespace velmoria {
+
+// A failure of the game's own making. Where another message embeds it, it reads
+// "Exception: " followed by the message.
+class VelmoriaException : public std::runtime_error {
+public:
+    explicit VelmoriaException(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message)
+    {
+    }
+
+    const QString& message() const { return message_; }
+    QString toString() const { return QStringLiteral("Exception: ") + message_; }
+
+private:
+    QString message_;
+};
+
+// The text form of any failure, as screens show it after their prefixes.
+QString errorText(const std::exception& error);
+QString errorText(const std::exception_ptr& error);
+
+} // namespace velmoria
