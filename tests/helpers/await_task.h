@@ -1,52 +1,29 @@
 #pragma once
 
+#include "helpers/task_outcome.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <qcoro/qcorotask.h>
-
-#include <exception>
-#include <optional>
 #include <stdexcept>
-#include <type_traits>
 
 namespace velmoria::test {
 
-// Runs the event loop until the task has finished and returns its result, rethrowing its
-// exception. Fails after a generous limit so that a task that never ends fails the test
-// instead of hanging it.
+// Runs the real event loop until the task has finished and returns its result, rethrowing its
+// failure. For code that waits on Qt's queue only (channels); waits of the game go through the
+// scheduler and are run with runTask(). A task that never ends fails after a generous limit.
 template<typename T>
 T awaitTask(QCoro::Task<T> task, int limitMs = 5000)
 {
-    constexpr bool isVoid = std::is_void_v<T>;
-    std::optional<std::conditional_t<isVoid, bool, T>> result;
-    std::exception_ptr failure;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (isVoid) {
-                co_await task;
-                result = true;
-            } else {
-                result = co_await task;
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-    };
-    auto running = runner();
+    const auto outcome = watchTask(std::move(task));
     QElapsedTimer clock;
     clock.start();
-    while (!done) {
+    while (!outcome->done) {
         if (clock.elapsed() > limitMs)
             throw std::runtime_error("task did not finish");
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!isVoid)
-        return std::move(*result);
+    return outcome->take();
 }
 
 // Delivers everything already posted to the event loop.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace velmoria {
+
+// Starts a task that nobody awaits. Its failure is logged with the given description instead of
+// vanishing with the task.
+void runDetached(QCoro::Task<> task, const QString& what);
+
+// Lets a coroutine inside an object that can be destroyed tell, after each co_await, whether the
+// object is still there. The object holds an AliveToken; the coroutine copies its guard() first.
+class AliveGuard {
+public:
+    bool isAlive() const { return !alive_.expired(); }
+    explicit operator bool() const { return isAlive(); }
+
+private:
+    friend class AliveToken;
+    explicit AliveGuard(std::weak_ptr<const bool> alive) : alive_(std::move(alive)) {}
+    std::weak_ptr<const bool> alive_;
+};
+
+class AliveToken {
+public:
+    AliveToken() = default;
+    AliveToken(const AliveToken&) = delete;
+    AliveToken& operator=(const AliveToken&) = delete;
+
+    AliveGuard guard() const { return AliveGuard(alive_); }
+
+private:
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+};
+
+} // namespace velmoria

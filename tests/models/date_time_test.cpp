@@ -1,0 +1,111 @@
+#include "helpers/qt_printing.h"
+#include "models/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace velmoria {
+namespace {
+
+using namespace std::chrono;
+
+// Local time is fixed to UTC+9 (no daylight saving) for the duration of each test.
+class DateTime : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* tz = std::getenv("TZ"))
+            previous_ = tz;
+        setenv("TZ", "JST-9", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (previous_)
+            setenv("TZ", previous_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TimePoint utc(int y, unsigned mo, unsigned d, int h, int mi, int s, int us = 0)
+{
+    return TimePoint(sys_days(year(y) / month(mo) / day(d)) + hours(h) + minutes(mi) + seconds(s) +
+                     microseconds(us));
+}
+
+TEST_F(DateTime, ReadsTheIsoForms)
+{
+    const struct {
+        const char* text;
+        TimePoint expected;
+    } cases[] = {
+        {"2025-04-01", utc(2025, 3, 31, 15, 0, 0)},
+        {"2025-04-01T09:30:00", utc(2025, 4, 1, 0, 30, 0)},
+        {"2025-04-01 09:30", utc(2025, 4, 1, 0, 30, 0)},
+        {"20250401T093000", utc(2025, 4, 1, 0, 30, 0)},
+        {"2025-04-01T09:30:00.5", utc(2025, 4, 1, 0, 30, 0, 500000)},
+        {"2025-04-01T09:30:00.123456", utc(2025, 4, 1, 0, 30, 0, 123456)},
+        {"2025-04-01T09:30:00.1234569", utc(2025, 4, 1, 0, 30, 0, 123456)},
+        {"2025-04-01T09:30:00Z", utc(2025, 4, 1, 9, 30, 0)},
+        {"2025-04-01T09:30:00.000001z", utc(2025, 4, 1, 9, 30, 0, 1)},
+        {"2025-04-01T09:30:00+09:00", utc(2025, 4, 1, 0, 30, 0)},
+        {"2025-04-01T09:30:00-0130", utc(2025, 4, 1, 11, 0, 0)},
+        {"2024-02-29T00:00:00Z", utc(2024, 2, 29, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = parseIsoDateTime(QString::fromLatin1(c.text));
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->time_since_epoch().count(), c.expected.time_since_epoch().count());
+    }
+}
+
+TEST_F(DateTime, RefusesWhatIsNoDate)
+{
+    for (const char* text : {"", "yesterday", "2025-13-01", "2025-02-29", "2025-04-31", "2025-04-01T24:00",
+                             "2025-04-01T09:60", "2025-04-01Z", "2025-04-01T09:30:00+25:00", "2025-4-1",
+                             " 2025-04-01"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(parseIsoDateTime(QString::fromLatin1(text)).has_value());
+    }
+}
+
+TEST_F(DateTime, WritesLocalTimeWithMillisecondsAndMicrosecondsWhenNotZero)
+{
+    const struct {
+        TimePoint time;
+        const char* expected;
+    } cases[] = {
+        {utc(2025, 4, 1, 0, 30, 0), "2025-04-01T09:30:00.000"},
+        {utc(2025, 4, 1, 0, 30, 0, 123000), "2025-04-01T09:30:00.123"},
+        {utc(2025, 4, 1, 0, 30, 0, 123456), "2025-04-01T09:30:00.123456"},
+        {utc(2025, 4, 1, 0, 30, 0, 1), "2025-04-01T09:30:00.000001"},
+        {utc(2025, 12, 31, 15, 0, 0), "2026-01-01T00:00:00.000"},
+        {utc(1969, 12, 31, 14, 59, 59, 999999), "1969-12-31T23:59:59.999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(formatIsoDateTime(c.time), c.expected);
+    }
+}
+
+TEST_F(DateTime, RoundTripsExactlyToTheMicrosecond)
+{
+    const TimePoint time = utc(2025, 7, 7, 3, 4, 5, 678901);
+    EXPECT_EQ(parseIsoDateTime(formatIsoDateTime(time)), time);
+
+    const Json object = {{"saved_at", formatIsoDateTime(time).toStdString()}, {"bad", "soon"}};
+    EXPECT_EQ(json::requireDateTime(object, "saved_at"), time);
+    EXPECT_EQ(json::optionalDateTime(object, "absent"), std::nullopt);
+    EXPECT_THROW(json::requireDateTime(object, "bad"), FormatException);
+}
+
+} // namespace
+} // namespace velmoria
