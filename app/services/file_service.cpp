@@ -1,0 +1,190 @@
+#include "file_service.h"
+
+#include "utils/asset_root.h"
+#include "utils/platform_channels.h"
+#include "utils/velmoria_exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velmoria {
+
+namespace {
+
+QString ensureDirectory(const QString& path)
+{
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        throw VelmoriaException(QStringLiteral("Cannot create the folder %1").arg(path));
+    return path;
+}
+
+QCoro::Task<QString> platformDirectory(QString method)
+{
+    const QVariant answer = co_await platformChannel(channels::paths).invokeMethod(method);
+    const QString path = answer.toString();
+    if (path.isEmpty())
+        throw VelmoriaException(QStringLiteral("The platform gave no folder for %1").arg(method));
+    co_return path;
+}
+
+// Reads a whole JSON object from a file, failing with the cause alone.
+Json readJsonObject(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw VelmoriaException(QStringLiteral("File not found: %1").arg(path));
+    if (file.size() > json::maxTextBytes)
+        throw FormatException(QStringLiteral("File of %1 bytes exceeds the limit of %2 bytes")
+                                  .arg(file.size())
+                                  .arg(json::maxTextBytes));
+    if (!file.open(QIODevice::ReadOnly))
+        throw VelmoriaException(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    return json::parseObject(file.read(json::maxTextBytes + 1));
+}
+
+} // namespace
+
+QCoro::Task<QString> FileService::getAppDocumentsDirectory() const
+{
+    co_return co_await platformDirectory(QStringLiteral("getDocumentsDirectory"));
+}
+
+QCoro::Task<QString> FileService::getVelmoriaDirectory() const
+{
+    const QString documents = co_await getAppDocumentsDirectory();
+    co_return ensureDirectory(joinPath(documents, QStringLiteral("Velmoria")));
+}
+
+QCoro::Task<QString> FileService::getSaveDirectory() const
+{
+    const QString root = co_await getVelmoriaDirectory();
+    co_return ensureDirectory(joinPath(root, QStringLiteral("saves")));
+}
+
+QCoro::Task<QString> FileService::getModsDirectory() const
+{
+    const QString root = co_await getVelmoriaDirectory();
+    co_return ensureDirectory(joinPath(root, QStringLiteral("mods")));
+}
+
+QCoro::Task<QString> FileService::getDlcModsDirectory() const
+{
+    const QString support =
+        co_await platformDirectory(QStringLiteral("getApplicationSupportDirectory"));
+    co_return ensureDirectory(joinPath(support, QStringLiteral("Velmoria/dlc/mods")));
+}
+
+QCoro::Task<QString> FileService::getDlcModsPath() const { co_return co_await getDlcModsDirectory(); }
+
+QCoro::Task<QString> FileService::getExecutableDirectory() const { co_return assetRoot(); }
+
+QCoro::Task<QString> FileService::getAssetModsPath() const
+{
+    const QString executable = co_await getExecutableDirectory();
+    co_return joinPath(executable, QStringLiteral("data/mods"));
+}
+
+QString FileService::joinPath(const QString& base, const QString& relative)
+{
+    if (base.isEmpty() || QDir::isAbsolutePath(relative))
+        return relative;
+    if (relative.isEmpty())
+        return base;
+    return base.endsWith(u'/') ? base + relative : base + u'/' + relative;
+}
+
+QCoro::Task<bool> FileService::fileExists(QString path) const { co_return fileExistsSync(path); }
+
+bool FileService::fileExistsSync(const QString& path) const { return QFileInfo(path).isFile(); }
+
+QCoro::Task<bool> FileService::directoryExists(QString path) const
+{
+    co_return QFileInfo(path).isDir();
+}
+
+QCoro::Task<Json> FileService::readJsonFile(QString path) const
+{
+    try {
+        co_return readJsonObject(path);
+    } catch (const std::exception& error) {
+        throw VelmoriaException(
+            QStringLiteral("Failed to read JSON file: %1, Error: %2").arg(path, errorText(error)));
+    }
+}
+
+std::optional<Json> FileService::readJsonFileSync(const QString& path) const
+{
+    try {
+        return readJsonObject(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString FileService::assetFilePath(const QString& assetPath)
+{
+    return joinPath(assetRoot(), assetPath);
+}
+
+QCoro::Task<Json> FileService::readJsonFileFromAssets(QString assetPath) const
+{
+    try {
+        co_return readJsonObject(assetFilePath(assetPath));
+    } catch (const std::exception& error) {
+        throw VelmoriaException(QStringLiteral("Failed to read JSON from assets: %1, Error: %2")
+                                    .arg(assetPath, errorText(error)));
+    }
+}
+
+QCoro::Task<qint64> FileService::getFileSize(QString path) const
+{
+    const QFileInfo info(path);
+    co_return info.isFile() ? info.size() : 0;
+}
+
+QCoro::Task<QList<DirectoryEntry>> FileService::listDirectory(QString path) const
+{
+    QList<DirectoryEntry> entries;
+    if (!QFileInfo(path).isDir())
+        co_return entries;
+    const QFileInfoList children =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                 QDir::Unsorted);
+    for (const QFileInfo& child : children)
+        entries.append({joinPath(path, child.fileName()), child.isDir(), child.isFile(),
+                        child.isSymLink()});
+    co_return entries;
+}
+
+QCoro::Task<QList<DirectoryEntry>> FileService::listSubdirectories(QString path) const
+{
+    QList<DirectoryEntry> folders;
+    for (const DirectoryEntry& entry : co_await listDirectory(path))
+        if (entry.isDirectory)
+            folders.append(entry);
+    co_return folders;
+}
+
+QCoro::Task<> FileService::deleteDirectory(QString path) const
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        co_return;
+    // A link to a folder is removed itself; what it points to is left alone.
+    const bool removed = info.isSymLink() ? QFile::remove(path) : QDir(path).removeRecursively();
+    if (!removed)
+        throw VelmoriaException(QStringLiteral("Cannot delete the folder %1").arg(path));
+}
+
+QCoro::Task<> FileService::deleteFile(QString path) const
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        co_return;
+    if (!file.remove())
+        throw VelmoriaException(
+            QStringLiteral("Cannot delete the file %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace velmoria

@@ -1,0 +1,178 @@
+#include "helpers/await_task.h"
+#include "helpers/fake_platform.h"
+#include "helpers/qt_printing.h"
+#include "services/file_service.h"
+#include "utils/asset_root.h"
+#include "utils/velmoria_exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace velmoria {
+namespace {
+
+using test::awaitTask;
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+class FileServiceTest : public testing::Test {
+protected:
+    test::FakePlatform platform;
+    FileService files;
+};
+
+TEST_F(FileServiceTest, CreatesTheLayoutFoldersOnDemand)
+{
+    const QString documents = platform.documentsDirectory();
+    EXPECT_EQ(awaitTask(files.getSaveDirectory()), documents + "/Velmoria/saves");
+    EXPECT_TRUE(QFileInfo(documents + "/Velmoria/saves").isDir());
+    EXPECT_EQ(awaitTask(files.getModsDirectory()), documents + "/Velmoria/mods");
+    EXPECT_TRUE(QFileInfo(documents + "/Velmoria/mods").isDir());
+
+    const QString support = platform.applicationSupportDirectory();
+    EXPECT_EQ(awaitTask(files.getDlcModsPath()), support + "/Velmoria/dlc/mods");
+    EXPECT_TRUE(QFileInfo(support + "/Velmoria/dlc/mods").isDir());
+}
+
+TEST_F(FileServiceTest, SystemModRootIsBesideTheProgramAndNeverCreated)
+{
+    QTemporaryDir program;
+    const QString previous = assetRoot();
+    setAssetRoot(program.path());
+    const QString root = awaitTask(files.getAssetModsPath());
+    setAssetRoot(previous);
+
+    EXPECT_EQ(root, program.path() + "/data/mods");
+    EXPECT_FALSE(QFileInfo::exists(root));
+    EXPECT_TRUE(awaitTask(files.listSubdirectories(root)).isEmpty());
+}
+
+TEST_F(FileServiceTest, PlatformFailuresReachTheCaller)
+{
+    platform.setPathsFailing(true);
+    EXPECT_THROW(awaitTask(files.getVelmoriaDirectory()), std::exception);
+}
+
+TEST_F(FileServiceTest, FolderBlockedByAFileFails)
+{
+    writeFile(platform.documentsDirectory() + "/Velmoria", "not a folder");
+    EXPECT_THROW(awaitTask(files.getSaveDirectory()), VelmoriaException);
+}
+
+TEST_F(FileServiceTest, ReadsJsonObjectsAndExplainsFailures)
+{
+    const QString dir = platform.documentsDirectory();
+    writeFile(dir + "/ok.json", R"({"a": 1})");
+    writeFile(dir + "/list.json", "[1, 2]");
+    writeFile(dir + "/broken.json", "{\"a\": ");
+    writeFile(dir + "/bad-utf8.json", "{\"a\": \"\xc3\x28\"}");
+
+    EXPECT_EQ(awaitTask(files.readJsonFile(dir + "/ok.json")), Json::parse(R"({"a": 1})"));
+    EXPECT_EQ(files.readJsonFileSync(dir + "/ok.json"), Json::parse(R"({"a": 1})"));
+
+    const struct {
+        const char* file;
+        const char* cause;
+    } failures[] = {
+        {"/missing.json", "File not found"},
+        {"/list.json", "must hold an object"},
+        {"/broken.json", "Invalid JSON"},
+        {"/bad-utf8.json", "Invalid JSON"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.file);
+        const QString path = dir + f.file;
+        try {
+            awaitTask(files.readJsonFile(path));
+            ADD_FAILURE() << "read";
+        } catch (const VelmoriaException& e) {
+            EXPECT_TRUE(e.message().startsWith("Failed to read JSON file: " + path + ", Error: "))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(f.cause)) << e.message().toStdString();
+        }
+        EXPECT_EQ(files.readJsonFileSync(path), std::nullopt);
+    }
+}
+
+TEST_F(FileServiceTest, ReadsAssetsFromTheAssetRoot)
+{
+    QTemporaryDir program;
+    writeFile(program.path() + "/assets/configs/locations.json", R"({"locations": []})");
+    const QString previous = assetRoot();
+    setAssetRoot(program.path());
+
+    EXPECT_TRUE(awaitTask(files.readJsonFileFromAssets("assets/configs/locations.json")).contains("locations"));
+    try {
+        awaitTask(files.readJsonFileFromAssets("assets/configs/none.json"));
+        ADD_FAILURE() << "read";
+    } catch (const VelmoriaException& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            "Failed to read JSON from assets: assets/configs/none.json, Error: "));
+    }
+    setAssetRoot(previous);
+}
+
+TEST_F(FileServiceTest, ListsMeasuresAndDeletes)
+{
+    const QString dir = platform.documentsDirectory() + "/tree";
+    writeFile(dir + "/a.txt", "12345");
+    writeFile(dir + "/sub/inner/b.txt", "x");
+    QDir().mkpath(dir + "/empty");
+
+    QSet<QString> listed, folders;
+    for (const auto& entry : awaitTask(files.listDirectory(dir)))
+        listed << QFileInfo(entry.path).fileName();
+    for (const auto& entry : awaitTask(files.listSubdirectories(dir)))
+        folders << QFileInfo(entry.path).fileName();
+    EXPECT_EQ(listed, (QSet<QString>{"a.txt", "sub", "empty"}));
+    EXPECT_EQ(folders, (QSet<QString>{"sub", "empty"}));
+    EXPECT_TRUE(awaitTask(files.listDirectory(dir + "/none")).isEmpty());
+
+    EXPECT_EQ(awaitTask(files.getFileSize(dir + "/a.txt")), 5);
+    EXPECT_EQ(awaitTask(files.getFileSize(dir + "/none.txt")), 0);
+    EXPECT_TRUE(awaitTask(files.fileExists(dir + "/a.txt")));
+    EXPECT_FALSE(awaitTask(files.fileExists(dir + "/sub")));
+    EXPECT_TRUE(awaitTask(files.directoryExists(dir + "/sub")));
+
+    awaitTask(files.deleteFile(dir + "/a.txt"));
+    awaitTask(files.deleteFile(dir + "/a.txt"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/a.txt"));
+    awaitTask(files.deleteDirectory(dir + "/sub"));
+    awaitTask(files.deleteDirectory(dir + "/none"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/sub"));
+}
+
+TEST_F(FileServiceTest, DeletingALinkedFolderLeavesItsTargetAlone)
+{
+    const QString dir = platform.documentsDirectory();
+    writeFile(dir + "/precious/keep.txt", "keep");
+    QDir().mkpath(dir + "/mod");
+    ASSERT_TRUE(QFile::link(dir + "/precious", dir + "/mod/link"));
+
+    awaitTask(files.deleteDirectory(dir + "/mod"));
+
+    EXPECT_FALSE(QFileInfo::exists(dir + "/mod"));
+    EXPECT_TRUE(QFileInfo::exists(dir + "/precious/keep.txt"));
+}
+
+TEST(FileServicePaths, JoinsLikeThePlatform)
+{
+    EXPECT_EQ(FileService::joinPath("/a/b", "c.json"), "/a/b/c.json");
+    EXPECT_EQ(FileService::joinPath("/a/b/", "c.json"), "/a/b/c.json");
+    EXPECT_EQ(FileService::joinPath("/a/b", "/abs/c.json"), "/abs/c.json");
+    EXPECT_EQ(FileService::joinPath("", "c.json"), "c.json");
+    EXPECT_EQ(FileService::joinPath("/a", ""), "/a");
+}
+
+} // namespace
+} // namespace velmoria
