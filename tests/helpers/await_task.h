@@ -26,6 +26,20 @@ T awaitTask(QCoro::Task<T> task, int limitMs = 5000)
     return outcome->take();
 }
 
+// Runs the real event loop until the condition holds; false when it still fails after the limit.
+template<typename Condition>
+bool processEventsUntil(Condition condition, int limitMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 // Delivers everything already posted to the event loop.
 inline void drainEvents()
 {

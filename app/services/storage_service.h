@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/app_settings.h"
+#include "models/save_data.h"
+#include "services/file_service.h"
+
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace velmoria {
+
+// The user's settings and saved games on disk: settings.json and saves/ in the app data folder.
+// Damaged files read as missing ones; every write replaces its file atomically, so a failed
+// write leaves the earlier file whole and reports the failure.
+class StorageService {
+public:
+    explicit StorageService(FileService files = {}) : files_(files) {}
+
+    // The default settings when the file is missing or cannot be read.
+    QCoro::Task<AppSettings> loadSettings() const;
+    QCoro::Task<> saveSettings(AppSettings settings) const;
+    // Reads the stored settings, applies the change and writes the result, as one step that no
+    // other writer of the settings file can interleave with. Returns what was written.
+    QCoro::Task<AppSettings> updateSettings(std::function<AppSettings(const AppSettings&)> change) const;
+    QCoro::Task<> saveLastUsedPlayerName(Gender gender, QString familyName, QString givenName,
+                                         QString nickname) const;
+
+    QCoro::Task<> saveSaveData(std::int64_t slotNumber, SaveData data) const;
+    QCoro::Task<std::optional<SaveData>> loadSaveData(std::int64_t slotNumber) const;
+    // Every readable numbered save, in the order the save folder lists them.
+    QCoro::Task<QList<SaveData>> getAllSaveData() const;
+    QCoro::Task<> saveAutoSave(SaveData data) const;
+    QCoro::Task<std::optional<SaveData>> loadAutoSave() const;
+
+    static QString saveFileName(std::int64_t slotNumber);
+    // The slot of a save file name: exactly "save_<digits>.json" with a number that fits.
+    static std::optional<std::int64_t> slotOfFileName(const QString& fileName);
+
+private:
+    QCoro::Task<std::optional<SaveData>> readSave(QString path) const;
+
+    FileService files_;
+};
+
+} // namespace velmoria
