@@ -8,8 +8,10 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The platform folders of the paths plug-in follow these names.
     QCoreApplication::setOrganizationName(QStringLiteral("Velmoria"));
     QCoreApplication::setApplicationName(QStringLiteral("Velmoria"));
+    // Closing the main window ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
     velmoria::MainWindow window;
@@ -24,8 +26,5 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "velmoria: the application module failed to start\n");
         return 1;
     }
-    // Until the window manager plug-in takes over showing the window.
-    if (!window.view().isVisible())
-        window.view().show();
     return QApplication::exec();
 }

@@ -4,7 +4,8 @@ namespace velmoria {
 
 class PluginRegistry;
 
-// Registers the native plug-ins, in a fixed order, with the engine's registry.
+// Registers the five native plug-ins with the engine's registry, in this order: audio, open-file
+// dialog, platform folders, displays, window manager.
 void RegisterGeneratedPlugins(PluginRegistry& registry);
 
 } // namespace velmoria

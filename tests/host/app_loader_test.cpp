@@ -1,5 +1,6 @@
 #include "engine/app_loader.h"
 #include "engine/engine_host.h"
+#include "helpers/await_task.h"
 #include "helpers/qt_printing.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ TEST(AppLoader, StartsTheModuleWhichInstallsABlackRoot)
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->property("color").value<QColor>(), QColor(Qt::black));
     EXPECT_FALSE(view.isVisible()) << "only the window manager shows the window";
+    // The module's start-up calls find no plug-in here; they are answered before the host goes.
+    test::drainEvents();
 }
 
 TEST(HostProgram, WithoutTheModuleNamesThePathAndFails)

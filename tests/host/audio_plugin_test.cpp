@@ -1,0 +1,294 @@
+#include "helpers/channel_calls.h"
+#include "host/audio/audio_plugin.h"
+
+#include "helpers/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+#include <optional>
+
+namespace velmoria {
+namespace {
+
+using test::EventRecorder;
+
+const QString audioChannel = QStringLiteral("velmoria/audio");
+
+// A silent mono 16-bit PCM WAV file of the given length.
+void writeWav(const QString& path, int milliseconds)
+{
+    constexpr quint32 rate = 8000;
+    const QByteArray samples(int(rate * milliseconds / 1000) * 2, '\0');
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    file.write("RIFF");
+    out << quint32(36 + samples.size());
+    file.write("WAVEfmt ");
+    out << quint32(16) << quint16(1) << quint16(1) << rate << rate * 2 << quint16(2) << quint16(16);
+    file.write("data");
+    out << quint32(samples.size());
+    file.write(samples);
+}
+
+// The plug-in on a messenger of its own, with an asset folder and sound files in a temporary
+// folder. No test needs a sound device: without one the media player runs all the same.
+class AudioPluginTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkpath("assets/se"));
+        writeWav(shortSound, 150);
+        writeWav(longSound, 5000);
+        writeWav(folder.filePath("assets/se/click.wav"), 100);
+    }
+
+    QVariant audio(const QString& method, QVariantMap arguments = {},
+                   const QString& playerId = QStringLiteral("p"))
+    {
+        arguments.insert(QStringLiteral("playerId"), playerId);
+        return test::call(messenger, audioChannel, method, arguments);
+    }
+
+    std::optional<PlatformException> audioError(const QString& method, QVariantMap arguments = {},
+                                                const QString& playerId = QStringLiteral("p"))
+    {
+        arguments.insert(QStringLiteral("playerId"), playerId);
+        return test::callError(messenger, audioChannel, method, arguments);
+    }
+
+    QString state(const QString& playerId = QStringLiteral("p"))
+    {
+        return audio(QStringLiteral("getState"), {}, playerId).toString();
+    }
+
+    // The events of one player without its id, as "stateChanged:playing", "completed"...
+    QStringList eventsOf(const QString& playerId = QStringLiteral("p")) const
+    {
+        QStringList names;
+        for (const QVariantMap& event : events.events()) {
+            if (event.value("playerId") != playerId)
+                continue;
+            QString name = event.value("event").toString();
+            if (event.contains("state"))
+                name += ":" + event.value("state").toString();
+            names << name;
+        }
+        return names;
+    }
+
+    bool waitForCompletion(const QString& playerId = QStringLiteral("p"), int limitMs = 5000)
+    {
+        return events.waitFor({{"playerId", playerId}, {"event", "completed"}}, limitMs);
+    }
+
+    QTemporaryDir folder;
+    const QString shortSound = folder.filePath("short.wav");
+    const QString longSound = folder.filePath("long.wav");
+    Messenger messenger;
+    AudioPlugin plugin{messenger, folder.filePath("assets/")};
+    EventRecorder events{messenger, QStringLiteral("velmoria/audio/events")};
+};
+
+TEST_F(AudioPluginTest, PlaysASoundOnceToItsEndReportingEachState)
+{
+    audio("create");
+    EXPECT_EQ(state(), "stopped");
+    audio("setVolume", {{"volume", 0.5}});
+
+    EXPECT_FALSE(audio("play", {{"file", shortSound}}).isValid());
+    EXPECT_EQ(state(), "playing");
+    ASSERT_TRUE(waitForCompletion());
+
+    EXPECT_EQ(state(), "completed");
+    EXPECT_EQ(eventsOf(),
+              (QStringList{"stateChanged:playing", "stateChanged:completed", "completed"}));
+}
+
+TEST_F(AudioPluginTest, ReleaseModeDecidesWhatTheEndOfTheSourceDoes)
+{
+    struct Case {
+        const char* mode; // null: none set
+        bool completes;
+    };
+    const Case cases[] = {{nullptr, true}, {"stop", true}, {"release", true}, {"loop", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode ? c.mode : "no mode");
+        const QString id = QString("player-%1").arg(c.mode ? c.mode : "none");
+        audio("create", {}, id);
+        if (c.mode)
+            audio("setReleaseMode", {{"mode", c.mode}}, id);
+        audio("play", {{"file", shortSound}}, id);
+
+        if (!c.completes) {
+            test::runEventsFor(450); // three times the sound's length
+            EXPECT_EQ(state(id), "playing");
+            EXPECT_EQ(eventsOf(id), (QStringList{"stateChanged:playing"}));
+            audio("stop", {}, id);
+            EXPECT_EQ(state(id), "stopped");
+            continue;
+        }
+        ASSERT_TRUE(waitForCompletion(id));
+        EXPECT_EQ(state(id), "completed");
+        // A released source is loaded again; the id stays usable until it is disposed.
+        audio("resume", {}, id);
+        EXPECT_EQ(state(id), "playing");
+        ASSERT_TRUE(test::waitUntil([&] {
+            return events.count({{"playerId", id}, {"event", "completed"}}) == 2;
+        }));
+        EXPECT_EQ(state(id), "completed");
+    }
+}
+
+TEST_F(AudioPluginTest, PauseResumeAndStopMoveTheStateOneStepEach)
+{
+    audio("create");
+    audio("play", {{"file", longSound}});
+    audio("pause");
+    EXPECT_EQ(state(), "paused");
+    audio("pause");
+    audio("resume");
+    EXPECT_EQ(state(), "playing");
+    audio("seek", {{"positionMs", 1000}});
+    EXPECT_EQ(state(), "playing");
+    audio("stop");
+    EXPECT_EQ(state(), "stopped");
+    audio("pause"); // nothing is playing: nothing to pause
+    EXPECT_EQ(state(), "stopped");
+    test::drainEvents();
+
+    EXPECT_EQ(eventsOf(), (QStringList{"stateChanged:playing", "stateChanged:paused",
+                                       "stateChanged:playing", "stateChanged:stopped"}));
+}
+
+TEST_F(AudioPluginTest, ASeekRightAfterPlayIsKeptWhileTheSourceLoads)
+{
+    audio("create");
+    QElapsedTimer clock;
+    clock.start();
+    audio("play", {{"file", longSound}});
+    audio("seek", {{"positionMs", 4900}});
+
+    // From 4.9 s on, the five-second sound ends long before it could have played through.
+    ASSERT_TRUE(waitForCompletion("p", 4000));
+    EXPECT_LT(clock.elapsed(), 4000);
+}
+
+TEST_F(AudioPluginTest, PlaysAnAssetByItsPathInsideTheAssetFolder)
+{
+    audio("create");
+    audio("play", {{"asset", "se/click.wav"}});
+    EXPECT_EQ(state(), "playing");
+    EXPECT_TRUE(waitForCompletion());
+}
+
+TEST_F(AudioPluginTest, ACallOnAPlayerThatIsNotThereAnswersDisposed)
+{
+    const QList<std::pair<QString, QVariantMap>> calls = {
+        {"setReleaseMode", {{"mode", "loop"}}},
+        {"setVolume", {{"volume", 1.0}}},
+        {"play", {{"file", shortSound}}},
+        {"pause", {}},
+        {"resume", {}},
+        {"stop", {}},
+        {"seek", {{"positionMs", 0}}},
+        {"dispose", {}},
+        {"getState", {}},
+    };
+    audio("create", {}, "disposed-while-playing");
+    audio("play", {{"file", longSound}}, "disposed-while-playing");
+    audio("dispose", {}, "disposed-while-playing");
+
+    for (const QString id : {"never-created", "disposed-while-playing"}) {
+        for (const auto& [method, arguments] : calls) {
+            SCOPED_TRACE((id + " " + method).toStdString());
+            const auto error = audioError(method, arguments, id);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code(), "disposed");
+            EXPECT_EQ(error->message(), "disposed");
+        }
+    }
+    // A disposed id can be created anew.
+    audio("create", {}, "disposed-while-playing");
+    EXPECT_EQ(state("disposed-while-playing"), "stopped");
+}
+
+TEST_F(AudioPluginTest, CreateOnALiveIdReplacesItsPlayer)
+{
+    audio("create");
+    audio("play", {{"file", longSound}});
+    audio("create");
+
+    EXPECT_EQ(state(), "stopped");
+    audio("play", {{"file", shortSound}});
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(state(), "completed");
+}
+
+TEST_F(AudioPluginTest, BadCallsFailWithTheirCodeAndChangeNothing)
+{
+    struct Case {
+        const char* method;
+        QVariantMap arguments;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"play", {}, "invalid_argument"},
+        {"play", {{"file", shortSound}, {"asset", "se/click.wav"}}, "invalid_argument"},
+        {"play", {{"file", "short.wav"}}, "invalid_argument"},
+        {"play", {{"file", folder.filePath("missing.wav")}}, "not_found"},
+        {"play", {{"asset", "se/missing.wav"}}, "not_found"},
+        {"play", {{"file", 42}}, "invalid_argument"},
+        {"setReleaseMode", {{"mode", "forever"}}, "invalid_argument"},
+        {"setReleaseMode", {}, "invalid_argument"},
+        {"setVolume", {{"volume", "loud"}}, "invalid_argument"},
+        {"setVolume", {{"volume", std::numeric_limits<double>::quiet_NaN()}}, "invalid_argument"},
+        {"seek", {}, "invalid_argument"},
+        {"rewind", {}, "unimplemented"},
+    };
+    audio("create");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const auto error = audioError(c.method, c.arguments);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), c.code) << error->message().toStdString();
+        EXPECT_EQ(state(), "stopped");
+    }
+    const auto noId = test::callError(messenger, audioChannel, "create");
+    ASSERT_TRUE(noId);
+    EXPECT_EQ(noId->code(), "invalid_argument");
+}
+
+TEST_F(AudioPluginTest, DataThatCannotBeDecodedIsReportedOnceAsAnErrorEvent)
+{
+    const QString broken = folder.filePath("broken.wav");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is no sound at all");
+    file.close();
+
+    audio("create");
+    audio("play", {{"file", broken}});
+    ASSERT_TRUE(events.waitFor({{"playerId", "p"}, {"event", "error"}}));
+    test::runEventsFor(100);
+
+    EXPECT_EQ(state(), "stopped");
+    EXPECT_EQ(events.count({{"event", "error"}}), 1);
+    const auto error =
+        std::find_if(events.events().begin(), events.events().end(),
+                     [](const QVariantMap& e) { return e.value("event") == "error"; });
+    EXPECT_FALSE(error->value("message").toString().isEmpty());
+    EXPECT_EQ(eventsOf().last(), "stateChanged:stopped");
+}
+
+} // namespace
+} // namespace velmoria

@@ -1,0 +1,155 @@
+#include "helpers/channel_calls.h"
+#include "helpers/task_outcome.h"
+#include "host/file_selector/file_selector_plugin.h"
+
+#include "helpers/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QWindow>
+
+namespace velmoria {
+namespace {
+
+// The plug-in with Qt's own widget dialog, which the test answers as a user would.
+class FileSelectorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QFile file(package);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // Starts an openFile call and waits until its dialog is open.
+    std::shared_ptr<test::TaskOutcome<QVariant>> openFile(const QVariantMap& arguments)
+    {
+        auto outcome = test::watchTask(
+            MethodChannel(messenger, "velmoria/file_selector").invokeMethod("openFile", arguments));
+        EXPECT_TRUE(test::waitUntil([&] { return dialog && dialog->isVisible(); }));
+        return outcome;
+    }
+
+    QVariant answerOf(const std::shared_ptr<test::TaskOutcome<QVariant>>& outcome)
+    {
+        EXPECT_TRUE(test::waitUntil([&] { return outcome->done; }));
+        return outcome->take();
+    }
+
+    QTemporaryDir folder;
+    const QString package = folder.filePath("story.qmx");
+    QWindow mainWindow;
+    Messenger messenger;
+    QPointer<QFileDialog> dialog;
+    FileSelectorPlugin plugin{messenger, &mainWindow, [this] {
+                                  dialog = new QFileDialog();
+                                  dialog->setOption(QFileDialog::DontUseNativeDialog);
+                                  return dialog.data();
+                              }};
+};
+
+TEST_F(FileSelectorTest, AnswersTheChosenFilesAbsolutePath)
+{
+    const auto outcome = openFile({{"extensions", QStringList{"qmx"}}, {"label", "DLC Package"}});
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"DLC Package (*.qmx)"});
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), &mainWindow);
+
+    // As a user would: the path typed into the name box, then Open.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name);
+    name->setText(package);
+    static_cast<QDialog*>(dialog.data())->accept();
+
+    EXPECT_EQ(answerOf(outcome), package);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull()) << "the dialog is left behind";
+}
+
+TEST_F(FileSelectorTest, CancellingAnswersNull)
+{
+    const auto outcome = openFile({{"extensions", QStringList{"qmx"}}});
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+
+    const QVariant answer = answerOf(outcome);
+    EXPECT_FALSE(answer.isValid());
+}
+
+TEST_F(FileSelectorTest, ASecondCallWhileTheDialogIsOpenIsRefused)
+{
+    const auto first = openFile({{"extensions", QStringList{"qmx"}}});
+    const auto error = test::callError(messenger, "velmoria/file_selector", "openFile",
+                                       {{"extensions", QStringList{"qmx"}}});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), "busy");
+
+    dialog->reject();
+    EXPECT_FALSE(answerOf(first).isValid());
+    // Once answered, the next call opens a dialog again.
+    const auto next = openFile({{"extensions", QStringList{"qmx"}}});
+    dialog->reject();
+    EXPECT_FALSE(answerOf(next).isValid());
+}
+
+TEST_F(FileSelectorTest, ExtensionsAndLabelMakeTheFilter)
+{
+    struct Case {
+        QVariant extensions;
+        QVariant label;
+        QString filter;
+    };
+    const Case cases[] = {
+        {QStringList{".qmx"}, "DLC", "DLC (*.qmx)"},
+        {QVariantList{"*.qmx", "zip"}, "DLC", "DLC (*.qmx *.zip)"},
+        {QStringList{"qmx"}, {}, "*.qmx (*.qmx)"},
+        {QStringList{}, "Any", "Any (*)"},
+        {{}, {}, "* (*)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        QVariantMap arguments;
+        if (c.extensions.isValid())
+            arguments.insert("extensions", c.extensions);
+        if (c.label.isValid())
+            arguments.insert("label", c.label);
+        const auto outcome = openFile(arguments);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{c.filter});
+        dialog->reject();
+        answerOf(outcome);
+    }
+}
+
+TEST_F(FileSelectorTest, BadCallsFailWithTheirCode)
+{
+    struct Case {
+        const char* method;
+        QVariantMap arguments;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"openFile", {{"extensions", "qmx"}}, "invalid_argument"},
+        {"openFile", {{"extensions", QVariantList{"qmx", 3}}}, "invalid_argument"},
+        {"openFile", {{"label", 7}}, "invalid_argument"},
+        {"openFiles", {}, "unimplemented"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const auto error =
+            test::callError(messenger, "velmoria/file_selector", c.method, c.arguments);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), c.code);
+    }
+    EXPECT_TRUE(dialog.isNull()) << "a bad call opened a dialog";
+}
+
+} // namespace
+} // namespace velmoria
