@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <QEvent>
+
 #include <algorithm>
+#include <utility>
 
 #include <stdexcept>
 
@@ -18,13 +21,42 @@ void FakeScheduler::startTimer(std::chrono::milliseconds delay, Callback callbac
     timers_.emplace(std::pair{due, nextSequence_++}, std::move(callback));
 }
 
+namespace {
+
+// Counts the events Qt delivers: an event filter on the application sees every event of the UI
+// thread.
+class EventCounter : public QObject {
+public:
+    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int take() { return std::exchange(count_, 0); }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+} // namespace
+
 void FakeScheduler::flush()
 {
+    // Qt keeps what is posted while it delivers (a channel's answer to a call it is handling) for
+    // its next pass, so passes go on until one delivers nothing and no work of ours waits.
     // Bounded, so that work which keeps posting itself fails the test instead of hanging it.
+    EventCounter delivered;
     for (int round = 0; round < 100000; ++round) {
         QCoreApplication::sendPostedEvents();
-        if (posted_.empty())
-            return;
+        if (posted_.empty()) {
+            if (delivered.take() == 0)
+                return;
+            continue;
+        }
         Callback next = std::move(posted_.front());
         posted_.pop_front();
         next();

@@ -1,0 +1,570 @@
+#include "audio_service.h"
+
+#include "constants/audio_constants.h"
+#include "services/audio_content.h"
+#include "services/file_service.h"
+#include "utils/scheduler.h"
+#include "utils/velmoria_exception.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <coroutine>
+
+namespace velmoria {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString bgmPlayerId = QStringLiteral("bgm_player");
+const QString voicePlayerId = QStringLiteral("voice_player");
+
+// Music fades take 21 steps.
+constexpr int bgmFadeIntervals = 20;
+// Lets the new players settle before the first call on them.
+constexpr auto settleAfterCreate = 50ms;
+constexpr auto pauseBetweenTracks = 150ms;
+constexpr auto bufferingTimeout = 5s;
+
+// Resumes its waiter once, on the first of its triggers that fires; a trigger that fires before
+// the wait begins makes the wait end at once.
+class FirstOf {
+public:
+    std::function<void()> trigger() const
+    {
+        return [state = state_] {
+            if (state->fired)
+                return;
+            state->fired = true;
+            if (const auto waiter = std::exchange(state->waiter, {}))
+                waiter.resume();
+        };
+    }
+
+    bool await_ready() const noexcept { return state_->fired; }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { state_->waiter = waiter; }
+    void await_resume() const noexcept {}
+
+private:
+    struct State {
+        bool fired = false;
+        std::coroutine_handle<> waiter;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+QCoro::Task<> ignoringFailure(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+// The path of a gallery entry asked for by key for the current character: a text, or from a map
+// its "default" entry, else its first value.
+QString galleryPathDefaultFirst(const Json& path)
+{
+    if (path.is_string())
+        return json::toString(path, "path");
+    if (path.is_object()) {
+        if (const Json* fallback = json::find(path, "default"))
+            return json::toString(*fallback, "path.default");
+        if (!path.empty())
+            return json::toString(path.begin().value(), "path");
+    }
+    throw VelmoriaException(QStringLiteral("Invalid path type in bgmMetadata"));
+}
+
+// A MOD names its files relative to its own folder: an absolute path, or one that climbs out of
+// the folder, names no file of the MOD.
+bool staysInsideFolder(const QString& relativePath)
+{
+    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath) ||
+        relativePath.startsWith(u'\\') || (relativePath.size() > 1 && relativePath[1] == u':'))
+        return false;
+    const QString cleaned = QDir::cleanPath(QString(relativePath).replace(u'\\', u'/'));
+    return cleaned != u"." && cleaned != u".." && !cleaned.startsWith(QStringLiteral("../"));
+}
+
+} // namespace
+
+AudioService::AudioService(Scheduler& scheduler, const AudioContent& content)
+    : scheduler_(scheduler), content_(content)
+{
+}
+
+AudioService::~AudioService() = default;
+
+// ---- Players ----
+
+QCoro::Task<> AudioService::initialize()
+{
+    if (initialized_ && bgmPlayer_ && voicePlayer_)
+        co_return;
+    // Only a missing player is created: replacing a healthy one would silence what it plays.
+    try {
+        if (!bgmPlayer_) {
+            bgmPlayer_ = co_await AudioPlayer::create(bgmPlayerId);
+            currentBgmPath_.reset();
+            bgmPaused_ = false;
+        }
+        if (!voicePlayer_) {
+            voicePlayer_ = co_await AudioPlayer::create(voicePlayerId);
+            currentVoicePath_.reset();
+        }
+    } catch (...) {
+        initialized_ = false;
+        throw;
+    }
+    co_await scheduler_.sleep(settleAfterCreate);
+    initialized_ = true;
+}
+
+QCoro::Task<> AudioService::dispose()
+{
+    disposed_ = true;
+    // Each step on its own, so that one failing release keeps no other player alive.
+    try {
+        co_await stopBgm();
+    } catch (...) {
+    }
+    try {
+        co_await stopAllSe();
+    } catch (...) {
+    }
+    try {
+        co_await stopVoice();
+    } catch (...) {
+    }
+    voiceCompleteSubscription_.cancel();
+    for (auto& [playerId, subscription] : seSubscriptions_)
+        subscription.cancel();
+    seSubscriptions_.clear();
+    if (const PlayerPtr player = bgmPlayer_) {
+        try {
+            co_await player->dispose();
+        } catch (...) {
+        }
+    }
+    if (const PlayerPtr player = voicePlayer_) {
+        try {
+            co_await player->dispose();
+        } catch (...) {
+        }
+    }
+    const QList<PlayerPtr> effects = std::exchange(sePlayers_, {});
+    for (const PlayerPtr& player : effects) {
+        try {
+            co_await player->dispose();
+        } catch (...) {
+        }
+    }
+    bgmPlayer_.reset();
+    voicePlayer_.reset();
+    initialized_ = false;
+}
+
+void AudioService::dropBgmPlayer(const PlayerPtr& player)
+{
+    if (!player || bgmPlayer_ != player)
+        return;
+    bgmPlayer_.reset();
+    currentBgmPath_.reset();
+    bgmPaused_ = false;
+}
+
+// ---- Music ----
+
+QCoro::Task<> AudioService::playBgm(QString bgmId, BgmPlayOptions options)
+{
+    const double fadeIn = options.fadeIn.value_or(AudioConstants::defaultBgmFadeIn);
+    const double fadeOut = options.fadeOut.value_or(AudioConstants::defaultBgmFadeOut);
+    if (disposed_)
+        co_return;
+    if (bgmChanging_) {
+        pendingBgmRequest_ = PendingBgmRequest{std::move(bgmId), std::move(options)};
+        co_return;
+    }
+    bgmChanging_ = true;
+    pendingBgmRequest_.reset();
+    co_await changeBgm(std::move(bgmId), std::move(options), fadeIn, fadeOut);
+    finishBgmChange();
+}
+
+QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, double fadeIn,
+                                      double fadeOut)
+{
+    std::optional<PreviousBgm> previous;
+    std::exception_ptr failure;
+    try {
+        if (!initialized_ || !bgmPlayer_)
+            co_await initialize();
+        if (!bgmPlayer_)
+            co_return;
+
+        const std::optional<QString> path = resolveBgmPath(bgmId, options.currentCharacterId);
+        if (!path)
+            co_return;
+        if (path == currentBgmPath_ && !bgmPaused_) {
+            if (options.volume) {
+                bgmTemporaryVolume_ = clampVolume(*options.volume);
+                co_await updateBgmVolume();
+            }
+            co_return;
+        }
+
+        previous = PreviousBgm{currentBgmPath_, bgmTemporaryVolume_, bgmPaused_};
+        if (currentBgmPath_ && bgmPlayer_) {
+            co_await stopBgm(fadeOut);
+            co_await scheduler_.sleep(pauseBetweenTracks);
+        }
+
+        currentBgmPath_ = path;
+        bgmPaused_ = false;
+        if (fadeIn > 0)
+            bgmTemporaryVolume_ = 0.0;
+        else if (options.volume)
+            bgmTemporaryVolume_ = clampVolume(*options.volume);
+        // Before the start, so that an unfaded track is audible from its first moment.
+        co_await updateBgmVolume();
+        if (!bgmPlayer_) {
+            // Stopping the old track or applying the volume found the player released by the
+            // platform: the requested track goes on a new one.
+            currentBgmPath_.reset();
+            if (disposed_)
+                co_return;
+            co_await initialize();
+            if (!bgmPlayer_)
+                co_return;
+            currentBgmPath_ = path;
+            co_await updateBgmVolume();
+        }
+
+        PlayerPtr player = bgmPlayer_;
+        if (!player)
+            co_return;
+        co_await player->setReleaseMode(ReleaseMode::loop);
+        if (bgmPlayer_ != player || disposed_)
+            co_return;
+
+        std::exception_ptr playFailure;
+        try {
+            co_await player->play(pathToSource(*path));
+        } catch (...) {
+            playFailure = std::current_exception();
+        }
+        if (playFailure) {
+            if (!isDeadPlayerFailure(playFailure, true))
+                std::rethrow_exception(playFailure);
+            initialized_ = false;
+            dropBgmPlayer(player);
+            if (disposed_)
+                co_return;
+            co_await initialize();
+            player = bgmPlayer_;
+            if (!player)
+                co_return;
+            currentBgmPath_ = path;
+            co_await player->setReleaseMode(ReleaseMode::loop);
+            co_await updateBgmVolume();
+            co_await player->play(pathToSource(*path));
+        }
+
+        if (fadeIn > 0)
+            co_await waitForBgmBuffering();
+        co_await scheduler_.sleep(settleAfterStart);
+        if (fadeIn > 0)
+            co_await fadeInBgm(fadeIn, options.volume ? clampVolume(*options.volume) : 1.0);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (previous)
+        co_await restoreBgm(*previous);
+    if (isDeadPlayerFailure(failure, true)) {
+        initialized_ = false;
+        dropBgmPlayer(bgmPlayer_);
+    }
+}
+
+QCoro::Task<> AudioService::restoreBgm(PreviousBgm previous)
+{
+    try {
+        if (!bgmPlayer_ && !disposed_)
+            co_await initialize();
+        currentBgmPath_ = previous.path;
+        bgmTemporaryVolume_ = previous.temporaryVolume;
+        bgmPaused_ = previous.paused;
+        const PlayerPtr player = bgmPlayer_;
+        if (player && previous.path && !previous.paused && !disposed_) {
+            co_await player->setReleaseMode(ReleaseMode::loop);
+            co_await player->play(pathToSource(*previous.path));
+            co_await updateBgmVolume();
+        }
+    } catch (...) {
+        currentBgmPath_.reset();
+        bgmPaused_ = false;
+    }
+}
+
+void AudioService::finishBgmChange()
+{
+    bgmChanging_ = false;
+    if (!pendingBgmRequest_)
+        return;
+    PendingBgmRequest request = std::move(*pendingBgmRequest_);
+    pendingBgmRequest_.reset();
+    // On a later turn, so that the waiting request never runs inside the call that finished.
+    scheduler_.post([this, guard = alive_.guard(), request = std::move(request)] {
+        if (guard)
+            startIgnoringFailure(playBgm(request.bgmId, request.options));
+    });
+}
+
+QCoro::Task<> AudioService::stopBgm(std::optional<double> fadeOut)
+{
+    const double seconds = fadeOut.value_or(AudioConstants::defaultBgmFadeOut);
+    const PlayerPtr player = bgmPlayer_;
+    if (!player || !currentBgmPath_)
+        co_return;
+    const double factorBeforeFade = bgmTemporaryVolume_;
+    try {
+        if (seconds > 0)
+            co_await fadeOutBgm(seconds);
+        if (bgmPlayer_ == player) {
+            co_await player->stop();
+            currentBgmPath_.reset();
+            bgmPaused_ = false;
+        }
+    } catch (...) {
+        if (isDeadPlayerFailure(std::current_exception(), false))
+            dropBgmPlayer(player);
+    }
+    // The fade-out silenced only this track: the next one starts at the factor it had before.
+    bgmTemporaryVolume_ = factorBeforeFade;
+    if (currentBgmPath_ && bgmPlayer_ == player)
+        co_await updateBgmVolume();
+}
+
+QCoro::Task<> AudioService::pauseBgm()
+{
+    const PlayerPtr player = bgmPlayer_;
+    if (!player || !currentBgmPath_)
+        co_return;
+    try {
+        co_await player->pause();
+        bgmPaused_ = true;
+    } catch (...) {
+        if (isDeadPlayerFailure(std::current_exception(), false))
+            dropBgmPlayer(player);
+    }
+}
+
+QCoro::Task<> AudioService::resumeBgm()
+{
+    const PlayerPtr player = bgmPlayer_;
+    if (!player || !currentBgmPath_ || !bgmPaused_)
+        co_return;
+    try {
+        co_await player->resume();
+        bgmPaused_ = false;
+    } catch (...) {
+        if (isDeadPlayerFailure(std::current_exception(), false))
+            dropBgmPlayer(player);
+    }
+}
+
+void AudioService::setBgmVolume(double volume)
+{
+    bgmVolume_ = clampVolume(volume);
+    startIgnoringFailure(updateBgmVolume());
+}
+
+QCoro::Task<> AudioService::setBgmTemporaryVolume(double volume)
+{
+    bgmTemporaryVolume_ = clampVolume(volume);
+    co_await updateBgmVolume();
+}
+
+QCoro::Task<> AudioService::updateBgmVolume()
+{
+    const PlayerPtr player = bgmPlayer_;
+    if (!player)
+        co_return;
+    try {
+        co_await player->setVolume(clampVolume(bgmVolume_ * bgmTemporaryVolume_));
+    } catch (...) {
+        if (isDeadPlayerFailure(std::current_exception(), false))
+            dropBgmPlayer(player);
+    }
+}
+
+QCoro::Task<> AudioService::fadeInBgm(double seconds, double target)
+{
+    const auto step = fadeStep(seconds, bgmFadeIntervals);
+    for (int i = 0; i <= bgmFadeIntervals; ++i) {
+        if (!bgmPlayer_)
+            co_return;
+        bgmTemporaryVolume_ = clampVolume(target * i / bgmFadeIntervals);
+        co_await updateBgmVolume();
+        co_await scheduler_.sleep(step);
+    }
+}
+
+QCoro::Task<> AudioService::fadeOutBgm(double seconds)
+{
+    const auto step = fadeStep(seconds, bgmFadeIntervals);
+    const double start = bgmTemporaryVolume_;
+    for (int n = bgmFadeIntervals; n >= 0; --n) {
+        if (!bgmPlayer_)
+            co_return;
+        bgmTemporaryVolume_ = clampVolume(n * start / bgmFadeIntervals);
+        co_await updateBgmVolume();
+        co_await scheduler_.sleep(step);
+    }
+}
+
+QCoro::Task<> AudioService::waitForBgmBuffering()
+{
+    const PlayerPtr player = bgmPlayer_;
+    if (!player)
+        co_return;
+    try {
+        FirstOf started;
+        // Listening before asking, so that a start between the answer and the wait is not lost.
+        EventSubscription stateChanges =
+            player->onStateChanged([started = started.trigger()](AudioPlayerState state) {
+                if (state == AudioPlayerState::playing)
+                    started();
+            });
+        if (co_await player->getState() == AudioPlayerState::playing)
+            co_return;
+        const ScheduledCall timeout = scheduler_.singleShot(bufferingTimeout, started.trigger());
+        co_await started;
+        timeout.cancel();
+        stateChanges.cancel();
+    } catch (...) {
+        if (isDeadPlayerFailure(std::current_exception(), false))
+            dropBgmPlayer(player);
+    }
+}
+
+QCoro::Task<> AudioService::playLocationBgm(QString locationId, Season season, double fadeIn)
+{
+    try {
+        const std::optional<QString> music = content_.locationBgm(locationId, season);
+        if (!music)
+            co_return;
+        co_await playBgm(*music, {.fadeIn = fadeIn});
+    } catch (...) {
+    }
+}
+
+// ---- Paths ----
+
+bool AudioService::isAbsoluteOrAssetPath(const QString& path)
+{
+    if (path.startsWith(QStringLiteral("assets/")) || path.startsWith(u'/'))
+        return true;
+    if (path.size() > 2 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/'))
+        return true;
+    return path.startsWith(QStringLiteral("\\\\"));
+}
+
+AudioSource AudioService::pathToSource(const QString& path)
+{
+    static const QString assetPrefix = QStringLiteral("assets/");
+    if (path.startsWith(assetPrefix))
+        return {AudioSource::Kind::asset, path.mid(assetPrefix.size())};
+    return {AudioSource::Kind::file, path};
+}
+
+std::optional<QString> AudioService::resolveModPath(const QString& characterId,
+                                                    const QString& relativePath) const
+{
+    try {
+        const std::optional<QString> folder = content_.modFolderForCharacter(characterId);
+        if (!folder || folder->isEmpty() || !staysInsideFolder(relativePath))
+            return std::nullopt;
+        return FileService::joinPath(*folder, relativePath);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> AudioService::resolveBgmPath(const QString& bgmId,
+                                                    const std::optional<QString>& characterId) const
+{
+    if (isAbsoluteOrAssetPath(bgmId))
+        return bgmId;
+    if (const auto reference = galleryReference(bgmId)) {
+        const auto& [owner, key] = *reference;
+        if (owner != u"character")
+            return resolveCharacterBgm(owner, key);
+        if (characterId)
+            return resolveCharacterBgm(*characterId, key);
+    }
+    if (!characterId)
+        return bgmId;
+    try {
+        if (const auto entry = content_.characterBgm(*characterId, bgmId))
+            return resolveModPath(*characterId, galleryPathDefaultFirst(entry->path));
+    } catch (...) {
+        // Not a usable gallery key: the id may still name a file of the character's MOD.
+    }
+    return resolveModPath(*characterId, bgmId);
+}
+
+std::optional<QString> AudioService::resolveCharacterBgm(const QString& characterId,
+                                                         const QString& key) const
+{
+    try {
+        const auto entry = content_.characterBgm(characterId, key);
+        if (!entry)
+            return std::nullopt;
+        return resolveModPath(characterId, entry->getPath());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// ---- Shared steps ----
+
+double AudioService::clampVolume(double volume)
+{
+    // Not-a-number counts as silence.
+    return volume > 0.0 ? std::min(volume, 1.0) : 0.0;
+}
+
+std::optional<std::pair<QString, QString>> AudioService::galleryReference(const QString& id)
+{
+    if (!id.contains(u'.') || id.contains(u'/'))
+        return std::nullopt;
+    const QStringList parts = id.split(u'.');
+    if (parts.size() != 2)
+        return std::nullopt;
+    return std::pair{parts[0], parts[1]};
+}
+
+std::chrono::milliseconds AudioService::fadeStep(double seconds, int intervals)
+{
+    return std::chrono::milliseconds(std::llround(seconds * 1000.0 / intervals));
+}
+
+bool AudioService::isDeadPlayerFailure(const std::exception_ptr& failure, bool startingPlayback)
+{
+    const QString text = errorText(failure);
+    return text.contains(u"Shutdown") || text.contains(u"disposed") ||
+           (startingPlayback && text.contains(QStringLiteral("無効")));
+}
+
+void AudioService::startIgnoringFailure(QCoro::Task<> task)
+{
+    // The wrapper keeps running after its Task object is dropped here.
+    ignoringFailure(std::move(task));
+}
+
+} // namespace velmoria

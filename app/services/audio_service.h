@@ -1,0 +1,192 @@
+#pragma once
+
+#include "models/enums.h"
+#include "services/audio_player.h"
+#include "utils/async.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace velmoria {
+
+class AudioContent;
+class Scheduler;
+
+// The optional arguments of AudioService::playBgm, for designated initialisers: each member has
+// an initialiser, so any may be left out. Fades are in seconds; none takes the default of
+// AudioConstants.
+struct BgmPlayOptions {
+    std::optional<double> volume = std::nullopt;
+    std::optional<double> fadeIn = std::nullopt;
+    std::optional<double> fadeOut = std::nullopt;
+    // Resolves gallery keys and MOD-relative paths against this character.
+    std::optional<QString> currentCharacterId = std::nullopt;
+};
+
+// The optional arguments of AudioService::playSe.
+struct SePlayOptions {
+    std::optional<double> volume = std::nullopt;
+    std::int64_t startMs = 0;
+    // Stops the effect there when it lies after startMs.
+    std::optional<std::int64_t> endMs = std::nullopt;
+    std::optional<double> fadeIn = std::nullopt;
+    std::optional<QString> currentCharacterId = std::nullopt;
+};
+
+// Plays every sound of the game: one looping music channel whose track changes run one at a
+// time, short-lived sound-effect players and one voice player. Audio is best effort: apart from
+// initialize() (and playSe/playVoice when they must create the players) no operation reports a
+// failure. Players that the platform has released are dropped and created anew on the next
+// start. Every wait goes through the scheduler.
+class AudioService {
+public:
+    // Both must outlive the service.
+    AudioService(Scheduler& scheduler, const AudioContent& content);
+    AudioService(const AudioService&) = delete;
+    AudioService& operator=(const AudioService&) = delete;
+    ~AudioService();
+
+    // Creates whichever of the music and voice players is missing; fails with the creation error.
+    QCoro::Task<> initialize();
+    // Stops everything with the default fade-outs and releases every player; never fails. The
+    // service starts nothing afterwards.
+    QCoro::Task<> dispose();
+
+    // Music.
+    // Completes when the change is over, or at once when the request waits behind a running
+    // change (only the latest waiting request runs) or plays nothing.
+    QCoro::Task<> playBgm(QString bgmId, BgmPlayOptions options = {});
+    QCoro::Task<> stopBgm(std::optional<double> fadeOut = std::nullopt);
+    QCoro::Task<> pauseBgm();
+    QCoro::Task<> resumeBgm();
+    // Applies the volume without waiting.
+    void setBgmVolume(double volume);
+    QCoro::Task<> setBgmTemporaryVolume(double volume);
+    QCoro::Task<> playLocationBgm(QString locationId, Season season, double fadeIn);
+
+    // Sound effects and voice.
+    // Completes once the effect has started, after its fade-in.
+    QCoro::Task<> playSe(QString seId, SePlayOptions options = {});
+    QCoro::Task<> stopAllSe(std::optional<double> fadeOut = std::nullopt);
+    // Stops the current line with the fade-out, then plays this one.
+    QCoro::Task<> playVoice(QString path, std::optional<double> volume, double fadeIn,
+                            double fadeOut);
+    QCoro::Task<> stopVoice(std::optional<double> fadeOut = std::nullopt);
+    void setSeVolume(double volume);
+    void setVoiceVolume(double volume);
+
+    // Path rules. A path that names a file of a MOD resolves inside that MOD's folder; one that
+    // is absolute or climbs out of it resolves to nothing.
+    std::optional<QString> resolveBgmPath(const QString& bgmId,
+                                          const std::optional<QString>& characterId) const;
+    std::optional<QString> resolveSePath(const QString& seId,
+                                         const std::optional<QString>& characterId) const;
+    std::optional<QString> resolveVoicePath(const QString& path,
+                                            const std::optional<QString>& characterId) const;
+    // "assets/..." names an asset; "/...", "C:\..." or "C:/..." and "\\..." are absolute.
+    static bool isAbsoluteOrAssetPath(const QString& path);
+    static AudioSource pathToSource(const QString& path);
+
+    const std::optional<QString>& currentBgmPath() const { return currentBgmPath_; }
+    bool isBgmPaused() const { return bgmPaused_; }
+    double bgmVolume() const { return bgmVolume_; }
+    double bgmTemporaryVolume() const { return bgmTemporaryVolume_; }
+    double seVolume() const { return seVolume_; }
+    double voiceVolume() const { return voiceVolume_; }
+    const std::optional<QString>& currentVoicePath() const { return currentVoicePath_; }
+    bool isInitialized() const { return initialized_; }
+    bool isDisposed() const { return disposed_; }
+
+private:
+    using PlayerPtr = std::shared_ptr<AudioPlayer>;
+
+    struct PendingBgmRequest {
+        QString bgmId;
+        BgmPlayOptions options;
+    };
+    struct PreviousBgm {
+        std::optional<QString> path;
+        double temporaryVolume = 1.0;
+        bool paused = false;
+    };
+
+    // Music steps.
+    QCoro::Task<> changeBgm(QString bgmId, BgmPlayOptions options, double fadeIn, double fadeOut);
+    QCoro::Task<> restoreBgm(PreviousBgm previous);
+    void finishBgmChange();
+    QCoro::Task<> updateBgmVolume();
+    QCoro::Task<> fadeInBgm(double seconds, double target);
+    QCoro::Task<> fadeOutBgm(double seconds);
+    QCoro::Task<> waitForBgmBuffering();
+    // Forgets the player, and with it the track it held, unless it was replaced meanwhile.
+    void dropBgmPlayer(const PlayerPtr& player);
+
+    std::optional<QString> resolveCharacterBgm(const QString& characterId,
+                                               const QString& key) const;
+    std::optional<QString> resolveCharacterSe(const QString& characterId) const;
+    std::optional<QString> resolveModPath(const QString& characterId,
+                                          const QString& relativePath) const;
+
+    // Effect and voice steps.
+    QString nextSePlayerId();
+    QCoro::Task<> cleanupStaleSePlayers();
+    QCoro::Task<> cleanupSePlayer(PlayerPtr player);
+    void scheduleSeCleanup(const PlayerPtr& player);
+    QCoro::Task<> fadeInSe(PlayerPtr player, double seconds, double target);
+    QCoro::Task<> fadeOutSe(PlayerPtr player, double seconds);
+    QCoro::Task<> fadeInVoice(double seconds, double target);
+    QCoro::Task<> fadeOutVoice(double seconds);
+    void dropVoicePlayer(const PlayerPtr& player);
+
+    // Waited after a track or a voice line has started, before its fade-in.
+    static constexpr std::chrono::milliseconds settleAfterStart{100};
+
+    static double clampVolume(double volume);
+    // "a.b" without "/": the owner and key of a reference into a character's collection.
+    static std::optional<std::pair<QString, QString>> galleryReference(const QString& id);
+    // The wait of one of the steps of a fade over the given number of intervals.
+    static std::chrono::milliseconds fadeStep(double seconds, int intervals);
+    // Whether the failure says that the platform has released the player. Starting playback
+    // also counts the platform's "無効" (invalid).
+    static bool isDeadPlayerFailure(const std::exception_ptr& failure, bool startingPlayback);
+    // Runs a task nobody awaits and drops its failure.
+    static void startIgnoringFailure(QCoro::Task<> task);
+
+    Scheduler& scheduler_;
+    const AudioContent& content_;
+    AliveToken alive_;
+
+    PlayerPtr bgmPlayer_;
+    std::optional<QString> currentBgmPath_;
+    bool bgmPaused_ = false;
+    bool bgmChanging_ = false;
+    std::optional<PendingBgmRequest> pendingBgmRequest_;
+    double bgmVolume_ = 1.0;
+    double bgmTemporaryVolume_ = 1.0;
+
+    QList<PlayerPtr> sePlayers_;
+    std::map<QString, EventSubscription> seSubscriptions_;
+    double seVolume_ = 1.0;
+    qint64 lastSeIdMillisecond_ = -1;
+    int seIdsInMillisecond_ = 0;
+
+    PlayerPtr voicePlayer_;
+    std::optional<QString> currentVoicePath_;
+    double voiceVolume_ = 1.0;
+    EventSubscription voiceCompleteSubscription_;
+
+    bool initialized_ = false;
+    bool disposed_ = false;
+};
+
+} // namespace velmoria

@@ -1,0 +1,357 @@
+// The sound-effect and voice channels of AudioService.
+#include "audio_service.h"
+
+#include "constants/audio_constants.h"
+#include "utils/scheduler.h"
+
+namespace velmoria {
+
+namespace {
+
+// Effect and voice fades take 11 steps.
+constexpr int fadeIntervals = 10;
+
+} // namespace
+
+// ---- Sound effects ----
+
+std::optional<QString> AudioService::resolveSePath(const QString& seId,
+                                                   const std::optional<QString>& characterId) const
+{
+    if (isAbsoluteOrAssetPath(seId))
+        return seId;
+    if (!seId.contains(u'/') && !seId.contains(u'.'))
+        return QStringLiteral("assets/se/") + seId + QStringLiteral(".mp3");
+    if (const auto reference = galleryReference(seId)) {
+        const QString& owner = reference->first;
+        if (owner != u"character")
+            return resolveCharacterSe(owner);
+        if (characterId)
+            return resolveCharacterSe(*characterId);
+    }
+    if (characterId)
+        return resolveModPath(*characterId, seId);
+    return seId;
+}
+
+std::optional<QString> AudioService::resolveCharacterSe(const QString& /*characterId*/) const
+{
+    // Characters keep no list of effects, so "owner.name" names nothing playable. A file of the
+    // character's MOD is named by a path with "/".
+    return std::nullopt;
+}
+
+QString AudioService::nextSePlayerId()
+{
+    // The millisecond of creation, with a sequence number for further players created within
+    // the same millisecond (or after the clock went back), so that no two players share an id.
+    const qint64 now = scheduler_.millisecondsSinceEpoch();
+    if (now > lastSeIdMillisecond_) {
+        lastSeIdMillisecond_ = now;
+        seIdsInMillisecond_ = 0;
+        return QStringLiteral("se_player_%1").arg(now);
+    }
+    ++seIdsInMillisecond_;
+    return QStringLiteral("se_player_%1_%2").arg(lastSeIdMillisecond_).arg(seIdsInMillisecond_);
+}
+
+QCoro::Task<> AudioService::playSe(QString seId, SePlayOptions options)
+{
+    const double fadeIn = options.fadeIn.value_or(AudioConstants::defaultSeFadeIn);
+    if (disposed_)
+        co_return;
+    if (!initialized_)
+        co_await initialize();
+    co_await cleanupStaleSePlayers();
+
+    PlayerPtr player;
+    std::exception_ptr failure;
+    try {
+        const std::optional<QString> path = resolveSePath(seId, options.currentCharacterId);
+        if (!path)
+            co_return;
+        const double volume =
+            options.volume ? clampVolume(seVolume_ * clampVolume(*options.volume)) : seVolume_;
+
+        player = co_await AudioPlayer::create(nextSePlayerId());
+        // Tracked from its creation on, so that every way out releases it.
+        seSubscriptions_.emplace(player->playerId(),
+                                 player->onFinished([this, player] { scheduleSeCleanup(player); }));
+        sePlayers_.append(player);
+        co_await player->setReleaseMode(ReleaseMode::release);
+        co_await player->setVolume(fadeIn > 0 ? 0.0 : volume);
+
+        std::exception_ptr playFailure;
+        try {
+            co_await player->play(pathToSource(*path));
+        } catch (...) {
+            playFailure = std::current_exception();
+        }
+        if (playFailure) {
+            if (!isDeadPlayerFailure(playFailure, true))
+                std::rethrow_exception(playFailure);
+            co_await cleanupSePlayer(player);
+            co_return;
+        }
+
+        if (options.startMs > 0)
+            co_await player->seek(options.startMs);
+        if (options.endMs && *options.endMs > options.startMs) {
+            // A stopped effect plays no further: it is released like one that has completed.
+            scheduler_.singleShot(std::chrono::milliseconds(*options.endMs - options.startMs),
+                                  [this, guard = alive_.guard(), player] {
+                                      if (guard && sePlayers_.contains(player))
+                                          startIgnoringFailure(cleanupSePlayer(player));
+                                  });
+        }
+        if (fadeIn > 0)
+            co_await fadeInSe(player, fadeIn, volume);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && player)
+        co_await cleanupSePlayer(player);
+}
+
+void AudioService::scheduleSeCleanup(const PlayerPtr& player)
+{
+    scheduler_.post([this, guard = alive_.guard(), player] {
+        if (guard)
+            startIgnoringFailure(cleanupSePlayer(player));
+    });
+}
+
+QCoro::Task<> AudioService::cleanupStaleSePlayers()
+{
+    QList<PlayerPtr> stale;
+    for (const PlayerPtr& player : QList(sePlayers_)) {
+        if (seSubscriptions_.contains(player->playerId()))
+            continue;
+        try {
+            if (co_await player->getState() == AudioPlayerState::stopped)
+                stale.append(player);
+        } catch (...) {
+        }
+    }
+    for (const PlayerPtr& player : stale)
+        co_await cleanupSePlayer(player);
+}
+
+QCoro::Task<> AudioService::cleanupSePlayer(PlayerPtr player)
+{
+    // A player leaves the list when its release begins, so a second request (its completion
+    // and its end time, say) finds nothing to do.
+    if (!sePlayers_.removeOne(player))
+        co_return;
+    if (const auto found = seSubscriptions_.find(player->playerId());
+        found != seSubscriptions_.end()) {
+        found->second.cancel();
+        seSubscriptions_.erase(found);
+    }
+    try {
+        co_await player->stop();
+    } catch (...) {
+    }
+    try {
+        co_await player->dispose();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> AudioService::stopAllSe(std::optional<double> fadeOut)
+{
+    const double seconds = fadeOut.value_or(AudioConstants::defaultSeFadeOut);
+    const QList<PlayerPtr> players = sePlayers_;
+    for (const PlayerPtr& player : players) {
+        if (!sePlayers_.contains(player))
+            continue;
+        if (seconds > 0) {
+            try {
+                co_await fadeOutSe(player, seconds);
+            } catch (...) {
+            }
+        }
+        try {
+            co_await player->stop();
+        } catch (...) {
+        }
+    }
+    // Only the players stopped here: effects started meanwhile stay tracked until they end.
+    for (const PlayerPtr& player : players)
+        co_await cleanupSePlayer(player);
+}
+
+QCoro::Task<> AudioService::fadeInSe(PlayerPtr player, double seconds, double target)
+{
+    const auto step = fadeStep(seconds, fadeIntervals);
+    for (int k = 0; k <= fadeIntervals; ++k) {
+        co_await player->setVolume(clampVolume(target / fadeIntervals * k));
+        co_await scheduler_.sleep(step);
+    }
+}
+
+QCoro::Task<> AudioService::fadeOutSe(PlayerPtr player, double seconds)
+{
+    // From the channel volume, whatever volume of its own the effect started with.
+    const auto step = fadeStep(seconds, fadeIntervals);
+    for (int k = fadeIntervals; k >= 0; --k) {
+        co_await player->setVolume(clampVolume(k * seVolume_ / fadeIntervals));
+        co_await scheduler_.sleep(step);
+    }
+}
+
+void AudioService::setSeVolume(double volume)
+{
+    seVolume_ = clampVolume(volume);
+    for (const PlayerPtr& player : sePlayers_)
+        startIgnoringFailure(player->setVolume(seVolume_));
+}
+
+// ---- Voice ----
+
+std::optional<QString>
+AudioService::resolveVoicePath(const QString& path, const std::optional<QString>& characterId) const
+{
+    if (isAbsoluteOrAssetPath(path) || !characterId)
+        return path;
+    return resolveModPath(*characterId, path);
+}
+
+void AudioService::dropVoicePlayer(const PlayerPtr& player)
+{
+    if (!player || voicePlayer_ != player)
+        return;
+    voicePlayer_.reset();
+    currentVoicePath_.reset();
+}
+
+QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume, double fadeIn,
+                                      double fadeOut)
+{
+    if (disposed_)
+        co_return;
+    if (!initialized_ || !voicePlayer_)
+        co_await initialize();
+    if (!voicePlayer_)
+        co_return;
+
+    std::exception_ptr failure;
+    try {
+        const QString line = resolveVoicePath(path, std::nullopt).value_or(path);
+        if (currentVoicePath_ && voicePlayer_)
+            co_await stopVoice(fadeOut);
+        if (!voicePlayer_)
+            co_return;
+        currentVoicePath_ = line;
+        const double lineVolume =
+            volume ? clampVolume(voiceVolume_ * clampVolume(*volume)) : voiceVolume_;
+        const double startVolume = fadeIn > 0 ? 0.0 : lineVolume;
+        PlayerPtr player = voicePlayer_;
+        co_await player->setVolume(startVolume);
+        if (voicePlayer_ != player || disposed_)
+            co_return;
+
+        // Listening before the line starts, so that a line shorter than the wait after the
+        // start still reports its end. The subscription follows the player id, so it also hears
+        // a player created anew below.
+        voiceCompleteSubscription_ = player->onCompleted([this, guard = alive_.guard()] {
+            scheduler_.post([this, guard] {
+                if (guard)
+                    currentVoicePath_.reset();
+            });
+        });
+        std::exception_ptr playFailure;
+        try {
+            co_await player->play(pathToSource(line));
+        } catch (...) {
+            playFailure = std::current_exception();
+        }
+        if (playFailure) {
+            if (!isDeadPlayerFailure(playFailure, true))
+                std::rethrow_exception(playFailure);
+            initialized_ = false;
+            dropVoicePlayer(player);
+            if (disposed_)
+                co_return;
+            co_await initialize();
+            player = voicePlayer_;
+            if (!player)
+                co_return;
+            currentVoicePath_ = line;
+            try {
+                co_await player->setVolume(startVolume);
+                co_await player->play(pathToSource(line));
+            } catch (...) {
+                co_return;
+            }
+        }
+
+        co_await scheduler_.sleep(settleAfterStart);
+        if (fadeIn > 0)
+            co_await fadeInVoice(fadeIn, lineVolume);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && isDeadPlayerFailure(failure, true)) {
+        initialized_ = false;
+        dropVoicePlayer(voicePlayer_);
+        if (!disposed_) {
+            try {
+                co_await initialize();
+            } catch (...) {
+            }
+        }
+    }
+}
+
+QCoro::Task<> AudioService::stopVoice(std::optional<double> fadeOut)
+{
+    const double seconds = fadeOut.value_or(AudioConstants::defaultVoiceFadeOut);
+    const PlayerPtr player = voicePlayer_;
+    if (!player || !currentVoicePath_)
+        co_return;
+    try {
+        if (seconds > 0)
+            co_await fadeOutVoice(seconds);
+        if (voicePlayer_ == player)
+            co_await player->stop();
+        currentVoicePath_.reset();
+        voiceCompleteSubscription_.cancel();
+    } catch (...) {
+        if (isDeadPlayerFailure(std::current_exception(), false))
+            dropVoicePlayer(player);
+    }
+}
+
+QCoro::Task<> AudioService::fadeInVoice(double seconds, double target)
+{
+    const auto step = fadeStep(seconds, fadeIntervals);
+    for (int k = 0; k <= fadeIntervals; ++k) {
+        const PlayerPtr player = voicePlayer_;
+        if (!player)
+            co_return;
+        co_await player->setVolume(clampVolume(target / fadeIntervals * k));
+        co_await scheduler_.sleep(step);
+    }
+}
+
+QCoro::Task<> AudioService::fadeOutVoice(double seconds)
+{
+    const auto step = fadeStep(seconds, fadeIntervals);
+    for (int k = fadeIntervals; k >= 0; --k) {
+        const PlayerPtr player = voicePlayer_;
+        if (!player)
+            co_return;
+        co_await player->setVolume(clampVolume(k * voiceVolume_ / fadeIntervals));
+        co_await scheduler_.sleep(step);
+    }
+}
+
+void AudioService::setVoiceVolume(double volume)
+{
+    voiceVolume_ = clampVolume(volume);
+    if (voicePlayer_ && currentVoicePath_)
+        startIgnoringFailure(voicePlayer_->setVolume(voiceVolume_));
+}
+
+} // namespace velmoria
