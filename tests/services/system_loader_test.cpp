@@ -1,0 +1,215 @@
+#include "helpers/await_task.h"
+#include "helpers/qt_printing.h"
+#include "services/system_loader.h"
+#include "utils/asset_root.h"
+#include "utils/velmoria_exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace velmoria {
+namespace {
+
+using test::awaitTask;
+
+const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+const QString fatalPrefix =
+    QStringLiteral("Failed to load game_config.json. This file is required to run the game: ");
+
+Json readShipped(const QString& name)
+{
+    QFile file(sourceDir + "/assets/configs/" + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return json::parse(file.readAll());
+}
+
+// A temporary asset root holding the configuration files a test writes.
+class SystemLoaderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousRoot_ = assetRoot();
+        setAssetRoot(root_.path());
+        QDir().mkpath(root_.path() + "/assets/configs");
+    }
+    void TearDown() override { setAssetRoot(previousRoot_); }
+
+    void write(const QString& name, const QByteArray& content)
+    {
+        QFile file(root_.path() + "/assets/configs/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    void write(const QString& name, const Json& content) { write(name, json::write(content)); }
+
+    // The shipped game configuration with its times of day rewired.
+    void writeGameConfig(const std::function<void(Json& times)>& change)
+    {
+        Json config = readShipped("game_config.json");
+        change(config["time_of_day_configs"]);
+        write("game_config.json", config);
+    }
+
+    QString fatalMessage()
+    {
+        try {
+            awaitTask(loader.loadGameConfig());
+        } catch (const VelmoriaException& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    SystemLoader loader;
+
+private:
+    QTemporaryDir root_;
+    QString previousRoot_;
+};
+
+Json& entryFor(Json& times, const char* time)
+{
+    for (Json& entry : times)
+        if (entry["time_of_day"] == time)
+            return entry;
+    throw std::runtime_error("no such entry");
+}
+
+TEST_F(SystemLoaderTest, RefusesABrokenGameConfigurationWithTheFatalMessage)
+{
+    const struct {
+        const char* name;
+        std::function<void(Json&)> change;
+        const char* cause;
+    } cases[] = {
+        {"missing night",
+         [](Json& times) {
+             for (auto it = times.begin(); it != times.end(); ++it)
+                 if ((*it)["time_of_day"] == "night") {
+                     // Whoever followed night now follows evening, so only night is missing.
+                     times.erase(it);
+                     break;
+                 }
+         },
+         "Exception: Not all time of day configs are defined. Missing: {TimeOfDay.night}"},
+        {"two cycles of four",
+         [](Json& times) {
+             const char* order[] = {"earlyMorning", "morning", "afternoon", "evening",
+                                    "night", "dayEnd", "beforeDayChange", "afterDayChange"};
+             for (int i = 0; i < 8; ++i)
+                 entryFor(times, order[i])["next_time_of_day"] = order[(i / 4) * 4 + (i + 1) % 4];
+         },
+         "Exception: Time of day cycle is invalid: TimeOfDay.earlyMorning"},
+        {"a time following two others",
+         [](Json& times) { entryFor(times, "morning")["next_time_of_day"] = "morning"; },
+         "Exception: Time of day cycle is invalid: TimeOfDay.earlyMorning"},
+        {"first of two entries breaks the cycle",
+         [](Json& times) {
+             Json broken = entryFor(times, "evening");
+             broken["next_time_of_day"] = "evening";
+             times.insert(times.begin(), broken);
+         },
+         "Exception: Time of day cycle is invalid: TimeOfDay.earlyMorning"},
+        {"an integer written as a real",
+         [](Json& times) { entryFor(times, "night")["start_hour"] = 20.0; }, "\"start_hour\" must be an integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeGameConfig(c.change);
+        const QString message = fatalMessage();
+        EXPECT_TRUE(message.startsWith(fatalPrefix)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.cause))) << message.toStdString();
+    }
+    // The night case, word for word.
+    writeGameConfig(cases[0].change);
+    EXPECT_EQ(fatalMessage(), fatalPrefix + "Exception: Not all time of day configs are defined. Missing: "
+                                            "{TimeOfDay.night}");
+
+    QFile::remove(QDir(assetRoot()).filePath("assets/configs/game_config.json"));
+    EXPECT_TRUE(fatalMessage().startsWith(fatalPrefix + "Exception: Failed to read JSON from assets: "));
+    EXPECT_THROW(awaitTask(loader.loadSystemData()), VelmoriaException);
+}
+
+TEST_F(SystemLoaderTest, AcceptsAnySingleCycleAndIgnoresALaterDuplicate)
+{
+    writeGameConfig([](Json& times) {
+        // A different order of the eight, still one cycle.
+        const char* order[] = {"night", "morning", "beforeDayChange", "earlyMorning",
+                               "dayEnd", "afternoon", "afterDayChange", "evening"};
+        for (int i = 0; i < 8; ++i)
+            entryFor(times, order[i])["next_time_of_day"] = order[(i + 1) % 8];
+        Json duplicate = entryFor(times, "evening");
+        duplicate["next_time_of_day"] = "evening";
+        times.push_back(duplicate);
+    });
+    EXPECT_EQ(fatalMessage(), QString());
+}
+
+TEST_F(SystemLoaderTest, EveryOtherFileFallsBackToItsBuiltInValues)
+{
+    write("game_config.json", readShipped("game_config.json"));
+
+    const SystemData data = awaitTask(loader.loadSystemData());
+    ASSERT_EQ(data.locations.size(), 5);
+    EXPECT_EQ(data.locations[1].id, "my_room_male");
+    EXPECT_EQ(data.locations[1].parentLocationId, "home");
+    EXPECT_EQ(data.locations[4].availableTimes.size(), 4);
+    EXPECT_EQ(data.locations[3].backgroundImage, "assets/backgrounds/school.png");
+    EXPECT_EQ(data.playerConfig.getDefaultNames(Gender::female)->givenNameJa, "花子");
+    EXPECT_EQ(data.playerConfig.getInitialLocation(Gender::male), "my_room_male");
+    EXPECT_TRUE(data.backgroundConfigs.uiBackgrounds.isEmpty());
+    EXPECT_TRUE(data.backgroundConfigs.placeholderBackgrounds.isEmpty());
+    EXPECT_FALSE(data.uiSounds.has_value());
+    EXPECT_EQ(data.staffRollConfig.gameTitleJa, "ヴェルモリア");
+    EXPECT_TRUE(data.staffRollConfig.sections.isEmpty());
+    EXPECT_EQ(json::write(awaitTask(loader.loadUiConfig()).toJson()), json::write(UiConfig{}.toJson()));
+}
+
+TEST_F(SystemLoaderTest, ABrokenEntryLeavesTheWholeTableOrListAtItsFallback)
+{
+    Json locations = readShipped("locations.json");
+    ASSERT_GE(locations["locations"].size(), 3u);
+    locations["locations"][2].erase("background_image");
+    write("locations.json", locations);
+    EXPECT_EQ(awaitTask(loader.loadDefaultLocations()).size(), 5);
+
+    Json gameConfig = readShipped("game_config.json");
+    gameConfig["background_fallback"] = Json::parse(
+        R"({"_comment": "shown when nothing else is", "default": {"type": "gradient", "colors": ["#000000", "#333333"]}})");
+    write("game_config.json", gameConfig);
+    const auto fallback = awaitTask(loader.loadFallbackBackgrounds());
+    EXPECT_EQ(fallback.keys(), QStringList{"default"});
+
+    Json uiConfig = readShipped("ui_config.json");
+    uiConfig["ui_backgrounds"]["_comment"] = "not an object";
+    write("ui_config.json", uiConfig);
+    EXPECT_TRUE(awaitTask(loader.loadUiBackgrounds()).isEmpty());
+    EXPECT_FALSE(awaitTask(loader.loadPlaceholderBackgrounds()).isEmpty());
+
+    write("staff_roll.json", QByteArray("{\"sections\": [1]"));
+    EXPECT_EQ(awaitTask(loader.loadStaffRoll()).thankYouTitleEn, "Thank you");
+}
+
+TEST(SystemLoaderShipped, LoadsTheShippedConfigurationWithoutFallingBack)
+{
+    const QString previousRoot = assetRoot();
+    setAssetRoot(sourceDir);
+    SystemLoader loader;
+    const SystemData data = awaitTask(loader.loadSystemData());
+    setAssetRoot(previousRoot);
+
+    EXPECT_EQ(data.locations.size(), qsizetype(readShipped("locations.json")["locations"].size()));
+    EXPECT_FALSE(data.backgroundConfigs.uiBackgrounds.isEmpty());
+    EXPECT_FALSE(data.backgroundConfigs.fallbackBackgrounds.isEmpty());
+    ASSERT_TRUE(data.uiSounds.has_value());
+    EXPECT_TRUE(data.uiSounds->buttonClick.has_value());
+    EXPECT_NE(data.staffRollConfig.gameTitleJa, SystemLoader::builtInStaffRoll().gameTitleJa);
+}
+
+} // namespace
+} // namespace velmoria
