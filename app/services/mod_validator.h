@@ -1,0 +1,139 @@
+#pragma once
+
+#include "models/character.h"
+#include "models/game_config.h"
+#include "models/mod_metadata.h"
+#include "models/portrait_variations.h"
+#include "models/validation_result.h"
+#include "services/file_service.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace velmoria {
+
+// Checks one MOD folder and reports coded errors and warnings. Never throws: a check that breaks
+// down is recorded as a finding of its own.
+//
+// Every finding leaves its message empty (the screens word it from code and details) and names
+// its file as the MOD writes it, never with the folder given to validate. A file that the MOD
+// names is looked for inside the MOD's folder only: a path that is absolute, climbs out with
+// "..", or leads out through a link counts as missing and is never opened.
+class ModValidator {
+public:
+    ModValidator(FileService files, GameConfig gameConfig);
+
+    // Runs the eleven checks in order, each under its own guard, and returns every finding.
+    QCoro::Task<ValidationResult> validate(QString modPath, ModMetadata metadata) const;
+
+    // Every path of the table: season by season, clothing by clothing, emotion by emotion, in
+    // the table's order; duplicates kept.
+    static QStringList extractAllPortraitPaths(const PortraitVariations& portraits);
+    // "character_show" -> "characterShow": every part after an underscore gets its first
+    // character upper-cased.
+    static QString snakeCaseToCamelCase(const QString& text);
+    // Whether the text is exactly the name of a value of the enumeration.
+    static bool isValidSceneType(const QString& text);
+    static bool isValidRelationship(const QString& text);
+    static bool isValidTimeOfDay(const QString& text);
+    static bool isValidEndingType(const QString& text);
+
+private:
+    // What reading a script gave: the decoded object, or the text of the failure.
+    struct ScriptRead {
+        std::shared_ptr<const Json> script;
+        QString failure;
+    };
+
+    // One check's view of the MOD folder. Each script is read and decoded once per check and
+    // shared by the steps that look at it: decoding is most of what a check costs.
+    struct ModFolder {
+        QString path;
+        // Links resolved; empty when the folder does not exist.
+        QString canonicalPath;
+        // Both by the path the MOD names: where each file was found (none for a missing one),
+        // and what each script read gave.
+        QHash<QString, std::optional<QString>> files;
+        QHash<QString, std::optional<ScriptRead>> scripts;
+    };
+
+    // Findings with the empty message.
+    static ValidationError error(const char* code, std::optional<Json> details = {},
+                                 std::optional<QString> field = {},
+                                 std::optional<QString> file = {});
+    static ValidationWarning warning(const char* code, std::optional<Json> details = {},
+                                     std::optional<QString> field = {},
+                                     std::optional<QString> file = {});
+
+    // The file a MOD names, when one exists inside the MOD's folder; none otherwise. Looked
+    // for once per check.
+    std::optional<QString> modFile(ModFolder& folder, const QString& relativePath) const;
+    // The script a definition names, looked for and read at its first use in this check; none
+    // when the file is missing, which the asset step reports.
+    QCoro::Task<std::optional<ScriptRead>> readScript(ModFolder& folder,
+                                                      const QString& scriptFile) const;
+    // The decoded script, or nullptr when it is missing or cannot be read as one JSON object.
+    QCoro::Task<std::shared_ptr<const Json>> decodedScript(ModFolder& folder,
+                                                           const QString& scriptFile) const;
+
+    // The steps, in their order. Each adds findings to the lists it is given and may throw;
+    // the frame turns a throw into the step's failure code.
+    QCoro::Task<> loadSystemConfigs() const;
+    void validateMetadata(const ModMetadata& metadata, QList<ValidationError>& errors,
+                          QList<ValidationWarning>& warnings) const;
+    QCoro::Task<> validateAssets(ModFolder& folder, const ModMetadata& metadata,
+                                 QList<ValidationError>& errors) const;
+    QCoro::Task<> validateFileSizes(const ModFolder& folder, QList<ValidationError>& errors) const;
+    QCoro::Task<> validateEventScripts(ModFolder& folder, const ModMetadata& metadata,
+                                       QList<ValidationError>& errors,
+                                       QList<ValidationWarning>& warnings) const;
+    QCoro::Task<> validateEnumValues(ModFolder& folder, const ModMetadata& metadata,
+                                     QList<ValidationError>& errors) const;
+    QCoro::Task<> validateEventIdConsistency(ModFolder& folder, const ModMetadata& metadata,
+                                             QList<ValidationError>& errors) const;
+    QCoro::Task<> validatePortraitPaths(ModFolder& folder, const ModMetadata& metadata,
+                                        QList<ValidationWarning>& warnings) const;
+    QCoro::Task<> validateAssetReferences(ModFolder& folder, const ModMetadata& metadata,
+                                          QList<ValidationError>& errors,
+                                          QList<ValidationWarning>& warnings) const;
+    QCoro::Task<> validateSceneIds(ModFolder& folder, const ModMetadata& metadata,
+                                   QList<ValidationError>& errors) const;
+
+    // The checks of one decoded script. Each throws when the script has a shape it cannot
+    // read, which ends that script's checks with the findings made so far.
+    void validateEventScriptEnums(const Json& script, const QString& scriptFile,
+                                  QList<ValidationError>& errors) const;
+    // Scene type and scene relationship, the only enumeration tests of an ending script.
+    static void validateTypeAndRelationship(const Json& scene, std::size_t index,
+                                            const QString& scriptFile,
+                                            QList<ValidationError>& errors);
+    void validateEndingScriptEnums(const Json& script, const QString& scriptFile,
+                                   QList<ValidationError>& errors) const;
+    void validatePortraitPathsInScript(const Json& script, const QString& scriptFile,
+                                       QList<ValidationWarning>& warnings) const;
+    void validateAssetReferencesInScript(ModFolder& folder, const Character& character,
+                                         const Json& script, const QString& scriptFile,
+                                         QList<ValidationError>& errors,
+                                         QList<ValidationWarning>& warnings) const;
+    void validateSceneIdsInScript(const Json& script, const QString& scriptFile,
+                                  QList<ValidationError>& errors) const;
+
+    FileService files_;
+    GameConfig gameConfig_;
+    // Filled by the first check and kept for the validator's life: the locations asset as
+    // read (none until a read succeeds, so a failed read is tried again by the next check),
+    // its location ids, and the audio actions scenes may name.
+    mutable std::optional<Json> locationsData_;
+    mutable std::optional<QSet<QString>> validLocationIds_;
+    mutable std::optional<QSet<QString>> validAudioActions_;
+};
+
+} // namespace velmoria
