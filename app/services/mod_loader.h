@@ -1,0 +1,111 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+#include "models/character.h"
+#include "models/event_script.h"
+#include "models/mod_metadata.h"
+#include "services/file_service.h"
+#include "services/mod_validator.h"
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmoria {
+
+// One parsed script of the cache. Keyed by the MOD's folder rather than its id: a MOD that takes
+// over another's id must still play the scripts of its own folder.
+struct EventScriptCacheKey {
+    QString modPath;
+    // As the event names it, relative to the MOD folder.
+    QString scriptPath;
+    QString languageCode;
+
+    bool operator==(const EventScriptCacheKey&) const = default;
+};
+
+std::size_t qHash(const EventScriptCacheKey& key, std::size_t seed = 0) noexcept;
+
+// Finds the MOD folders of the three MOD roots and reads each into a CharacterMod with its
+// character and the validator's verdict, and keeps every event script it has parsed. A scan
+// never stops on a bad MOD: a folder that cannot be read becomes a disabled record that carries
+// the reason, so that the screens can list it.
+class ModLoader {
+public:
+    // Called once per MOD folder of a scan, after its record was made or failed: the MOD's display
+    // name, the folders done so far (from 1) and the folders found in all roots.
+    using ProgressCallback = std::function<void(const QString& name, int done, int total)>;
+
+    // The localisation object only picks the language of the progress names; it must be given.
+    ModLoader(FileService files, ModValidator validator,
+              std::shared_ptr<const AppLocalizations> localizations);
+    ModLoader(const ModLoader&) = delete;
+    ModLoader& operator=(const ModLoader&) = delete;
+
+    // One record per MOD folder (loaded or substitute), system, then DLC, then user MODs, each
+    // root in the order the platform lists it. Fails only when the progress callback does.
+    QCoro::Task<QList<CharacterMod>> scanAndLoadMods(ProgressCallback progress = {});
+
+    // Read, validate and preload one MOD folder. They differ only in isSystemMod: false for
+    // loadMod, true for the other two. Fail with "mod.json not found in <path>", a file
+    // service read failure, or a record reader's failure.
+    QCoro::Task<CharacterMod> loadMod(QString modPath);
+    QCoro::Task<CharacterMod> loadDlcMod(QString modPath);
+    QCoro::Task<CharacterMod> loadSystemMod(QString modPath);
+
+    // The disabled, invalid record that stands for a folder that failed to load, named after its
+    // mod.json where that can be read, else after the folder. None when even that fails.
+    QCoro::Task<std::optional<CharacterMod>>
+    createErrorMod(QString modPath, std::exception_ptr failure, bool isSystemRoot) const;
+
+    // Puts the scripts of the MOD's events into the cache in both interface languages. Never
+    // fails: a script that cannot be read is read again when asked for.
+    QCoro::Task<> preloadAllEventScripts(CharacterMod mod, std::optional<Character> character);
+
+    // The script from the cache, else read, parsed for the locale's language and cached. A
+    // failure to read or parse reaches the caller and caches nothing.
+    QCoro::Task<EventScript> loadEventScript(CharacterMod mod, QString scriptPath, QLocale locale);
+
+    static EventScriptCacheKey getCacheKey(const QString& modPath, const QString& scriptPath,
+                                           const QString& languageCode);
+    void clearEventScriptCache();
+    const QHash<EventScriptCacheKey, EventScript>& eventScriptCache() const { return cache_; }
+
+    // The file that a path named by the MOD stands for, inside the MOD's folder. None for a path
+    // that is empty, absolute or climbs out of the folder: callers treat it as a missing file.
+    static std::optional<QString> resolveAssetPath(const CharacterMod& mod,
+                                                   const QString& relativePath);
+
+private:
+    enum class ModRoot { system, dlc, user };
+    struct ModFolder {
+        QString path;
+        // A system or DLC root, as opposed to the user root.
+        bool isSystemRoot = false;
+    };
+
+    QCoro::Task<QList<ModFolder>> collectModFolders(ModRoot root) const;
+    // Chooses the loading operation by the folder's path text.
+    QCoro::Task<CharacterMod> loadByKind(QString modPath);
+    QCoro::Task<CharacterMod> loadModFolder(QString modPath, bool isSystemMod);
+    QCoro::Task<std::optional<Character>> loadCharacter(QString modPath, Json manifest) const;
+    QCoro::Task<ValidationResult> validate(QString modPath, ModMetadata metadata) const;
+    QCoro::Task<QList<EventDefinition>> readPlayerEvents(QString modPath) const;
+    QCoro::Task<> preloadScript(CharacterMod mod, QString scriptPath);
+    QString displayName(const CharacterMod& mod) const;
+
+    FileService files_;
+    ModValidator validator_;
+    std::shared_ptr<const AppLocalizations> localizations_;
+    QHash<EventScriptCacheKey, EventScript> cache_;
+};
+
+} // namespace velmoria

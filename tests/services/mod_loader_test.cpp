@@ -1,0 +1,509 @@
+#include "helpers/await_task.h"
+#include "helpers/fake_platform.h"
+#include "helpers/mod_folder_writer.h"
+#include "helpers/qt_printing.h"
+#include "l10n/app_localizations.h"
+#include "models/scene_kinds.h"
+#include "services/mod_loader.h"
+#include "services/system_loader.h"
+#include "utils/asset_root.h"
+#include "utils/velmoria_exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <tuple>
+
+namespace velmoria {
+namespace {
+
+using test::awaitTask;
+
+// The object with the keys of `extra` set over it.
+Json with(Json object, const Json& extra)
+{
+    for (const auto& [key, value] : extra.items())
+        object[key] = value;
+    return object;
+}
+
+// A one-line script whose text tells the MOD and the language it was read for.
+Json dialogueScript(const QString& eventId, const QString& line)
+{
+    return test::scriptJson(eventId, Json::array({{{"scene_id", "s1"},
+                                                   {"type", "dialogue"},
+                                                   {"text_ja", line + " ja"},
+                                                   {"text_en", line + " en"}}}));
+}
+
+// A valid character MOD with one event and one ending, whose scripts say `line`.
+void writeCharacterMod(const QString& folder, const QString& modId, const QString& characterId,
+                       const QString& line)
+{
+    test::ModFolderWriter(folder).write(
+        {test::sampleModJson(modId),
+         test::sampleCharacterJson(characterId),
+         test::eventsFileJson({test::sampleEventJson("meet", "scripts/meet.json")},
+                              {test::sampleEndingJson("end", "scripts/end.json")}),
+         {{"scripts/meet.json", dialogueScript("meet", line)},
+          {"scripts/end.json", dialogueScript("end", line + " ending")}},
+         {"portraits/spring/casual/normal.png"}});
+}
+
+// A protagonist MOD: no character, its events in events.json; `extra` is set over its mod.json.
+test::ModFolderWriter writePlayerMod(const QString& folder, const QString& modId,
+                                     const QList<Json>& events = {},
+                                     const Json& extra = Json::object())
+{
+    test::ModFolderWriter writer(folder);
+    test::ModFiles files;
+    files.modJson = with(test::samplePlayerModJson(modId), extra);
+    files.events = test::eventsFileJson(events);
+    writer.write(files);
+    return writer;
+}
+
+QString firstLine(const EventScript& script)
+{
+    const auto dialogue = std::dynamic_pointer_cast<const DialogueScene>(script.scenes.value(0));
+    return dialogue ? dialogue->text : QStringLiteral("<no dialogue>");
+}
+
+QStringList codes(const ValidationResult& result)
+{
+    QStringList list;
+    for (const ValidationError& error : result.errors)
+        list.append(error.code);
+    return list;
+}
+
+const CharacterMod* findByPath(const QList<CharacterMod>& mods, const QString& path)
+{
+    const auto found = std::find_if(mods.cbegin(), mods.cend(),
+                                    [&](const CharacterMod& mod) { return mod.modPath == path; });
+    return found == mods.cend() ? nullptr : &*found;
+}
+
+// Temporary MOD roots: the system root beside a temporary program folder, the DLC and user roots
+// in the fake platform's folders.
+class ModLoaderTest : public testing::Test {
+protected:
+    ModLoaderTest()
+    {
+        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        gameConfig = awaitTask(SystemLoader().loadGameConfig());
+        setAssetRoot(program.path());
+    }
+    ~ModLoaderTest() override { setAssetRoot(previousAssetRoot); }
+
+    std::unique_ptr<ModLoader> makeLoader(const char* language = "ja") const
+    {
+        return std::make_unique<ModLoader>(FileService(), ModValidator(FileService(), gameConfig),
+                                           lookupAppLocalizations(QLocale(language)));
+    }
+
+    QString systemRoot() const { return program.path() + "/data/mods"; }
+    QString dlcRoot() const
+    {
+        return platform.applicationSupportDirectory() + "/Velmoria/dlc/mods";
+    }
+    QString userRoot() const { return platform.documentsDirectory() + "/Velmoria/mods"; }
+
+    const QString previousAssetRoot = assetRoot();
+    test::FakePlatform platform;
+    QTemporaryDir program;
+    GameConfig gameConfig;
+};
+
+TEST_F(ModLoaderTest, ScanGoesRootByRootAndReportsEveryFolder)
+{
+    writePlayerMod(systemRoot() + "/a", "a");
+    writePlayerMod(dlcRoot() + "/b", "b");
+    writePlayerMod(userRoot() + "/c", "c");
+    writePlayerMod(userRoot() + "/d", "d");
+
+    QList<std::tuple<QString, int, int>> reports;
+    const QList<CharacterMod> mods =
+        awaitTask(makeLoader()->scanAndLoadMods([&](const QString& name, int done, int total) {
+            reports.append({name, done, total});
+        }));
+
+    ASSERT_EQ(mods.size(), 4);
+    EXPECT_EQ(mods[0].modPath, systemRoot() + "/a");
+    EXPECT_EQ(mods[1].modPath, dlcRoot() + "/b");
+    EXPECT_EQ((QSet<QString>{mods[2].metadata.modId, mods[3].metadata.modId}),
+              (QSet<QString>{"c", "d"}));
+    for (const CharacterMod& mod : mods) {
+        EXPECT_TRUE(mod.isValid) << codes(mod.validationResult).join(", ").toStdString();
+        EXPECT_EQ(mod.isEnabled, mod.isValid);
+        EXPECT_EQ(mod.isSystemMod, mod.metadata.modId == "a" || mod.metadata.modId == "b")
+            << mod.metadata.modId.toStdString();
+    }
+    ASSERT_EQ(reports.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(reports[i], std::make_tuple(mods[i].metadata.modName, i + 1, 4));
+}
+
+TEST_F(ModLoaderTest, MissingRootsGiveNothingAndTheUserRootIsCreated)
+{
+    int reports = 0;
+    const QList<CharacterMod> mods =
+        awaitTask(makeLoader()->scanAndLoadMods([&](const QString&, int, int) { ++reports; }));
+
+    EXPECT_TRUE(mods.isEmpty());
+    EXPECT_EQ(reports, 0);
+    EXPECT_TRUE(QFileInfo(userRoot()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(systemRoot()));
+}
+
+TEST_F(ModLoaderTest, BrokenFoldersBecomeDisabledSubstituteRecords)
+{
+    struct Case {
+        QString root;
+        QString folder;
+        QByteArray modJson; // empty: no mod.json at all
+        QByteArray characterJson;
+        QString id;
+        QString name;
+        QString failure; // the start of the failure's text
+    };
+    const QString prefix = QStringLiteral("MODの読み込みに失敗しました: ");
+    const QList<Case> cases{
+        {userRoot(), "no_manifest", "", "", "no_manifest", "no_manifest",
+         "Exception: mod.json not found in " + userRoot() + "/no_manifest"},
+        {systemRoot(), "system_without_manifest", "", "", "system_without_manifest",
+         "system_without_manifest",
+         "Exception: mod.json not found in " + systemRoot() + "/system_without_manifest"},
+        {userRoot(), "not_json", "{", "", "not_json", "not_json",
+         "Exception: Failed to read JSON file: " + userRoot() + "/not_json/mod.json, Error: "},
+        {userRoot(), "bad_flag", R"({"mod_id": "named", "mod_name": "Named", "is_dlc": "yes"})", "",
+         "named", "Named", "FormatException: "},
+        {userRoot(), "bad_id", R"({"mod_id": 5, "mod_name": "Named", "is_dlc": "yes"})", "",
+         "bad_id", "bad_id", "FormatException: "},
+        {userRoot(), "bad_character",
+         R"({"mod_id": "with_character", "character_file": "character.json"})", R"({"id": 1})",
+         "with_character", "bad_character", "FormatException: "},
+    };
+    for (const Case& c : cases) {
+        const test::ModFolderWriter writer(c.root + "/" + c.folder);
+        if (!c.modJson.isEmpty())
+            writer.writeBytes("mod.json", c.modJson);
+        if (!c.characterJson.isEmpty())
+            writer.writeBytes("character.json", c.characterJson);
+    }
+
+    const QList<CharacterMod> mods = awaitTask(makeLoader()->scanAndLoadMods());
+
+    ASSERT_EQ(mods.size(), cases.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const CharacterMod* mod = findByPath(mods, c.root + "/" + c.folder);
+        ASSERT_NE(mod, nullptr);
+        const bool systemRoot = c.root != userRoot();
+        EXPECT_EQ(mod->metadata.modId, c.id);
+        EXPECT_EQ(mod->metadata.modName, c.name);
+        EXPECT_FALSE(mod->isEnabled);
+        EXPECT_FALSE(mod->isValid);
+        EXPECT_EQ(mod->isSystemMod, systemRoot);
+        EXPECT_EQ(mod->metadata.isOfficial, systemRoot);
+        EXPECT_EQ(mod->metadata.maxGameVersion, "99.99.99");
+        EXPECT_EQ(mod->metadata.description, "Error loading MOD");
+        EXPECT_FALSE(mod->metadata.character);
+        EXPECT_FALSE(mod->validationResult.isValid);
+        ASSERT_EQ(mod->validationResult.errors.size(), 1);
+        EXPECT_EQ(mod->validationResult.errors[0].code, "MOD_LOAD_FAILED");
+        EXPECT_TRUE(mod->validationResult.errors[0].message.startsWith(prefix + c.failure))
+            << mod->validationResult.errors[0].message.toStdString();
+    }
+}
+
+TEST_F(ModLoaderTest, ValidatorVerdictDecidesEnabled)
+{
+    writeCharacterMod(userRoot() + "/good", "good", "good_char", "hi");
+    writePlayerMod(userRoot() + "/too_new", "too_new", {}, {{"min_game_version", "9.0.0"}});
+
+    const QList<CharacterMod> mods = awaitTask(makeLoader()->scanAndLoadMods());
+
+    const CharacterMod* good = findByPath(mods, userRoot() + "/good");
+    const CharacterMod* tooNew = findByPath(mods, userRoot() + "/too_new");
+    ASSERT_TRUE(good && tooNew);
+    EXPECT_TRUE(good->isValid && good->isEnabled)
+        << codes(good->validationResult).join(", ").toStdString();
+    ASSERT_TRUE(good->metadata.character);
+    EXPECT_EQ(good->metadata.character->id, "good_char");
+    EXPECT_FALSE(tooNew->isValid || tooNew->isEnabled);
+    EXPECT_EQ(codes(tooNew->validationResult), QStringList{"VERSION_TOO_LOW"});
+}
+
+TEST_F(ModLoaderTest, EventsMetadataFileMergesIntoTheCharacter)
+{
+    const Json ownEvents = Json::array({test::sampleEventJson("own", "scripts/own.json")});
+    const Json fileEvents = Json::array({test::sampleEventJson("file_one", "scripts/one.json"),
+                                         test::sampleEventJson("file_two", "scripts/two.json")});
+    const Json fileEndings = Json::array({test::sampleEndingJson("end", "scripts/end.json")});
+    struct Case {
+        const char* name;
+        Json eventsMetadata; // null: the named file is missing
+        QStringList events;
+        QStringList endings;
+    };
+    const QList<Case> cases{
+        {"events only", {{"events", fileEvents}}, {"file_one", "file_two"}, {}},
+        {"endings only", {{"endings", fileEndings}}, {"own"}, {"end"}},
+        {"endings not a list",
+         {{"events", fileEvents}, {"endings", "none"}},
+         {"file_one", "file_two"},
+         {}},
+        {"file missing", nullptr, {"own"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::ModFolderWriter writer(userRoot() + "/" + QString(c.name).replace(' ', '_'));
+        writer.writeJson("mod.json", test::sampleModJson("m"));
+        // Only the male entry names a relationship; the female one takes it over.
+        writer.writeJson("character.json",
+                         with(test::sampleCharacterJson("c"),
+                              {{"events", ownEvents},
+                               {"initial_stats",
+                                {{"male", {{"affection", 0}, {"relationship", "friend"}}},
+                                 {"female", {{"affection", 0}}}}}}));
+        if (!c.eventsMetadata.is_null())
+            writer.writeJson("events.json", c.eventsMetadata);
+
+        const CharacterMod mod = awaitTask(makeLoader()->loadMod(writer.path()));
+
+        ASSERT_TRUE(mod.metadata.character);
+        const Character& merged = *mod.metadata.character;
+        QStringList events, endings;
+        for (const EventDefinition& e : merged.events)
+            events.append(e.id);
+        for (const EndingDefinition& e : merged.endings)
+            endings.append(e.id);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(endings, c.endings);
+        EXPECT_EQ(merged.getInitialRelationshipForPlayer(Gender::female), Relationship::friend_);
+    }
+}
+
+TEST_F(ModLoaderTest, CharacterFileNamedNullOrMissingGivesAModWithoutCharacter)
+{
+    // "null" as a text means no file; the events metadata is then never read, broken as it is.
+    const test::ModFolderWriter nullText(userRoot() + "/null_text");
+    nullText.writeJson("mod.json",
+                       with(test::sampleModJson("null_text"), {{"character_file", "null"}}));
+    nullText.writeBytes("events.json", "{");
+    const test::ModFolderWriter missing(userRoot() + "/missing");
+    missing.writeJson("mod.json",
+                      with(test::sampleModJson("missing"), {{"character_file", "nowhere.json"}}));
+
+    const auto loader = makeLoader();
+    for (const QString& folder : {nullText.path(), missing.path()}) {
+        const CharacterMod mod = awaitTask(loader->loadMod(folder));
+        EXPECT_FALSE(mod.metadata.character) << folder.toStdString();
+        EXPECT_TRUE(mod.isValid) << codes(mod.validationResult).join(", ").toStdString();
+    }
+}
+
+TEST_F(ModLoaderTest, ScanPreloadsEveryEventScriptInBothLanguages)
+{
+    const test::ModFolderWriter player = writePlayerMod(
+        userRoot() + "/player", "player_male",
+        {test::sampleEventJson("a", "scripts/a.json"), test::sampleEventJson("b", "scripts/b.json"),
+         test::sampleEventJson("a_again", "scripts/a.json")});
+    player.writeJson("scripts/a.json", dialogueScript("a", "first"));
+    player.writeJson("scripts/b.json", dialogueScript("b", "second"));
+
+    const auto loader = makeLoader();
+    const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
+    ASSERT_EQ(mods.size(), 1);
+
+    EXPECT_EQ(loader->eventScriptCache().size(), 4);
+    // Served from the cache: the files are gone.
+    QDir(player.filePath("scripts")).removeRecursively();
+    EXPECT_EQ(
+        firstLine(awaitTask(loader->loadEventScript(mods[0], "scripts/a.json", QLocale("ja")))),
+        "first ja");
+    EXPECT_EQ(
+        firstLine(awaitTask(loader->loadEventScript(mods[0], "scripts/b.json", QLocale("en")))),
+        "second en");
+
+    loader->clearEventScriptCache();
+    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
+    EXPECT_THROW(awaitTask(loader->loadEventScript(mods[0], "scripts/a.json", QLocale("ja"))),
+                 VelmoriaException);
+}
+
+TEST_F(ModLoaderTest, UnreadableScriptIsSkippedByThePreloadAndFailsWhenAsked)
+{
+    const test::ModFolderWriter player = writePlayerMod(
+        userRoot() + "/player", "player", {test::sampleEventJson("a", "scripts/broken.json")});
+    player.writeBytes("scripts/broken.json", "{");
+
+    const auto loader = makeLoader();
+    const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
+    ASSERT_EQ(mods.size(), 1);
+    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
+    try {
+        awaitTask(loader->loadEventScript(mods[0], "scripts/broken.json", QLocale("ja")));
+        FAIL() << "an unreadable script loaded";
+    } catch (const VelmoriaException& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            "Failed to read JSON file: " + player.filePath("scripts/broken.json") + ", Error: "))
+            << error.message().toStdString();
+    }
+    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
+}
+
+TEST_F(ModLoaderTest, OtherLanguagesAreReadOnFirstUseThenCached)
+{
+    const test::ModFolderWriter folder = writePlayerMod(userRoot() + "/m", "m");
+    folder.writeJson("scripts/x.json", dialogueScript("x", "line"));
+    const auto loader = makeLoader();
+    const CharacterMod mod = awaitTask(loader->loadMod(folder.path()));
+    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
+
+    // Any language but English reads the Japanese texts.
+    EXPECT_EQ(firstLine(awaitTask(loader->loadEventScript(mod, "scripts/x.json", QLocale("fr")))),
+              "line ja");
+    QFile::remove(folder.filePath("scripts/x.json"));
+    EXPECT_EQ(firstLine(awaitTask(loader->loadEventScript(mod, "scripts/x.json", QLocale("fr")))),
+              "line ja");
+    EXPECT_TRUE(loader->eventScriptCache().contains(
+        ModLoader::getCacheKey(folder.path(), "scripts/x.json", "fr")));
+}
+
+// A MOD that takes over another's id must play the scripts of its own folder, in both languages,
+// even where both name the same script path.
+TEST_F(ModLoaderTest, ModsSharingAnIdKeepTheirOwnScripts)
+{
+    writeCharacterMod(systemRoot() + "/hero", "hero", "hero", "system");
+    writeCharacterMod(userRoot() + "/my_hero", "hero", "hero", "user");
+
+    const auto loader = makeLoader();
+    const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
+    ASSERT_EQ(mods.size(), 2);
+    EXPECT_EQ(loader->eventScriptCache().size(), 4);
+
+    for (const char* language : {"ja", "en"}) {
+        EXPECT_EQ(firstLine(awaitTask(
+                      loader->loadEventScript(mods[0], "scripts/meet.json", QLocale(language)))),
+                  QStringLiteral("system ") + language);
+        EXPECT_EQ(firstLine(awaitTask(
+                      loader->loadEventScript(mods[1], "scripts/meet.json", QLocale(language)))),
+                  QStringLiteral("user ") + language);
+    }
+}
+
+TEST_F(ModLoaderTest, AssetPathsStayInsideTheModFolder)
+{
+    CharacterMod mod;
+    mod.modPath = "/m/x";
+    const QList<std::pair<QString, std::optional<QString>>> cases{
+        {"portraits/a.png", "/m/x/portraits/a.png"},
+        {"./portraits/a.png", "/m/x/portraits/a.png"},
+        {"portraits/../cg/b.jpg", "/m/x/cg/b.jpg"},
+        {"..a/b.png", "/m/x/..a/b.png"},
+        {"/etc/passwd", std::nullopt},
+        {"../y/portraits/a.png", std::nullopt},
+        {"portraits/../../y/a.png", std::nullopt},
+        {"..", std::nullopt},
+        {".", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(ModLoader::resolveAssetPath(mod, path), expected) << path.toStdString();
+}
+
+TEST_F(ModLoaderTest, FilesNamedOutsideTheFolderCountAsMissing)
+{
+    // Well-formed files beside the MOD roots, which a MOD must not reach.
+    const test::ModFolderWriter outside(program.path() + "/outside");
+    outside.writeJson("character.json", test::sampleCharacterJson("stolen"));
+    outside.writeJson("script.json", dialogueScript("a", "outside"));
+    const QString climb =
+        "../../../" + QDir(platform.documentsDirectory()).relativeFilePath(outside.path());
+    const test::ModFolderWriter climber = writePlayerMod(
+        userRoot() + "/climber", "climber", {test::sampleEventJson("a", climb + "/script.json")},
+        {{"character_file", climb + "/character.json"}});
+    ASSERT_TRUE(QFileInfo::exists(climber.filePath(climb + "/character.json")));
+
+    const auto loader = makeLoader();
+    const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
+
+    ASSERT_EQ(mods.size(), 1);
+    EXPECT_FALSE(mods[0].metadata.character);
+    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
+    EXPECT_THROW(awaitTask(loader->loadEventScript(mods[0], climb + "/script.json", QLocale("ja"))),
+                 VelmoriaException);
+}
+
+TEST_F(ModLoaderTest, ScanDoesNotFollowLinksOutOfARoot)
+{
+    writePlayerMod(program.path() + "/elsewhere/linked", "linked");
+    writePlayerMod(userRoot() + "/real", "real");
+    ASSERT_TRUE(QFile::link(program.path() + "/elsewhere/linked", userRoot() + "/linked"));
+
+    const QList<CharacterMod> mods = awaitTask(makeLoader()->scanAndLoadMods());
+
+    ASSERT_EQ(mods.size(), 1);
+    EXPECT_EQ(mods[0].metadata.modId, "real");
+}
+
+TEST_F(ModLoaderTest, ProgressNamesFollowTheInterfaceLanguage)
+{
+    writePlayerMod(userRoot() + "/both", "both", {},
+                   {{"mod_name", "両方"}, {"mod_name_en", "Both"}});
+    writePlayerMod(userRoot() + "/japanese", "japanese", {}, {{"mod_name", "日本語"}});
+
+    const QList<std::pair<const char*, QStringList>> cases{
+        {"ja", {"両方", "日本語"}},
+        {"en", {"Both", "日本語"}},
+    };
+    for (const auto& [language, expected] : cases) {
+        QStringList names;
+        awaitTask(makeLoader(language)->scanAndLoadMods(
+            [&](const QString& name, int, int) { names.append(name); }));
+        std::sort(names.begin(), names.end());
+        QStringList sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(names, sorted) << language;
+    }
+}
+
+TEST(AppLocalizationsTest, LooksUpEnglishAndJapaneseOnly)
+{
+    const auto english = lookupAppLocalizations(QLocale("en_GB"));
+    EXPECT_EQ(english->localeName(), "en");
+    EXPECT_TRUE(dynamic_cast<const AppLocalizationsEn*>(english.get()));
+    const auto japanese = lookupAppLocalizations(QLocale("ja"));
+    EXPECT_EQ(japanese->localeName(), "ja");
+    EXPECT_TRUE(dynamic_cast<const AppLocalizationsJa*>(japanese.get()));
+    EXPECT_THROW(lookupAppLocalizations(QLocale("fr")), VelmoriaException);
+}
+
+TEST_F(ModLoaderTest, ShippedModsLoadValidAndEnabled)
+{
+    setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+    const auto loader = makeLoader();
+    const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
+
+    const QStringList shipped = QDir(QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods"))
+                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(mods.size(), shipped.size());
+    for (const CharacterMod& mod : mods) {
+        SCOPED_TRACE(mod.modPath.toStdString());
+        EXPECT_TRUE(mod.isValid) << codes(mod.validationResult).join(", ").toStdString();
+        EXPECT_TRUE(mod.isEnabled);
+        EXPECT_TRUE(mod.isSystemMod);
+        EXPECT_TRUE(mod.metadata.character || mod.metadata.isPlayerMod);
+    }
+    EXPECT_FALSE(loader->eventScriptCache().isEmpty());
+}
+
+} // namespace
+} // namespace velmoria
