@@ -1,0 +1,223 @@
+#include "event_engine.h"
+
+#include "utils/velmoria_exception.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velmoria {
+
+namespace {
+
+template<typename T>
+void sortByPriorityDescending(QList<T>& items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const T& a, const T& b) { return a.priority > b.priority; });
+}
+
+// Stats can be pushed by content without end; the sum saturates instead of overflowing, and the
+// clamp that follows brings it into range anyway.
+std::int64_t saturatingAdd(std::int64_t value, std::int64_t delta)
+{
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(value, delta, &sum))
+        return sum;
+    return delta > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+}
+
+// A range written upside down (min above max) still means the span between its two ends.
+std::int64_t clampInto(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    if (low > high)
+        std::swap(low, high);
+    return std::clamp(value, low, high);
+}
+
+} // namespace
+
+EventEngine::EventEngine(std::shared_ptr<const CharacterManager> characterManager,
+                         StatusConfig statusConfig, RelationshipConfig relationshipConfig)
+    : characterManager_(std::move(characterManager)), statusConfig_(std::move(statusConfig)),
+      relationshipConfig_(relationshipConfig)
+{
+}
+
+QString EventEngine::eventKey(const QString& characterId, const QString& eventId)
+{
+    return characterId + u'_' + eventId;
+}
+
+// ---- Selection ----
+
+bool EventEngine::canExecuteEvent(const EventDefinition& event, const QString& characterId,
+                                  const GameState& state) const
+{
+    if (state.flags.contains(characterId + QStringLiteral("_leave_today")))
+        return false;
+    const QString key = eventKey(characterId, event.id);
+    if (event.onceOnly && state.completedEvents.contains(key))
+        return false;
+    if (event.cooldownDays > 0) {
+        const std::int64_t* lastDay = state.eventLastExecutedDay.find(key);
+        if (lastDay && state.currentDay - *lastDay < event.cooldownDays)
+            return false;
+    }
+    const CharacterState* characterState = state.characters.find(characterId);
+    if (!characterState)
+        return false;
+    return event.requiredConditions.isSatisfied(state, characterState->stats, characterId,
+                                                std::nullopt);
+}
+
+QList<EventDefinition> EventEngine::getAvailableEvents(const QString& characterId,
+                                                       const GameState& state) const
+{
+    const std::optional<Character> character = characterManager_->getCharacter(characterId);
+    if (!character)
+        return {};
+    QList<EventDefinition> available;
+    for (const EventDefinition& event : character->events) {
+        if (canExecuteEvent(event, characterId, state))
+            available.append(event);
+    }
+    sortByPriorityDescending(available);
+    return available;
+}
+
+std::optional<EndingDefinition> EventEngine::getAvailableEnding(const QString& characterId,
+                                                                const GameState& state) const
+{
+    const std::optional<Character> character = characterManager_->getCharacter(characterId);
+    if (!character)
+        return std::nullopt;
+    const CharacterState* characterState = state.characters.find(characterId);
+    if (!characterState)
+        return std::nullopt;
+    QList<EndingDefinition> endings = character->endings;
+    sortByPriorityDescending(endings);
+    for (const EndingDefinition& ending : endings) {
+        if (ending.requiredConditions.isSatisfied(state, characterState->stats, characterId,
+                                                  std::nullopt))
+            return ending;
+    }
+    return std::nullopt;
+}
+
+// ---- State changes ----
+
+GameState EventEngine::setFlags(const GameState& state, const QStringList& flags) const
+{
+    OrderedSet<QString> updated = state.flags;
+    for (const QString& flag : flags)
+        updated.insert(flag);
+    return state.copyWith({.flags = updated});
+}
+
+GameState EventEngine::unsetFlags(const GameState& state, const QStringList& flags) const
+{
+    OrderedSet<QString> updated = state.flags;
+    for (const QString& flag : flags)
+        updated.remove(flag);
+    return state.copyWith({.flags = updated});
+}
+
+GameState EventEngine::setVariables(const GameState& state,
+                                    const OrderedMap<QString, Json>& variables) const
+{
+    OrderedMap<QString, Json> updated = state.variables;
+    for (const auto& [name, value] : variables)
+        updated.insert(name, value);
+    return state.copyWith({.variables = updated});
+}
+
+std::pair<std::int64_t, std::int64_t>
+EventEngine::statBounds(const std::optional<Character>& character, const QString& stat) const
+{
+    if (character) {
+        if (const StatRange* range = character->statRanges.find(stat))
+            return {range->min, range->max};
+    }
+    return {statusConfig_.defaultMin, statusConfig_.defaultMax};
+}
+
+GameState EventEngine::applyStatChanges(const GameState& state, const QString& characterId,
+                                        const StatMap& deltas) const
+{
+    const CharacterState* characterState = state.characters.find(characterId);
+    if (!characterState)
+        return state;
+
+    StatMap changed = characterState->stats;
+    for (const auto& [stat, delta] : deltas)
+        changed.insert(stat, saturatingAdd(changed.value(stat, 0), delta));
+
+    // Every stat is clamped, not only the changed ones, so a value that content set out of
+    // range earlier comes back into range at the character's next change.
+    const std::optional<Character> character = characterManager_->getCharacter(characterId);
+    StatMap clamped;
+    for (const auto& [stat, value] : changed) {
+        const auto [low, high] = statBounds(character, stat);
+        clamped.insert(stat, clampInto(value, low, high));
+    }
+
+    const Relationship relationship = CharacterState::calculateRelationship(
+        clamped, relationshipConfig_, characterState->relationship);
+    OrderedMap<QString, CharacterState> characters = state.characters;
+    characters.insert(characterId,
+                      characterState->copyWith({.stats = clamped, .relationship = relationship}));
+    return state.copyWith({.characters = characters});
+}
+
+GameState
+EventEngine::applyStatChangesFor(const GameState& state,
+                                 const OrderedMap<QString, StatMap>& deltasByCharacter) const
+{
+    GameState updated = state;
+    for (const auto& [characterId, deltas] : deltasByCharacter) {
+        if (updated.characters.contains(characterId))
+            updated = applyStatChanges(updated, characterId, deltas);
+    }
+    return updated;
+}
+
+GameState EventEngine::setRelationship(const GameState& state, const QString& characterId,
+                                       const QString& relationshipName) const
+{
+    const CharacterState* characterState = state.characters.find(characterId);
+    if (!characterState)
+        return state;
+    const std::optional<Relationship> relationship = enumFromName<Relationship>(relationshipName);
+    if (!relationship)
+        throw VelmoriaException(QStringLiteral("Unknown relationship: ") + relationshipName);
+    OrderedMap<QString, CharacterState> characters = state.characters;
+    characters.insert(characterId, characterState->copyWith({.relationship = *relationship}));
+    return state.copyWith({.characters = characters});
+}
+
+GameState EventEngine::markEventCompleted(const GameState& state, const QString& characterId,
+                                          const QString& eventId) const
+{
+    const QString key = eventKey(characterId, eventId);
+    QStringList completed = state.completedEvents;
+    completed.append(key);
+
+    const std::optional<Character> character = characterManager_->getCharacter(characterId);
+    if (!character)
+        return state.copyWith({.completedEvents = completed});
+
+    const auto event =
+        std::find_if(character->events.cbegin(), character->events.cend(),
+                     [&](const EventDefinition& candidate) { return candidate.id == eventId; });
+    if (event == character->events.cend())
+        throw VelmoriaException(QStringLiteral("Event not found: ") + eventId);
+    if (event->cooldownDays <= 0)
+        return state.copyWith({.completedEvents = completed});
+
+    OrderedMap<QString, std::int64_t> lastDays = state.eventLastExecutedDay;
+    lastDays.insert(key, state.currentDay);
+    return state.copyWith({.completedEvents = completed, .eventLastExecutedDay = lastDays});
+}
+
+} // namespace velmoria
