@@ -1,0 +1,347 @@
+#include "game_initializer.h"
+
+#include "core/background_manager.h"
+#include "core/character_manager.h"
+#include "core/event_engine.h"
+#include "core/game_coordinator.h"
+#include "core/location_manager.h"
+#include "core/mod_manager.h"
+#include "core/save_manager.h"
+#include "l10n/app_localizations.h"
+#include "services/asset_preloader.h"
+#include "services/audio_content.h"
+#include "services/audio_service.h"
+#include "services/image_cache.h"
+#include "services/mod_loader.h"
+#include "services/mod_validator.h"
+#include "services/storage_service.h"
+#include "utils/player_text_replacer.h"
+#include "utils/scheduler.h"
+#include "utils/velmoria_exception.h"
+
+#include <QLocale>
+#include <QSet>
+
+namespace velmoria {
+
+GameInitializer gameInitializer;
+
+namespace {
+
+[[noreturn]] void notInitialized()
+{
+    throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
+}
+
+template<typename T>
+T& require(const std::unique_ptr<T>& object)
+{
+    if (!object)
+        notInitialized();
+    return *object;
+}
+
+template<typename T>
+std::shared_ptr<T> require(const std::shared_ptr<T>& object)
+{
+    if (!object)
+        notInitialized();
+    return object;
+}
+
+// What the audio service asks of MODs, characters and locations, answered from the root's
+// current registries (a MOD reload replaces the character registry).
+class RootAudioContent final : public AudioContent {
+public:
+    explicit RootAudioContent(const GameInitializer& root) : root_(root) {}
+
+    std::optional<QString> modFolderForCharacter(const QString& characterId) const override
+    {
+        const auto mod = root_.modManager().getModForCharacter(characterId);
+        return mod ? std::optional(mod->modPath) : std::nullopt;
+    }
+
+    std::optional<BgmMetadata> characterBgm(const QString& characterId,
+                                            const QString& key) const override
+    {
+        const auto character = root_.characterManager()->getCharacter(characterId);
+        if (!character || !character->bgmGallery)
+            return std::nullopt;
+        const BgmMetadata* entry = character->bgmGallery->find(key);
+        return entry ? std::optional(*entry) : std::nullopt;
+    }
+
+    std::optional<QString> locationBgm(const QString& locationId, Season season) const override
+    {
+        const auto location = root_.locationManager()->getLocation(locationId);
+        return location ? location->getBgm(season) : std::nullopt;
+    }
+
+private:
+    const GameInitializer& root_;
+};
+
+// The settings' language picks the text tables; a code the game does not speak gives English
+// rather than a start-up that can never succeed.
+std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language)
+{
+    return lookupAppLocalizations(QLocale(language == u"ja" ? QLocale::Japanese : QLocale::English));
+}
+
+} // namespace
+
+GameInitializer::GameInitializer()
+    : ownScheduler_(std::make_unique<QtScheduler>()), scheduler_(ownScheduler_.get()),
+      imageCache_(std::make_unique<ImageCache>()),
+      audioContent_(std::make_unique<RootAudioContent>(*this))
+{
+}
+
+GameInitializer::~GameInitializer() = default;
+
+QCoro::Task<> GameInitializer::initializeWithProgress(StartupProgress progress)
+{
+    if (isInitialized_)
+        co_return;
+
+    const SystemLoader systemLoader;
+    systemData_ = co_await systemLoader.loadSystemData();
+    uiConfig_ = co_await systemLoader.loadUiConfig();
+
+    storageService_ = std::make_unique<StorageService>();
+    const AppSettings settings = co_await storageService_->loadSettings();
+    localizations_ = localizationsFor(settings.language);
+
+    const FileService files;
+    modManager_ = std::make_shared<ModManager>(std::make_unique<ModLoader>(
+        files, ModValidator(files, systemData_->gameConfig), localizations_));
+    co_await modManager_->initializeWithProgress(
+        [progress](const QString& name, int current, int total) {
+            if (progress)
+                progress(QStringLiteral("mod_loading"), name, current, total);
+        });
+
+    locationManager_ = std::make_shared<LocationManager>();
+    locationManager_->registerDefaultLocations(systemData_->locations);
+    rebuildCharacterSide();
+    saveManager_ = std::make_unique<SaveManager>(*storageService_, systemData_->gameConfig);
+    backgroundManager_ = std::make_unique<BackgroundManager>(systemData_->backgroundConfigs);
+
+    auto audio = std::make_unique<AudioService>(*scheduler_, *audioContent_);
+    co_await audio->initialize();
+    audioService_ = std::move(audio);
+    assetPreloader_ = std::make_unique<AssetPreloader>(files, localizations_, *imageCache_, *scheduler_);
+    isInitialized_ = true;
+}
+
+void GameInitializer::rebuildCharacterSide()
+{
+    characterManager_ = std::make_shared<CharacterManager>(modManager_->getAllCharacters());
+    eventEngine_ = std::make_shared<EventEngine>(characterManager_, systemData_->gameConfig.statusConfig,
+                                                 systemData_->gameConfig.relationshipConfig);
+    coordinator_ = std::make_shared<GameCoordinator>(characterManager_, locationManager_, eventEngine_,
+                                                     modManager_, systemData_->gameConfig);
+}
+
+QCoro::Task<> GameInitializer::reloadMods()
+{
+    if (reloadHook_) {
+        const ReloadHook reload = reloadHook_;
+        co_await reload();
+        co_return;
+    }
+    if (!isInitialized_)
+        notInitialized();
+    co_await modManager_->reloadMods();
+    rebuildCharacterSide();
+}
+
+QCoro::Task<> GameInitializer::dispose()
+{
+    // Each release stands alone: one that fails does not keep the others.
+    try {
+        if (modManager_)
+            modManager_->modLoader().clearEventScriptCache();
+    } catch (const std::exception&) {
+    }
+    if (audioService_) {
+        try {
+            co_await audioService_->dispose();
+        } catch (const std::exception&) {
+        }
+        audioService_.reset();
+    }
+    if (assetPreloader_) {
+        try {
+            co_await assetPreloader_->dispose();
+        } catch (const std::exception&) {
+        }
+        assetPreloader_.reset();
+    }
+}
+
+void GameInitializer::personaliseCharacter(const QString& id, const Player& player,
+                                           const OrderedMap<QString, Json>& variables)
+{
+    // Always from the character as its MOD loaded it, never from an earlier game's copy.
+    const auto mod = modManager_->getModForCharacter(id);
+    if (!mod || !mod->metadata.character)
+        return;
+    characterManager_->registerCharacter(
+        PlayerTextReplacer::replaceCharacterPlaceholders(*mod->metadata.character, player, variables));
+}
+
+QCoro::Task<GameState> GameInitializer::startNewGame(GameProgress progress, Player player,
+                                                     Season season, QStringList characterIds)
+{
+    if (!isInitialized_)
+        notInitialized();
+    modManager_->filterModsByPlayerGender(player.gender);
+    // Nothing of an earlier game of this run survives: the registry starts from the MODs again.
+    characterManager_->resetTo(modManager_->getAllCharacters());
+    QList<Character> taking;
+    for (const QString& id : characterIds) {
+        if (!characterManager_->getCharacter(id))
+            continue;
+        personaliseCharacter(id, player, {});
+        taking.append(*characterManager_->getCharacter(id));
+    }
+    coordinator_->reloadPlayerCharacterSync(player);
+    co_await preloadGameAssets(characterIds, progress);
+    const QString initialLocation = systemData_->playerConfig.getInitialLocation(player.gender);
+    co_return coordinator_->startNewGame(initialLocation, player, season, taking);
+}
+
+QCoro::Task<std::optional<GameState>> GameInitializer::prepareLoadedGame(std::optional<GameState> state,
+                                                                         GameProgress progress)
+{
+    if (!state)
+        co_return std::nullopt;
+    modManager_->filterModsByPlayerGender(state->player.gender);
+    characterManager_->resetTo(modManager_->getAllCharacters());
+    QStringList ids;
+    for (const QString& id : state->characters.keys()) {
+        if (id == u"player")
+            continue;
+        ids.append(id);
+        if (characterManager_->getCharacter(id))
+            personaliseCharacter(id, state->player, state->variables);
+    }
+    co_await preloadGameAssets(ids, progress);
+    co_return coordinator_->ensurePlayerCharacterExists(*state);
+}
+
+QCoro::Task<std::optional<GameState>> GameInitializer::loadGame(std::int64_t slotNumber,
+                                                                GameProgress progress)
+{
+    if (!isInitialized_)
+        notInitialized();
+    co_return co_await prepareLoadedGame(co_await saveManager_->load(slotNumber), progress);
+}
+
+QCoro::Task<std::optional<GameState>> GameInitializer::loadAutoSave(GameProgress progress)
+{
+    if (!isInitialized_)
+        notInitialized();
+    co_return co_await prepareLoadedGame(co_await saveManager_->loadAutoSave(), progress);
+}
+
+QCoro::Task<> GameInitializer::preloadGameAssets(QStringList characterIds, GameProgress progress)
+{
+    try {
+        AssetPreloader& preloader = assetPreloader();
+        AssetCollection all = co_await preloader.collectSystemAssets(systemData_->backgroundConfigs);
+        QSet<QString> folders;
+        for (const QString& id : characterIds) {
+            const auto mod = modManager_->getModForCharacter(id);
+            if (!mod || folders.contains(mod->modPath))
+                continue;
+            folders.insert(mod->modPath);
+            try {
+                const AssetCollection folder = co_await preloader.collectDirectoryAssets(mod->modPath);
+                all.images += folder.images;
+                all.audio += folder.audio;
+                all.fonts += folder.fonts;
+            } catch (const std::exception&) {
+            }
+        }
+        co_await preloader.precacheAllWithProgress(all.audio, all.fonts, all.images,
+                                                   [progress](double fraction, const QString& message) {
+                                                       if (progress)
+                                                           progress(fraction, message);
+                                                   });
+    } catch (const std::exception&) {
+    }
+}
+
+QList<Season> GameInitializer::getAvailableSeasons() const
+{
+    if (!isInitialized_)
+        notInitialized();
+    return systemData_->gameConfig.availableSeasons;
+}
+
+PlayerConfig GameInitializer::getPlayerConfig() const
+{
+    if (!isInitialized_)
+        notInitialized();
+    return systemData_->playerConfig;
+}
+
+QList<CharacterMod> GameInitializer::getAllSelectableModsIncludingInvalid() const
+{
+    if (!isInitialized_)
+        notInitialized();
+    QList<CharacterMod> selectable;
+    for (const CharacterMod& mod : modManager_->getAllMods())
+        if (mod.metadata.character && !mod.metadata.isPlayerMod)
+            selectable.append(mod);
+    return selectable;
+}
+
+const SystemData& GameInitializer::systemData() const
+{
+    if (!systemData_)
+        notInitialized();
+    return *systemData_;
+}
+
+const UiConfig& GameInitializer::uiConfig() const
+{
+    if (!uiConfig_)
+        notInitialized();
+    return *uiConfig_;
+}
+
+ModManager& GameInitializer::modManager() const { return *require(modManager_); }
+std::shared_ptr<CharacterManager> GameInitializer::characterManager() const { return require(characterManager_); }
+std::shared_ptr<LocationManager> GameInitializer::locationManager() const { return require(locationManager_); }
+std::shared_ptr<EventEngine> GameInitializer::eventEngine() const { return require(eventEngine_); }
+SaveManager& GameInitializer::saveManager() const { return require(saveManager_); }
+std::shared_ptr<GameCoordinator> GameInitializer::coordinator() const { return require(coordinator_); }
+BackgroundManager& GameInitializer::backgroundManager() const { return require(backgroundManager_); }
+AudioService& GameInitializer::audioService() const { return require(audioService_); }
+AssetPreloader& GameInitializer::assetPreloader() const { return require(assetPreloader_); }
+StorageService& GameInitializer::storageService() const { return require(storageService_); }
+
+void GameInitializer::resetForTests()
+{
+    assetPreloader_.reset();
+    audioService_.reset();
+    backgroundManager_.reset();
+    coordinator_.reset();
+    saveManager_.reset();
+    eventEngine_.reset();
+    characterManager_.reset();
+    locationManager_.reset();
+    modManager_.reset();
+    storageService_.reset();
+    uiConfig_.reset();
+    systemData_.reset();
+    localizations_.reset();
+    isInitialized_ = false;
+    reloadHook_ = {};
+    scheduler_ = ownScheduler_.get();
+}
+
+} // namespace velmoria

@@ -1,0 +1,93 @@
+#include "settings_provider.h"
+
+#include "services/audio_service.h"
+
+#include <QPointer>
+
+namespace velmoria {
+
+SettingsProvider::SettingsProvider(StorageService storage, AudioAccess audio, QObject* parent)
+    : QObject(parent), storage_(storage), audio_(std::move(audio))
+{
+}
+
+QCoro::Task<> SettingsProvider::loadSettings()
+{
+    const QPointer<SettingsProvider> self(this);
+    const AppSettings stored = co_await storage_.loadSettings();
+    if (!self)
+        co_return;
+    settings_ = stored;
+    pushVolumes(nullptr);
+    emit changed();
+}
+
+void SettingsProvider::pushVolumes(const AppSettings* previous) const
+{
+    // The audio service may not exist yet, or be gone; volumes then wait for the next push.
+    try {
+        AudioService* audio = audio_ ? audio_() : nullptr;
+        if (!audio)
+            return;
+        if (!previous || settings_.bgmVolume != previous->bgmVolume)
+            audio->setBgmVolume(settings_.bgmVolume);
+        if (!previous || settings_.seVolume != previous->seVolume)
+            audio->setSeVolume(settings_.seVolume);
+        if (!previous || settings_.voiceVolume != previous->voiceVolume)
+            audio->setVoiceVolume(settings_.voiceVolume);
+    } catch (const std::exception&) {
+    }
+}
+
+QCoro::Task<> SettingsProvider::updateSettings(AppSettings settings)
+{
+    const QPointer<SettingsProvider> self(this);
+    const AppSettings old = std::exchange(settings_, std::move(settings));
+    pushVolumes(&old);
+    co_await saveSettings();
+    if (self)
+        emit changed();
+}
+
+QCoro::Task<> SettingsProvider::setLanguage(QString language)
+{
+    const QPointer<SettingsProvider> self(this);
+    settings_ = settings_.copyWith({.language = std::move(language)});
+    co_await saveSettings();
+    if (self)
+        emit changed();
+}
+
+QCoro::Task<> SettingsProvider::setShowEventLocationHint(bool show)
+{
+    const QPointer<SettingsProvider> self(this);
+    settings_ = settings_.copyWith({.showEventLocationHint = show});
+    co_await saveSettings();
+    if (self)
+        emit changed();
+}
+
+QCoro::Task<> SettingsProvider::saveSettings()
+{
+    const QPointer<SettingsProvider> self(this);
+    const AppSettings mine = settings_;
+    const AppSettings written =
+        co_await storage_.updateSettings([&mine](const AppSettings& stored) {
+            // A window value this holder lacks keeps the stored one; copyWith keeps on none.
+            return stored.copyWith({.language = mine.language,
+                                    .textSpeed = mine.textSpeed,
+                                    .bgmVolume = mine.bgmVolume,
+                                    .seVolume = mine.seVolume,
+                                    .voiceVolume = mine.voiceVolume,
+                                    .lastSelectedModIds = mine.lastSelectedModIds,
+                                    .windowWidth = mine.windowWidth,
+                                    .windowHeight = mine.windowHeight,
+                                    .windowX = mine.windowX,
+                                    .windowY = mine.windowY,
+                                    .showEventLocationHint = mine.showEventLocationHint});
+        });
+    if (self)
+        settings_ = written;
+}
+
+} // namespace velmoria

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "models/app_settings.h"
+#include "services/storage_service.h"
+
+#include <QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace velmoria {
+
+class AudioService;
+
+// The user's settings for the whole run. Every change is written to settings.json at once,
+// merged into what the file holds so that the other writers' fields survive, and announced.
+class SettingsProvider : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString language READ language NOTIFY changed)
+    Q_PROPERTY(double textSpeed READ textSpeed NOTIFY changed)
+    Q_PROPERTY(double bgmVolume READ bgmVolume NOTIFY changed)
+    Q_PROPERTY(double seVolume READ seVolume NOTIFY changed)
+    Q_PROPERTY(double voiceVolume READ voiceVolume NOTIFY changed)
+    Q_PROPERTY(bool showEventLocationHint READ showEventLocationHint NOTIFY changed)
+
+public:
+    // The audio service once the composition root has made it, else null.
+    using AudioAccess = std::function<AudioService*()>;
+
+    explicit SettingsProvider(StorageService storage, AudioAccess audio, QObject* parent = nullptr);
+
+    const AppSettings& settings() const { return settings_; }
+    QString language() const { return settings_.language; }
+    double textSpeed() const { return settings_.textSpeed; }
+    double bgmVolume() const { return settings_.bgmVolume; }
+    double seVolume() const { return settings_.seVolume; }
+    double voiceVolume() const { return settings_.voiceVolume; }
+    bool showEventLocationHint() const { return settings_.showEventLocationHint; }
+
+    QCoro::Task<> loadSettings();
+    QCoro::Task<> updateSettings(AppSettings settings);
+    QCoro::Task<> setLanguage(QString language);
+    QCoro::Task<> setShowEventLocationHint(bool show);
+    // Merges the fields this holder manages into the stored settings and writes them.
+    QCoro::Task<> saveSettings();
+
+signals:
+    void changed();
+
+private:
+    // Sets the volumes that differ from the previous settings (all of them without any).
+    void pushVolumes(const AppSettings* previous) const;
+
+    StorageService storage_;
+    AudioAccess audio_;
+    AppSettings settings_;
+};
+
+} // namespace velmoria

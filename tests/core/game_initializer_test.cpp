@@ -1,0 +1,169 @@
+#include "core/character_manager.h"
+#include "core/game_coordinator.h"
+#include "core/game_initializer.h"
+#include "core/mod_manager.h"
+#include "core/save_manager.h"
+#include "helpers/fake_audio_plugin.h"
+#include "helpers/fake_platform.h"
+#include "helpers/fake_scheduler.h"
+#include "helpers/qt_printing.h"
+#include "helpers/run_task.h"
+#include "l10n/app_localizations.h"
+#include "services/storage_service.h"
+#include "utils/asset_root.h"
+#include "utils/velmoria_exception.h"
+
+#include <gtest/gtest.h>
+
+namespace velmoria {
+namespace {
+
+using test::runTask;
+
+const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+
+// The composition root over the shipped content, with fake native services and virtual time.
+class GameInitializerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousRoot_ = assetRoot();
+        setAssetRoot(sourceDir);
+        gameInitializer.resetForTests();
+        gameInitializer.setScheduler(scheduler);
+    }
+
+    void TearDown() override
+    {
+        if (gameInitializer.isInitialized())
+            runTask(scheduler, gameInitializer.dispose());
+        gameInitializer.resetForTests();
+        setAssetRoot(previousRoot_);
+    }
+
+    QStringList startUp()
+    {
+        QStringList steps;
+        runTask(scheduler, gameInitializer.initializeWithProgress(
+                               [&](const QString& step, const QString&, int current, int total) {
+                                   steps << QStringLiteral("%1 %2/%3").arg(step).arg(current).arg(total);
+                               }));
+        return steps;
+    }
+
+    static Player protagonist(Gender gender)
+    {
+        Player player;
+        player.familyName = QStringLiteral("春野");
+        player.givenName = gender == Gender::male ? QStringLiteral("陽太") : QStringLiteral("陽菜");
+        player.gender = gender;
+        return player;
+    }
+
+    test::FakePlatform platform;
+    test::FakeScheduler scheduler;
+    test::FakeAudioPlugin audioPlugin{platform.messenger(), scheduler};
+
+private:
+    QString previousRoot_;
+};
+
+TEST_F(GameInitializerTest, AccessorsFailUntilStartUpHasMadeTheirObject)
+{
+    for (const auto& access : std::initializer_list<std::function<void()>>{
+             [] { gameInitializer.coordinator(); }, [] { gameInitializer.audioService(); },
+             [] { gameInitializer.systemData(); }, [] { gameInitializer.getAvailableSeasons(); }}) {
+        try {
+            access();
+            ADD_FAILURE() << "answered before start-up";
+        } catch (const VelmoriaException& e) {
+            EXPECT_EQ(e.message(), "GameInitializer not initialized");
+        }
+    }
+    EXPECT_THROW(runTask(scheduler, gameInitializer.reloadMods()), VelmoriaException);
+}
+
+TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
+{
+    const QStringList steps = startUp();
+    ASSERT_TRUE(gameInitializer.isInitialized());
+    ASSERT_EQ(steps.size(), 6) << steps.join(", ").toStdString();
+    EXPECT_EQ(steps.first(), "mod_loading 1/6");
+    EXPECT_EQ(steps.last(), "mod_loading 6/6");
+    for (const CharacterMod& mod : gameInitializer.modManager().getAllMods()) {
+        EXPECT_TRUE(mod.isValid) << mod.metadata.modId.toStdString();
+        EXPECT_TRUE(mod.validationResult.warnings.isEmpty()) << mod.metadata.modId.toStdString();
+    }
+    EXPECT_EQ(gameInitializer.getAllSelectableModsIncludingInvalid().size(), 4);
+    EXPECT_EQ(gameInitializer.localizations()->localeName(), "ja");
+
+    // A second start-up returns at once without a report.
+    EXPECT_TRUE(startUp().isEmpty());
+}
+
+TEST_F(GameInitializerTest, ALanguageTheGameDoesNotSpeakStartsInEnglish)
+{
+    runTask(scheduler, StorageService().saveSettings(AppSettings{}.copyWith({.language = "fr"})));
+    startUp();
+    ASSERT_TRUE(gameInitializer.isInitialized());
+    EXPECT_EQ(gameInitializer.localizations()->localeName(), "en");
+}
+
+TEST_F(GameInitializerTest, NewGamesForEachGenderTakeTheirOwnCharactersAndProtagonist)
+{
+    startUp();
+    const struct {
+        Gender gender;
+        QStringList chosen;
+        QString excluded;
+    } games[] = {
+        {Gender::female, {"kotori", "sota", "shiori"}, ""},
+        {Gender::male, {"kotori", "tsumugi"}, "sota"},
+    };
+    for (const auto& game : games) {
+        SCOPED_TRACE(enumName(game.gender).toStdString());
+        const GameState state = runTask(scheduler, gameInitializer.startNewGame({}, protagonist(game.gender),
+                                                                                Season::spring, game.chosen));
+        EXPECT_EQ(state.player.givenName, protagonist(game.gender).givenName);
+        EXPECT_TRUE(state.characters.contains("player"));
+        for (const QString& id : game.chosen)
+            EXPECT_TRUE(state.characters.contains(id)) << id.toStdString();
+        if (!game.excluded.isEmpty()) {
+            EXPECT_FALSE(state.characters.contains(game.excluded));
+        }
+    }
+}
+
+TEST_F(GameInitializerTest, ASavedSlotAndTheAutosaveLoadBackEqual)
+{
+    startUp();
+    const GameState state = runTask(scheduler, gameInitializer.startNewGame({}, protagonist(Gender::male),
+                                                                            Season::summer, {"kotori", "shiori"}));
+    runTask(scheduler, gameInitializer.saveManager().save(3, state, QStringLiteral("slot three")));
+    runTask(scheduler, gameInitializer.saveManager().autoSave(state));
+
+    const auto loaded = runTask(scheduler, gameInitializer.loadGame(3));
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, state);
+    const auto autoSaved = runTask(scheduler, gameInitializer.loadAutoSave());
+    ASSERT_TRUE(autoSaved.has_value());
+    EXPECT_EQ(*autoSaved, state);
+    EXPECT_EQ(runTask(scheduler, gameInitializer.loadGame(7)), std::nullopt);
+}
+
+TEST_F(GameInitializerTest, ReloadReplacesTheCharacterSideAndDisposeReleasesAudio)
+{
+    startUp();
+    const auto coordinatorBefore = gameInitializer.coordinator();
+    runTask(scheduler, gameInitializer.reloadMods());
+    EXPECT_NE(gameInitializer.coordinator(), coordinatorBefore);
+    EXPECT_EQ(gameInitializer.modManager().getAllMods().size(), 6);
+
+    runTask(scheduler, gameInitializer.dispose());
+    EXPECT_THROW(gameInitializer.audioService(), VelmoriaException);
+    EXPECT_THROW(gameInitializer.assetPreloader(), VelmoriaException);
+    EXPECT_NO_THROW(gameInitializer.coordinator());
+}
+
+} // namespace
+} // namespace velmoria

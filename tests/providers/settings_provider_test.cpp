@@ -1,0 +1,118 @@
+#include "helpers/await_task.h"
+#include "helpers/fake_platform.h"
+#include "helpers/fake_scheduler.h"
+#include "helpers/qt_printing.h"
+#include "providers/settings_provider.h"
+#include "services/audio_content.h"
+#include "services/audio_service.h"
+
+#include <gtest/gtest.h>
+
+
+namespace velmoria {
+namespace {
+
+using test::awaitTask;
+
+class NoContent : public AudioContent {
+public:
+    std::optional<QString> modFolderForCharacter(const QString&) const override { return {}; }
+    std::optional<BgmMetadata> characterBgm(const QString&, const QString&) const override { return {}; }
+    std::optional<QString> locationBgm(const QString&, Season) const override { return {}; }
+};
+
+// How many times a provider announced a change.
+struct ChangeCounter {
+    explicit ChangeCounter(SettingsProvider& provider)
+    {
+        QObject::connect(&provider, &SettingsProvider::changed, [this] { ++count_; });
+    }
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+};
+
+class SettingsProviderTest : public testing::Test {
+protected:
+    test::FakePlatform platform;
+    test::FakeScheduler scheduler;
+    NoContent content;
+    AudioService audio{scheduler, content};
+    StorageService storage;
+};
+
+TEST_F(SettingsProviderTest, StartsWithTheDefaultsAndLoadsTheFile)
+{
+    awaitTask(storage.saveSettings(AppSettings{}.copyWith({.language = "en", .bgmVolume = 0.2})));
+    SettingsProvider provider(storage, [this] { return &audio; });
+    EXPECT_EQ(provider.language(), "ja");
+    ChangeCounter changed(provider);
+
+    awaitTask(provider.loadSettings());
+
+    EXPECT_EQ(provider.language(), "en");
+    EXPECT_EQ(provider.bgmVolume(), 0.2);
+    EXPECT_EQ(audio.bgmVolume(), 0.2);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(SettingsProviderTest, PushesOnlyTheVolumesThatChanged)
+{
+    SettingsProvider provider(storage, [this] { return &audio; });
+    audio.setBgmVolume(0.11);
+    audio.setVoiceVolume(0.12);
+    ChangeCounter changed(provider);
+
+    awaitTask(provider.updateSettings(provider.settings().copyWith({.textSpeed = 0.9})));
+    EXPECT_EQ(audio.bgmVolume(), 0.11);
+    awaitTask(provider.updateSettings(provider.settings().copyWith({.seVolume = 0.3})));
+    EXPECT_EQ(audio.seVolume(), 0.3);
+    EXPECT_EQ(audio.bgmVolume(), 0.11);
+    EXPECT_EQ(audio.voiceVolume(), 0.12);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(awaitTask(storage.loadSettings()).textSpeed, 0.9);
+}
+
+TEST_F(SettingsProviderTest, SavesWithoutAudioBeforeStartUp)
+{
+    SettingsProvider provider(storage, [] { return nullptr; });
+    ChangeCounter changed(provider);
+    awaitTask(provider.updateSettings(provider.settings().copyWith({.bgmVolume = 0.5})));
+    EXPECT_EQ(awaitTask(storage.loadSettings()).bgmVolume, 0.5);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(SettingsProviderTest, KeepsWhatOtherWritersStored)
+{
+    SettingsProvider provider(storage, [] { return nullptr; });
+    awaitTask(provider.loadSettings());
+    // The new-game screen and the close handler write the file behind the holder's back.
+    awaitTask(storage.saveLastUsedPlayerName(Gender::female, "佐藤", "花子", "はな"));
+    awaitTask(storage.updateSettings(
+        [](const AppSettings& s) { return s.copyWith({.windowWidth = 1600.0, .windowX = 40.0}); }));
+
+    awaitTask(provider.setLanguage("en"));
+    awaitTask(provider.setShowEventLocationHint(true));
+
+    const AppSettings stored = awaitTask(storage.loadSettings());
+    EXPECT_EQ(stored.language, "en");
+    EXPECT_TRUE(stored.showEventLocationHint);
+    EXPECT_EQ(stored.windowWidth, 1600.0);
+    EXPECT_EQ(stored.windowX, 40.0);
+    ASSERT_TRUE(stored.lastUsedPlayerNames.has_value());
+    EXPECT_EQ(stored.lastUsedPlayerNames->value(Gender::female).givenName, "花子");
+}
+
+TEST_F(SettingsProviderTest, AFailedSaveKeepsTheNewValuesUnsavedAndDoesNotNotify)
+{
+    SettingsProvider provider(storage, [] { return nullptr; });
+    ChangeCounter changed(provider);
+    platform.setPathsFailing(true);
+    EXPECT_THROW(awaitTask(provider.setLanguage("en")), std::exception);
+    EXPECT_EQ(provider.language(), "en");
+    EXPECT_EQ(changed.count(), 0);
+}
+
+} // namespace
+} // namespace velmoria
