@@ -1,0 +1,56 @@
+#include "asset_loading_screen.h"
+
+#include <algorithm>
+
+namespace velmoria {
+
+double AssetLoadingScreenState::barWidthFor(double windowWidth)
+{
+    return std::clamp(windowWidth * 0.8, minimumBarWidth, maximumBarWidth);
+}
+
+void AssetLoadingScreenState::setProgress(const QVariant& progress)
+{
+    if (progress == progress_)
+        return;
+    progress_ = progress;
+    emit changed();
+}
+
+void AssetLoadingScreenState::setMessage(const QString& message)
+{
+    if (message == message_)
+        return;
+    message_ = message;
+    emit changed();
+}
+
+void AssetLoadingScreenState::setLocaleName(const QString& localeName)
+{
+    if (localeName == localeName_)
+        return;
+    localeName_ = localeName;
+    emit changed();
+}
+
+void AssetLoadingScreenState::setWindowWidth(double width)
+{
+    if (width == windowWidth_)
+        return;
+    windowWidth_ = width;
+    emit changed();
+}
+
+QString AssetLoadingScreenState::shownMessage() const
+{
+    if (!message_.isEmpty())
+        return message_;
+    return localeName_ == u"ja" ? QStringLiteral("読み込み中...") : QStringLiteral("Loading...");
+}
+
+bool AssetLoadingScreenState::progressShown() const
+{
+    return progress_.isValid() && !progress_.isNull();
+}
+
+} // namespace velmoria

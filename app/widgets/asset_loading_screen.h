@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace velmoria {
+
+// The full-window loading view: a spinner with a message and, when the progress is known, a bar
+// whose width follows the window within fixed bounds.
+class AssetLoadingScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // A real from 0 to 1; undefined or null when the progress is not known.
+    Q_PROPERTY(QVariant progress READ progress WRITE setProgress NOTIFY changed)
+    // Empty for the standard "Loading..." text.
+    Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY changed)
+    // The locale of the current text table ("ja" or "en"); empty when there is none. Japanese
+    // texts for "ja", English ones otherwise.
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY changed)
+
+    Q_PROPERTY(QString shownMessage READ shownMessage NOTIFY changed)
+    Q_PROPERTY(bool progressShown READ progressShown NOTIFY changed)
+    Q_PROPERTY(double barWidth READ barWidth NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    static constexpr double minimumBarWidth = 280.0;
+    static constexpr double maximumBarWidth = 600.0;
+    // 0.8 of the window's width, kept within the bounds above.
+    static double barWidthFor(double windowWidth);
+
+    QVariant progress() const { return progress_; }
+    void setProgress(const QVariant& progress);
+    QString message() const { return message_; }
+    void setMessage(const QString& message);
+    QString localeName() const { return localeName_; }
+    void setLocaleName(const QString& localeName);
+    double windowWidth() const { return windowWidth_; }
+    void setWindowWidth(double width);
+
+    QString shownMessage() const;
+    bool progressShown() const;
+    double barWidth() const { return barWidthFor(windowWidth_); }
+
+signals:
+    void changed();
+
+private:
+    QVariant progress_;
+    QString message_;
+    QString localeName_;
+    double windowWidth_ = 0.0;
+};
+
+} // namespace velmoria

@@ -1,0 +1,207 @@
+#include "custom_dialog.h"
+
+#include "constants/ui_colors.h"
+
+#include <QCoreApplication>
+#include <QVariantMap>
+
+#include <coroutine>
+#include <utility>
+
+namespace velmoria {
+
+namespace detail {
+
+// Where a dialog's answer waits for the coroutine that showed it. The coroutine resumes on a
+// later turn of the event loop, as a future would, never inside the click that closed the dialog.
+struct DialogOutcome : std::enable_shared_from_this<DialogOutcome> {
+    QVariant value;
+    bool done = false;
+    std::coroutine_handle<> waiter;
+
+    void complete(const QVariant& answer)
+    {
+        value = answer;
+        done = true;
+        if (!waiter)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self = shared_from_this()] { std::exchange(self->waiter, {}).resume(); },
+            Qt::QueuedConnection);
+    }
+};
+
+struct DialogOutcomeAwaiter {
+    std::shared_ptr<DialogOutcome> outcome;
+
+    bool await_ready() const noexcept { return outcome->done; }
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept { outcome->waiter = awaiting; }
+    QVariant await_resume() const { return outcome->value; }
+};
+
+} // namespace detail
+
+namespace {
+
+// A colour at an opacity, rounded to the nearest alpha step.
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlpha(qRound(opacity * 255));
+    return color;
+}
+
+} // namespace
+
+DialogActionColors dialogActionColors(const DialogAction& action)
+{
+    if (action.isDestructive)
+        return {QColor::fromRgba(0xFFD32F2F), QColor::fromRgba(0xFFE53935),
+                QColor::fromRgba(0xFFEF5350)};
+    const QColor blue = UiColors::blue();
+    if (action.isPrimary)
+        return {blue, withOpacity(blue, 0.9), withOpacity(blue, 0.5)};
+    const QColor white(Qt::white);
+    return {withOpacity(white, 0.1), withOpacity(white, 0.15), withOpacity(white, 0.3)};
+}
+
+DialogRoute::DialogRoute(DialogRequest request, std::shared_ptr<detail::DialogOutcome> outcome,
+                         QObject* parent)
+    : QObject(parent), request_(std::move(request)), outcome_(std::move(outcome))
+{
+}
+
+DialogRoute::~DialogRoute()
+{
+    // Released while still open (its service went away): the one who waits hears "none".
+    if (open_)
+        outcome_->complete({});
+}
+
+QVariantList DialogRoute::actionViews() const
+{
+    QVariantList views;
+    for (const DialogAction& action : request_.actions) {
+        const DialogActionColors colors = dialogActionColors(action);
+        views.append(QVariantMap{{QStringLiteral("label"), action.label},
+                                 {QStringLiteral("icon"), action.icon},
+                                 {QStringLiteral("background"), colors.background},
+                                 {QStringLiteral("hoveredBackground"), colors.hoveredBackground},
+                                 {QStringLiteral("border"), colors.border}});
+    }
+    return views;
+}
+
+void DialogRoute::press(int index)
+{
+    if (!open_ || index < 0 || index >= request_.actions.size())
+        return;
+    // A copy: the action may close the route, which releases it on a later turn.
+    const auto onPressed = request_.actions.at(index).onPressed;
+    if (onPressed)
+        onPressed(*this);
+}
+
+void DialogRoute::dismiss()
+{
+    close();
+}
+
+void DialogRoute::close(const QVariant& value)
+{
+    if (!open_)
+        return;
+    open_ = false;
+    outcome_->complete(value);
+    emit closed();
+    if (!retained_)
+        deleteLater();
+}
+
+void DialogRoute::retain()
+{
+    retained_ = true;
+}
+
+void DialogRoute::release()
+{
+    retained_ = false;
+    if (!open_)
+        deleteLater();
+}
+
+CustomDialog::CustomDialog(QObject* parent) : QObject(parent) {}
+
+CustomDialog::~CustomDialog()
+{
+    for (DialogRoute* route : openDialogs())
+        route->dismiss();
+}
+
+QList<DialogRoute*> CustomDialog::openDialogs() const
+{
+    QList<DialogRoute*> open;
+    for (const QPointer<DialogRoute>& route : routes_)
+        if (route != nullptr)
+            open.append(route.data());
+    return open;
+}
+
+QCoro::Task<QVariant> CustomDialog::show(DialogRequest request)
+{
+    auto outcome = std::make_shared<detail::DialogOutcome>();
+    auto* route = new DialogRoute(std::move(request), outcome, this);
+    routes_.append(route);
+    connect(route, &DialogRoute::closed, this, [this, route] {
+        routes_.removeAll(route);
+        emit openCountChanged();
+    });
+    emit openCountChanged();
+    emit opened(route);
+    // Nothing of this object is touched after the wait: the service may be gone by then. A named
+    // awaiter: g++ 12 destroys some temporaries of a co_await expression twice.
+    detail::DialogOutcomeAwaiter answer{std::move(outcome)};
+    co_return co_await answer;
+}
+
+QCoro::Task<std::optional<bool>> CustomDialog::showConfirm(QString title, QString message,
+                                                           QString icon, QColor iconColor,
+                                                           QString cancelText, QString confirmText,
+                                                           bool isDestructive)
+{
+    DialogRequest request;
+    request.title = std::move(title);
+    request.message = std::move(message);
+    request.icon = std::move(icon);
+    request.iconColor = iconColor;
+    DialogAction cancel;
+    cancel.label = std::move(cancelText);
+    cancel.onPressed = [](DialogRoute& route) { route.close(false); };
+    DialogAction confirm;
+    confirm.label = std::move(confirmText);
+    confirm.onPressed = [](DialogRoute& route) { route.close(true); };
+    confirm.isPrimary = true;
+    confirm.isDestructive = isDestructive;
+    request.actions = {std::move(cancel), std::move(confirm)};
+    const QVariant answer = co_await show(std::move(request));
+    if (!answer.isValid())
+        co_return std::nullopt;
+    co_return answer.toBool();
+}
+
+QCoro::Task<> CustomDialog::showInfo(QString title, QString message, QString icon, QColor iconColor)
+{
+    DialogRequest request;
+    request.title = std::move(title);
+    request.message = std::move(message);
+    request.icon = std::move(icon);
+    request.iconColor = iconColor;
+    DialogAction ok;
+    ok.label = QStringLiteral("OK");
+    ok.onPressed = [](DialogRoute& route) { route.close(); };
+    ok.isPrimary = true;
+    request.actions = {std::move(ok)};
+    co_await show(std::move(request));
+}
+
+} // namespace velmoria

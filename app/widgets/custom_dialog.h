@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmoria {
+
+class DialogRoute;
+
+// One button of a dialog. Its action runs directly on a click, without the click sound; it closes
+// the dialog itself (DialogRoute::close) when it should.
+struct DialogAction {
+    QString label;
+    std::function<void(DialogRoute&)> onPressed;
+    bool isPrimary = false;
+    bool isDestructive = false;
+    // A name of the standard icon set shown before the label; empty for none.
+    QString icon;
+};
+
+// The colours of a dialog button by its role; destructive wins over primary.
+struct DialogActionColors {
+    QColor background;
+    QColor hoveredBackground;
+    QColor border;
+};
+DialogActionColors dialogActionColors(const DialogAction& action);
+
+// What a dialog shows: the header (icon in its circle, title), the body (content when given,
+// else the message) and the row of buttons, left to right.
+struct DialogRequest {
+    QString title;
+    QString icon;
+    QColor iconColor;
+    QList<DialogAction> actions;
+    QString message;
+    QPointer<QQmlComponent> content;
+};
+
+namespace detail {
+struct DialogOutcome;
+}
+
+// One open dialog, as its view sees it. It closes exactly once: with a value through an action,
+// or without one through dismiss() (a tap on the barrier, Escape).
+class DialogRoute : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Dialogs are opened through the dialog service")
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString message READ message CONSTANT)
+    Q_PROPERTY(QString icon READ icon CONSTANT)
+    Q_PROPERTY(QColor iconColor READ iconColor CONSTANT)
+    Q_PROPERTY(QQmlComponent* content READ content CONSTANT)
+    // One map per button: label, icon, background, hoveredBackground, border.
+    Q_PROPERTY(QVariantList actions READ actionViews CONSTANT)
+    Q_PROPERTY(bool isOpen READ isOpen NOTIFY closed)
+
+public:
+    DialogRoute(DialogRequest request, std::shared_ptr<detail::DialogOutcome> outcome,
+                QObject* parent);
+    ~DialogRoute() override;
+
+    QString title() const { return request_.title; }
+    QString message() const { return request_.message; }
+    QString icon() const { return request_.icon; }
+    QColor iconColor() const { return request_.iconColor; }
+    QQmlComponent* content() const { return request_.content; }
+    const QList<DialogAction>& actions() const { return request_.actions; }
+    QVariantList actionViews() const;
+    bool isOpen() const { return open_; }
+
+    // A click on the button at that index.
+    Q_INVOKABLE void press(int index);
+    // A tap outside the panel: closes the dialog without a value.
+    Q_INVOKABLE void dismiss();
+    // Closes the dialog with the value (an invalid one for none); nothing once closed.
+    void close(const QVariant& value = {});
+
+    // The view that shows the route keeps it alive through its closing transition.
+    Q_INVOKABLE void retain();
+    Q_INVOKABLE void release();
+
+signals:
+    void closed();
+
+private:
+    DialogRequest request_;
+    std::shared_ptr<detail::DialogOutcome> outcome_;
+    bool open_ = true;
+    bool retained_ = false;
+};
+
+// The application's one modal dialog service. Screens' state classes receive it and await the
+// answer; the overlay layer shows every route it opens (see `opened`).
+class CustomDialog : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
+
+public:
+    explicit CustomDialog(QObject* parent = nullptr);
+    // Dialogs still open close without a value, so that nobody waits for them forever.
+    ~CustomDialog() override;
+
+    // Shows the dialog and completes with the value it was closed with: an invalid QVariant when
+    // it was closed without one.
+    QCoro::Task<QVariant> show(DialogRequest request);
+    // Cancel (plain) and confirm (primary, destructive on request), in this order. True for
+    // confirm, false for cancel, none for a tap outside: anything but true is a refusal.
+    QCoro::Task<std::optional<bool>> showConfirm(QString title, QString message, QString icon,
+                                                 QColor iconColor, QString cancelText,
+                                                 QString confirmText, bool isDestructive);
+    // One primary "OK" that closes the dialog.
+    QCoro::Task<> showInfo(QString title, QString message, QString icon, QColor iconColor);
+
+    int openCount() const { return static_cast<int>(routes_.size()); }
+    // The open dialogs, the top one last.
+    QList<DialogRoute*> openDialogs() const;
+
+signals:
+    void opened(velmoria::DialogRoute* route);
+    void openCountChanged();
+
+private:
+    QList<QPointer<DialogRoute>> routes_;
+};
+
+} // namespace velmoria

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlComponent;
+
+namespace velmoria {
+
+// The layer above the screens in which dialogs, dropdown lists and sheets float. Entries stack
+// in the order they open and each covers the whole layer, drawing its own barrier or tap-catcher
+// around what it shows. Escape dismisses the top entry as a tap outside it would: it calls the
+// entry's `dismiss()` function, or closes the entry when it has none.
+class OverlayHost : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    explicit OverlayHost(QQuickItem* parent = nullptr);
+    ~OverlayHost() override;
+
+    // The layer of the window that shows the item (the topmost when there are several), or null.
+    static OverlayHost* of(const QQuickItem* item);
+
+    int count() const { return static_cast<int>(entries_.size()); }
+    // The open entries, the top one last.
+    QList<QQuickItem*> entries() const;
+
+    // Creates an entry of the component above every open one, with the given initial properties.
+    // Null, with a warning, when the component cannot be created.
+    Q_INVOKABLE QQuickItem* open(QQmlComponent* component, const QVariantMap& properties = {});
+    // Removes and releases the entry; nothing when it is not open here.
+    Q_INVOKABLE void close(QQuickItem* entry);
+    // What Escape does; false when nothing is open.
+    Q_INVOKABLE bool dismissTop();
+
+signals:
+    void countChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchWindow(QQuickWindow* window);
+    void forget(QObject* entry);
+
+    QList<QPointer<QQuickItem>> entries_;
+    QPointer<QQuickWindow> window_;
+};
+
+} // namespace velmoria

@@ -1,0 +1,75 @@
+#include "theme.h"
+
+#include "utils/asset_root.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace velmoria {
+
+namespace {
+
+QString& registeredFamily()
+{
+    static QString family;
+    return family;
+}
+
+} // namespace
+
+QString Theme::fontFamily()
+{
+    const QString& family = registeredFamily();
+    return family.isEmpty() ? QGuiApplication::font().family() : family;
+}
+
+QString Theme::initialize()
+{
+    if (!registeredFamily().isEmpty())
+        return registeredFamily();
+    static const char* const files[] = {"ZenMaruGothic_400Regular.ttf",
+                                        "ZenMaruGothic_500Medium.ttf", "ZenMaruGothic_700Bold.ttf"};
+    const QDir folder(assetRoot() + QStringLiteral("/assets/fonts"));
+    QString family;
+    for (const char* file : files) {
+        const QString path = folder.filePath(QString::fromLatin1(file));
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty()) {
+            qWarning().noquote() << "Could not load the font" << path;
+            continue;
+        }
+        family = families.first();
+    }
+    if (family.isEmpty())
+        return {};
+    registeredFamily() = family;
+    QFont font = QGuiApplication::font();
+    font.setFamilies({family});
+    QGuiApplication::setFont(font);
+    return family;
+}
+
+QColor Theme::splashColorAt(QQuickItem* item)
+{
+    return isInsideInkFreeFrame(item) ? QColor(Qt::transparent) : splashColor();
+}
+
+QColor Theme::highlightColorAt(QQuickItem* item)
+{
+    return isInsideInkFreeFrame(item) ? QColor(Qt::transparent) : highlightColor();
+}
+
+bool Theme::isInsideInkFreeFrame(const QQuickItem* item)
+{
+    for (; item != nullptr; item = item->parentItem()) {
+        if (item->property(inkFreeFrameProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace velmoria

@@ -1,0 +1,141 @@
+#include "widgets/black_background_page_route.h"
+
+#include "helpers/qml_harness.h"
+#include "helpers/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QAnimationDriver>
+
+namespace velmoria {
+namespace {
+
+TEST(BlackBackgroundPageRoute, OpacityEasesInAndOutOverTheTransition)
+{
+    const std::pair<double, double> cases[] = {{0.0, 0.0}, {0.1, 0.0200},  {0.25, 0.1291},
+                                               {0.5, 0.5}, {0.75, 0.8709}, {1.0, 1.0}};
+    for (const auto& [progress, opacity] : cases)
+        EXPECT_NEAR(BlackBackgroundPageRoute::opacityAt(progress), opacity, 1e-3) << progress;
+    EXPECT_EQ(BlackBackgroundPageRoute::transitionDuration(), 400);
+}
+
+// Animation time moved by the test instead of the clock. Qt adds the time since each start of the
+// driver to the time at which it started, so each start counts from 0.
+class SteppedAnimationDriver : public QAnimationDriver {
+public:
+    void step(int ms)
+    {
+        elapsed_ += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return elapsed_; }
+
+protected:
+    void start() override
+    {
+        elapsed_ = 0;
+        QAnimationDriver::start();
+    }
+
+private:
+    qint64 elapsed_ = 0;
+};
+
+// A navigator's stack with the route's transitions, one screen already shown.
+const QByteArray navigator = R"(
+import QtQuick
+import QtQuick.Controls
+import Velmoria
+
+StackView {
+    id: stack
+
+    property Component page: Component { BlackBackgroundPage {} }
+    property Component nextScreen: Component { Rectangle { objectName: "next"; color: "navy" } }
+
+    function pushNext() { push(page, {builder: nextScreen}) }
+    function popPage() { pop() }
+
+    BlackBackgroundPageTransitions { id: fade }
+    pushEnter: fade.enter
+    pushExit: fade.stay
+    popEnter: fade.stay
+    popExit: fade.leave
+    replaceEnter: fade.enter
+    replaceExit: fade.stay
+
+    initialItem: Rectangle {
+        objectName: "first"
+        property int counter: 41
+        color: "darkred"
+    }
+}
+)";
+
+class BlackBackgroundPageRouteView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = harness.loadSnippet(navigator);
+        ASSERT_NE(root, nullptr) << harness.warningText().toStdString();
+        driver.install();
+    }
+    void TearDown() override { driver.uninstall(); }
+
+    void step(int ms)
+    {
+        driver.step(ms);
+        harness.settle();
+    }
+    QQuickItem* top() const { return root->property("currentItem").value<QQuickItem*>(); }
+
+    test::QmlHarness harness{QSize(800, 450)};
+    QQuickItem* root = nullptr;
+    SteppedAnimationDriver driver;
+};
+
+TEST_F(BlackBackgroundPageRouteView, PushFadesTheNewScreenInOverBlackWhileTheOneBelowStays)
+{
+    QQuickItem* first = harness.find("first");
+    first->setProperty("counter", 42);
+    QMetaObject::invokeMethod(root, "pushNext");
+    QQuickItem* page = top();
+    ASSERT_NE(page, first);
+    QQuickItem* screen = page->property("screen").value<QQuickItem*>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->objectName(), "next");
+    // The backdrop under the screen fills the route.
+    QQuickItem* backdrop = page->childItems().first();
+    EXPECT_EQ(backdrop->property("color").value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(backdrop->size(), QSizeF(800, 450));
+
+    // The transition starts once the push's posted work has run.
+    harness.settle();
+    step(100);
+    EXPECT_NEAR(page->opacity(), 0.1292, 0.01);
+    step(100);
+    EXPECT_NEAR(page->opacity(), 0.5, 0.01);
+    EXPECT_EQ(screen->opacity(), 1.0);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->opacity(), 1.0);
+    EXPECT_EQ(first->position(), QPointF(0, 0));
+
+    step(200);
+    EXPECT_EQ(page->opacity(), 1.0);
+    EXPECT_FALSE(root->property("busy").toBool());
+
+    // Popping fades the layer out and uncovers the screen below as it was left.
+    QMetaObject::invokeMethod(root, "popPage");
+    harness.settle();
+    step(100);
+    EXPECT_NEAR(page->opacity(), 0.8708, 0.01);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->opacity(), 1.0);
+    step(300);
+    EXPECT_EQ(top(), first);
+    EXPECT_EQ(first->property("counter").toInt(), 42);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+}
+
+} // namespace
+} // namespace velmoria

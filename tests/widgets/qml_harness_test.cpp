@@ -1,0 +1,51 @@
+// The harness itself: the "no warning" checks of the view tests are only worth something when a
+// warning does reach it.
+#include "helpers/qml_harness.h"
+#include "helpers/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+namespace velmoria::test {
+namespace {
+
+TEST(QmlHarness, LoadsASnippetThatImportsTheModuleSizedToTheWindow)
+{
+    QmlHarness harness(QSize(640, 360));
+    QQuickItem* root = harness.loadSnippet("import QtQuick\nimport Velmoria\nItem {}\n");
+    ASSERT_NE(root, nullptr) << harness.warningText().toStdString();
+    EXPECT_EQ(root->size(), QSizeF(640, 360));
+    harness.resize(QSize(800, 450));
+    EXPECT_EQ(root->size(), QSizeF(800, 450));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+}
+
+TEST(QmlHarness, RecordsBindingErrorsConsoleWarningsAndCompileErrors)
+{
+    QmlHarness harness;
+    ASSERT_NE(harness.loadSnippet("import QtQuick\n"
+                                  "Item {\n"
+                                  "    width: undefinedThing.width\n"
+                                  "    Component.onCompleted: console.warn('careful')\n"
+                                  "}\n"),
+              nullptr);
+    const QString warnings = harness.warningText();
+    EXPECT_TRUE(warnings.contains(u"undefinedThing")) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(u"careful")) << warnings.toStdString();
+
+    harness.clearMessages();
+    EXPECT_EQ(harness.loadSnippet("import QtQuick\nItem { notAProperty: 1 }\n"), nullptr);
+    EXPECT_TRUE(harness.warningText().contains(u"notAProperty"));
+}
+
+TEST(QmlHarness, RecordsDebugLinesApartFromWarnings)
+{
+    QmlHarness harness;
+    ASSERT_NE(harness.loadSnippet("import QtQuick\nItem { Component.onCompleted: "
+                                  "console.log('just so you know') }\n"),
+              nullptr);
+    EXPECT_EQ(harness.debugLines(), QStringList{"just so you know"});
+    EXPECT_TRUE(harness.warnings().isEmpty());
+}
+
+} // namespace
+} // namespace velmoria::test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace velmoria::test {
+
+// The item of that objectName among the visual descendants of the item (delegates included), or
+// null.
+inline QQuickItem* findItem(const QQuickItem* under, const QString& name)
+{
+    const QList<QQuickItem*> children = under->childItems();
+    for (QQuickItem* child : children) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A tap (press and release of the left button) at a point of the window.
+inline void tapAt(QQuickWindow& window, QPointF point)
+{
+    const QPointF global = window.mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+}
+
+// A tap in the middle of the item.
+inline void tap(QQuickItem& item)
+{
+    tapAt(*item.window(), item.mapToScene(QPointF(item.width() / 2, item.height() / 2)));
+}
+
+// A press and release of the key, delivered to the window as the platform would.
+inline void pressKey(QQuickWindow& window, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+}
+
+// The item's rectangle in window coordinates.
+inline QRectF sceneRect(const QQuickItem& item)
+{
+    return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+}
+
+} // namespace velmoria::test
