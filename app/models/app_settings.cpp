@@ -1,23 +1,10 @@
 #include "app_settings.h"
 
+#include "models/copy_with.h"
+
 namespace velmoria {
 
 namespace {
-
-// None keeps the current value, so copyWith never clears a field.
-template<typename T>
-void replaceIfGiven(T& field, const std::optional<T>& change)
-{
-    if (change)
-        field = *change;
-}
-
-template<typename T>
-void replaceIfGiven(std::optional<T>& field, const std::optional<T>& change)
-{
-    if (change)
-        field = change;
-}
 
 OrderedMap<Gender, LastUsedPlayerName> readLastUsedPlayerNames(const Json& object)
 {

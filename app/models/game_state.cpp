@@ -1,5 +1,6 @@
 #include "game_state.h"
 
+#include "models/copy_with.h"
 #include "utils/velmoria_exception.h"
 
 #include <chrono>
@@ -7,21 +8,6 @@
 namespace velmoria {
 
 namespace {
-
-// None keeps the current value, so copyWith never clears a field.
-template<typename T>
-void replaceIfGiven(T& field, const std::optional<T>& change)
-{
-    if (change)
-        field = *change;
-}
-
-template<typename T>
-void replaceIfGiven(std::optional<T>& field, const std::optional<T>& change)
-{
-    if (change)
-        field = change;
-}
 
 OrderedSet<QString> readTextSet(const Json& list, std::string_view key)
 {
