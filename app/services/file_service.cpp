@@ -146,8 +146,12 @@ QCoro::Task<qint64> FileService::getFileSize(QString path) const
 QCoro::Task<QList<DirectoryEntry>> FileService::listDirectory(QString path) const
 {
     QList<DirectoryEntry> entries;
-    if (!QFileInfo(path).isDir())
+    const QFileInfo folder(path);
+    if (!folder.isDir())
         co_return entries;
+    // An empty listing must mean an empty folder, not one the game may not read.
+    if (!folder.isReadable() || !folder.isExecutable())
+        throw VelmoriaException(QStringLiteral("Cannot list the folder %1").arg(path));
     const QFileInfoList children =
         QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                  QDir::Unsorted);
