@@ -1,5 +1,6 @@
 #include "event_engine.h"
 
+#include "core/priority_order.h"
 #include "utils/velmoria_exception.h"
 
 #include <algorithm>
@@ -12,8 +13,7 @@ namespace {
 template<typename T>
 void sortByPriorityDescending(QList<T>& items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const T& a, const T& b) { return a.priority > b.priority; });
+    velmoria::sortByPriorityDescending(items, [](const T& item) { return item.priority; });
 }
 
 // Stats can be pushed by content without end; the sum saturates instead of overflowing, and the

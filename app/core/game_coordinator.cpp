@@ -1,5 +1,6 @@
 #include "game_coordinator.h"
 
+#include "core/priority_order.h"
 #include "core/mod_manager.h"
 #include "services/file_service.h"
 #include "services/mod_loader.h"
@@ -26,10 +27,8 @@ TimePoint now()
 
 void sortByPriorityDescending(QList<EventWithCharacter>& events)
 {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const EventWithCharacter& a, const EventWithCharacter& b) {
-                         return a.event.priority > b.event.priority;
-                     });
+    velmoria::sortByPriorityDescending(
+        events, [](const EventWithCharacter& item) { return item.event.priority; });
 }
 
 bool namesFlag(const EventDefinition& event, const QString& flag)

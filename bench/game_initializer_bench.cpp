@@ -1,0 +1,106 @@
+// Start-up of the composition root over the shipped content plus 200 generated MODs, and the
+// listing of the events that may play at a location that a thousand events share.
+#include "bench_support.h"
+#include "core/character_manager.h"
+#include "core/event_engine.h"
+#include "core/game_coordinator.h"
+#include "core/game_initializer.h"
+#include "core/mod_manager.h"
+#include "utils/asset_root.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <qcoro/qcorotask.h>
+
+namespace velmoria {
+namespace {
+
+constexpr int generatedModCount = 200;
+constexpr int eventCount = 1000;
+
+void BM_StartUp(benchmark::State& state)
+{
+    for (auto _ : state) {
+        gameInitializer.resetForTests();
+        QCoro::waitFor(gameInitializer.initializeWithProgress());
+    }
+    state.counters["mods"] = double(gameInitializer.modManager().getAllMods().size());
+}
+
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A character whose thousand events all wait at the school in the morning; half of them hold.
+Character characterWithManyEvents(const Character& base)
+{
+    Character character = base;
+    character.events.clear();
+    for (int i = 0; i < eventCount; ++i) {
+        Json definition = {{"id", "bench_event_" + std::to_string(i)},
+                           {"type", "story"},
+                           {"script_file", "scripts/kotori_lunch.json"},
+                           {"priority", i % 7},
+                           {"required_conditions",
+                            {{"time", {"morning"}},
+                             {"locations", {"school"}},
+                             {"day", {{{"operator", i % 2 ? ">=" : "=="}, {"value", 1}}}}}}};
+        character.events.append(EventDefinition::fromJson(definition));
+    }
+    return character;
+}
+
+void BM_EventListingAtALocation(benchmark::State& state)
+{
+    gameInitializer.resetForTests();
+    QCoro::waitFor(gameInitializer.initializeWithProgress());
+    const auto base = gameInitializer.characterManager()->getCharacter(QStringLiteral("kotori"));
+    const Character busy = characterWithManyEvents(*base);
+
+    auto characters = std::make_shared<CharacterManager>(QList<Character>{busy});
+    const SystemData& system = gameInitializer.systemData();
+    auto engine = std::make_shared<EventEngine>(characters, system.gameConfig.statusConfig,
+                                                system.gameConfig.relationshipConfig);
+    GameCoordinator coordinator(characters, gameInitializer.locationManager(), engine,
+                                std::shared_ptr<ModManager>(&gameInitializer.modManager(), [](ModManager*) {}),
+                                system.gameConfig);
+    Player player;
+    player.familyName = QStringLiteral("春野");
+    player.givenName = QStringLiteral("陽太");
+    GameState game = coordinator.startNewGame(QStringLiteral("school"), player, Season::spring, {busy});
+    game = game.copyWith({.currentTime = TimeOfDay::morning});
+
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        const QList<EventWithCharacter> events = coordinator.getAvailableEvents(game);
+        listed = events.size();
+        benchmark::DoNotOptimize(events);
+    }
+    state.counters["listed"] = double(listed);
+}
+
+BENCHMARK(BM_EventListingAtALocation)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+} // namespace velmoria
+
+int main(int argc, char** argv)
+{
+    using namespace velmoria;
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    // The source tree holds the shipped MODs and the configuration, as the game's folder does.
+    setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+    bench::BenchPlatform benchPlatform;
+    bench::writeModCopies(QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods/heroine_kotori"),
+                          benchPlatform.userModRoot(), generatedModCount);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gameInitializer.resetForTests();
+    return 0;
+}
