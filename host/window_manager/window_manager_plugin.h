@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aspect_ratio_keeper.h"
+#include "window_ratio_keeper.h"
 #include "engine/event_channel.h"
 #include "engine/method_channel.h"
 
@@ -59,7 +59,7 @@ private:
     MethodChannel channel_;
     EventChannel events_;
     QPointer<QWindow> window_;
-    AspectRatioKeeper aspectRatio_;
+    WindowRatioKeeper aspectRatio_;
     bool preventClose_ = false;
     bool destroying_ = false;
 };

@@ -1,4 +1,4 @@
-#include "aspect_ratio_keeper.h"
+#include "window_ratio_keeper.h"
 
 #include <QWindow>
 
@@ -7,17 +7,17 @@
 
 namespace velmoria {
 
-AspectRatioKeeper::AspectRatioKeeper(QWindow& window, std::chrono::milliseconds settleDelay)
+WindowRatioKeeper::WindowRatioKeeper(QWindow& window, std::chrono::milliseconds settleDelay)
     : window_(&window)
 {
     settle_.setSingleShot(true);
     settle_.setInterval(settleDelay);
-    connect(&settle_, &QTimer::timeout, this, &AspectRatioKeeper::correct);
-    connect(&window, &QWindow::widthChanged, this, &AspectRatioKeeper::onResized);
-    connect(&window, &QWindow::heightChanged, this, &AspectRatioKeeper::onResized);
+    connect(&settle_, &QTimer::timeout, this, &WindowRatioKeeper::correct);
+    connect(&window, &QWindow::widthChanged, this, &WindowRatioKeeper::onResized);
+    connect(&window, &QWindow::heightChanged, this, &WindowRatioKeeper::onResized);
 }
 
-void AspectRatioKeeper::setRatio(double ratio)
+void WindowRatioKeeper::setRatio(double ratio)
 {
     ratio_ = ratio;
     if (window_)
@@ -26,13 +26,13 @@ void AspectRatioKeeper::setRatio(double ratio)
         settle_.stop();
 }
 
-void AspectRatioKeeper::onResized()
+void WindowRatioKeeper::onResized()
 {
     if (ratio_ > 0)
         settle_.start();
 }
 
-void AspectRatioKeeper::correct()
+void WindowRatioKeeper::correct()
 {
     if (!window_ || ratio_ <= 0)
         return;

@@ -15,11 +15,11 @@ namespace velmoria {
 // arrives as a burst of resizes, so the size is corrected once, after the burst has settled:
 // the side that changed more is kept and the other follows, never below the minimum size.
 // Maximised and full-screen windows are left to the window manager.
-class AspectRatioKeeper : public QObject {
+class WindowRatioKeeper : public QObject {
     Q_OBJECT
 
 public:
-    AspectRatioKeeper(QWindow& window, std::chrono::milliseconds settleDelay);
+    WindowRatioKeeper(QWindow& window, std::chrono::milliseconds settleDelay);
 
     // width / height; 0 stops holding a ratio.
     void setRatio(double ratio);
