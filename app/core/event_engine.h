@@ -22,7 +22,8 @@ namespace velmoria {
 // An available event together with the character it belongs to; the element of every event
 // list handed between the engine, location selection and the event screen.
 struct EventWithCharacter {
-    Character character;
+    // Shared: a character's many events point at one copy of it.
+    std::shared_ptr<const Character> character;
     EventDefinition event;
 };
 

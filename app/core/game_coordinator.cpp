@@ -241,10 +241,11 @@ QList<EventWithCharacter> GameCoordinator::getAvailableEvents(const GameState& s
             characterManager_->getCharacter(promise.characterId);
         if (!character)
             continue;
+        const auto shared = std::make_shared<const Character>(*character);
         for (const EventDefinition& event :
              eventEngine_->getAvailableEvents(promise.characterId, state)) {
             if (event.type != EventType::batting && namesFlag(event, promise.flag))
-                events.append({*character, event});
+                events.append({shared, event});
         }
     }
 
@@ -254,6 +255,7 @@ QList<EventWithCharacter> GameCoordinator::getAvailableEvents(const GameState& s
         const std::optional<Character> character = characterManager_->getCharacter(characterId);
         if (!character)
             continue;
+        const auto shared = std::make_shared<const Character>(*character);
         for (const EventDefinition& event : eventEngine_->getAvailableEvents(characterId, state)) {
             if (event.type == EventType::batting)
                 continue;
@@ -262,7 +264,7 @@ QList<EventWithCharacter> GameCoordinator::getAvailableEvents(const GameState& s
                     return promise.characterId == characterId && namesFlag(event, promise.flag);
                 });
             if (!collectedForPromise)
-                events.append({*character, event});
+                events.append({shared, event});
         }
     }
 
@@ -275,18 +277,18 @@ GameCoordinator::getBattingEventsForConflict(const QList<EventWithCharacter>& av
                                              const EventWithCharacter& chosen,
                                              const GameState& state) const
 {
-    const QString& chosenId = chosen.character.id;
+    const QString& chosenId = chosen.character->id;
     if (chosenId == playerId || available.size() < 2)
         return {};
 
     QList<EventWithCharacter> conflicts;
     QSet<QString> seen;
     for (const EventWithCharacter& entry : available) {
-        const QString& id = entry.character.id;
+        const QString& id = entry.character->id;
         if (id == chosenId || seen.contains(id))
             continue;
         seen.insert(id);
-        if (!matchesBattingTrigger(entry.character, chosen.character, state.player.gender))
+        if (!matchesBattingTrigger(*entry.character, *chosen.character, state.player.gender))
             continue;
         const QList<EventDefinition> events = eventEngine_->getAvailableEvents(id, state);
         const auto batting =

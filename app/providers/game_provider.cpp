@@ -111,7 +111,7 @@ bool GameProvider::hasEventsAtLocation(const QString& locationId) const
     const GameState there = gameState_.copyWith({.currentLocation = locationId});
     const QList<EventWithCharacter> events = coordinator_->getAvailableEvents(there);
     return std::any_of(events.cbegin(), events.cend(), [](const EventWithCharacter& entry) {
-        return entry.character.id != u"player";
+        return entry.character->id != u"player";
     });
 }
 

@@ -182,7 +182,7 @@ TEST_F(GameProviderTest, TheEventHintIgnoresThePlayersOwnEvents)
     awaitTask(provider->moveToLocation("cafe"));
     const QList<EventWithCharacter> events = provider->getAvailableEvents();
     ASSERT_EQ(events.size(), 1);
-    EXPECT_EQ(events[0].character.id, "player");
+    EXPECT_EQ(events[0].character->id, "player");
     EXPECT_TRUE(provider->getBattingEventsForConflict(events, events[0]).isEmpty());
 }
 
