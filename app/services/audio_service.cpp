@@ -3,6 +3,7 @@
 #include "constants/audio_constants.h"
 #include "services/audio_content.h"
 #include "services/file_service.h"
+#include "utils/mod_path.h"
 #include "utils/scheduler.h"
 #include "utils/velmoria_exception.h"
 
@@ -77,16 +78,6 @@ QString galleryPathDefaultFirst(const Json& path)
     throw VelmoriaException(QStringLiteral("Invalid path type in bgmMetadata"));
 }
 
-// A MOD names its files relative to its own folder: an absolute path, or one that climbs out of
-// the folder, names no file of the MOD.
-bool staysInsideFolder(const QString& relativePath)
-{
-    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath) ||
-        relativePath.startsWith(u'\\') || (relativePath.size() > 1 && relativePath[1] == u':'))
-        return false;
-    const QString cleaned = QDir::cleanPath(QString(relativePath).replace(u'\\', u'/'));
-    return cleaned != u"." && cleaned != u".." && !cleaned.startsWith(QStringLiteral("../"));
-}
 
 } // namespace
 

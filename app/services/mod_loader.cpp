@@ -1,5 +1,6 @@
 #include "mod_loader.h"
 
+#include "utils/mod_path.h"
 #include "utils/velmoria_exception.h"
 
 #include <QDir>
@@ -39,17 +40,6 @@ QString languageCode(const QLocale& locale)
     return QLocale::languageToCode(locale.language());
 }
 
-// A path that a MOD names, kept inside the MOD's folder: an absolute path or one that climbs out
-// could reach any file of the user's.
-std::optional<QString> pathInsideFolder(const QString& folder, const QString& relativePath)
-{
-    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath))
-        return std::nullopt;
-    const QString cleaned = QDir::cleanPath(relativePath);
-    if (cleaned == u"." || cleaned == u".." || cleaned.startsWith(QStringLiteral("../")))
-        return std::nullopt;
-    return FileService::joinPath(folder, cleaned);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // mod_validator_scripts.cpp.
 #include "mod_validator.h"
 
+#include "utils/mod_path.h"
 #include "utils/semantic_version.h"
 #include "utils/velmoria_exception.h"
 
@@ -49,18 +50,6 @@ void runSyncStep(Step step, const char* failureCode, QList<Finding>& findings)
     }
 }
 
-// A path that a MOD names must stay inside the MOD's folder: not absolute in any platform's
-// form, and not climbing above the folder with "..".
-bool staysInsideFolder(const QString& relativePath)
-{
-    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath) ||
-        relativePath.startsWith(u'\\') ||
-        (relativePath.size() > 2 && relativePath[1] == u':' &&
-         (relativePath[2] == u'/' || relativePath[2] == u'\\')))
-        return false;
-    const QString cleaned = QDir::cleanPath(QString(relativePath).replace(u'\\', u'/'));
-    return cleaned != u"." && cleaned != u".." && !cleaned.startsWith(QStringLiteral("../"));
-}
 
 QSet<QString> collectLocationIds(const Json& locationsFile)
 {
