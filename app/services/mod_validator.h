@@ -15,6 +15,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -83,6 +85,19 @@ private:
     // The decoded script, or nullptr when it is missing or cannot be read as one JSON object.
     QCoro::Task<std::shared_ptr<const Json>> decodedScript(ModFolder& folder,
                                                            const QString& scriptFile) const;
+
+    // One decoded script of a definition, as the script steps walk them.
+    struct ScriptVisit {
+        const Json& script;
+        const QString& definitionId;
+        const QString& scriptFile;
+        bool isEnding;
+    };
+    using ScriptCheck = std::function<void(const ScriptVisit&)>;
+    // Runs the check on every readable script of the character's events, then of its endings
+    // when asked; a shape the check cannot read ends that script's check and keeps its findings.
+    QCoro::Task<> forEachScript(ModFolder& folder, const ModMetadata& metadata, bool withEndings,
+                                ScriptCheck check) const;
 
     // The steps, in their order. Each adds findings to the lists it is given and may throw;
     // the frame turns a throw into the step's failure code.

@@ -103,17 +103,31 @@ QString elementField(std::size_t scene, const char* list, std::size_t element, c
     return field;
 }
 
-// Runs the checks of one script; a shape they cannot read ends them and keeps what they found.
-template<typename Check>
-void checkScript(Check check)
-{
-    try {
-        check();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
+
+QCoro::Task<> ModValidator::forEachScript(ModFolder& folder, const ModMetadata& metadata,
+                                          bool withEndings, ScriptCheck check) const
+{
+    if (!metadata.character)
+        co_return;
+    const auto visit = [&check](const Json& script, const QString& id, const QString& file,
+                                bool isEnding) {
+        try {
+            check(ScriptVisit{script, id, file, isEnding});
+        } catch (const std::exception&) {
+        }
+    };
+    for (const EventDefinition& event : metadata.character->events)
+        if (const std::shared_ptr<const Json> script =
+                co_await decodedScript(folder, event.scriptFile))
+            visit(*script, event.id, event.scriptFile, false);
+    if (!withEndings)
+        co_return;
+    for (const EndingDefinition& ending : metadata.character->endings)
+        if (const std::shared_ptr<const Json> script =
+                co_await decodedScript(folder, ending.scriptFile))
+            visit(*script, ending.id, ending.scriptFile, true);
+}
 
 QString ModValidator::snakeCaseToCamelCase(const QString& text)
 {
@@ -183,16 +197,13 @@ QCoro::Task<> ModValidator::validateEventScripts(ModFolder& folder, const ModMet
 QCoro::Task<> ModValidator::validateEnumValues(ModFolder& folder, const ModMetadata& metadata,
                                                QList<ValidationError>& errors) const
 {
-    if (!metadata.character)
-        co_return;
-    for (const EventDefinition& event : metadata.character->events)
-        if (const std::shared_ptr<const Json> script =
-                co_await decodedScript(folder, event.scriptFile))
-            checkScript([&] { validateEventScriptEnums(*script, event.scriptFile, errors); });
-    for (const EndingDefinition& ending : metadata.character->endings)
-        if (const std::shared_ptr<const Json> script =
-                co_await decodedScript(folder, ending.scriptFile))
-            checkScript([&] { validateEndingScriptEnums(*script, ending.scriptFile, errors); });
+    const ScriptCheck check = [&](const ScriptVisit& visit) {
+        if (visit.isEnding)
+            validateEndingScriptEnums(visit.script, visit.scriptFile, errors);
+        else
+            validateEventScriptEnums(visit.script, visit.scriptFile, errors);
+    };
+    co_await forEachScript(folder, metadata, true, check);
 }
 
 void ModValidator::validateEventScriptEnums(const Json& script, const QString& scriptFile,
@@ -291,20 +302,15 @@ QCoro::Task<> ModValidator::validateEventIdConsistency(ModFolder& folder,
             errors.append(
                 error(code, Json{{"expected", expected}, {"actual", *actual}}, field, scriptFile));
     };
-    for (const EventDefinition& event : metadata.character->events)
-        if (const std::shared_ptr<const Json> script =
-                co_await decodedScript(folder, event.scriptFile))
-            checkScript([&] {
-                check(*script, event.id, "EVENT_ID_MISMATCH", QStringLiteral("events.") + event.id,
-                      event.scriptFile);
-            });
-    for (const EndingDefinition& ending : metadata.character->endings)
-        if (const std::shared_ptr<const Json> script =
-                co_await decodedScript(folder, ending.scriptFile))
-            checkScript([&] {
-                check(*script, ending.id, "ENDING_ID_MISMATCH",
-                      QStringLiteral("endings.") + ending.id, ending.scriptFile);
-            });
+    const ScriptCheck checkVisit = [&](const ScriptVisit& visit) {
+        if (visit.isEnding)
+            check(visit.script, visit.definitionId, "ENDING_ID_MISMATCH",
+                  QStringLiteral("endings.") + visit.definitionId, visit.scriptFile);
+        else
+            check(visit.script, visit.definitionId, "EVENT_ID_MISMATCH",
+                  QStringLiteral("events.") + visit.definitionId, visit.scriptFile);
+    };
+    co_await forEachScript(folder, metadata, true, checkVisit);
 }
 
 // ---- Step 9: portrait texts ----
@@ -312,13 +318,10 @@ QCoro::Task<> ModValidator::validateEventIdConsistency(ModFolder& folder,
 QCoro::Task<> ModValidator::validatePortraitPaths(ModFolder& folder, const ModMetadata& metadata,
                                                   QList<ValidationWarning>& warnings) const
 {
-    if (!metadata.character)
-        co_return;
-    for (const EventDefinition& event : metadata.character->events)
-        if (const std::shared_ptr<const Json> script =
-                co_await decodedScript(folder, event.scriptFile))
-            checkScript(
-                [&] { validatePortraitPathsInScript(*script, event.scriptFile, warnings); });
+    const ScriptCheck check = [&](const ScriptVisit& visit) {
+        validatePortraitPathsInScript(visit.script, visit.scriptFile, warnings);
+    };
+    co_await forEachScript(folder, metadata, false, check);
 }
 
 void ModValidator::validatePortraitPathsInScript(const Json& script, const QString& scriptFile,
@@ -346,13 +349,11 @@ QCoro::Task<> ModValidator::validateAssetReferences(ModFolder& folder, const Mod
     if (!metadata.character)
         co_return;
     const Character& character = *metadata.character;
-    for (const EventDefinition& event : character.events)
-        if (const std::shared_ptr<const Json> script =
-                co_await decodedScript(folder, event.scriptFile))
-            checkScript([&] {
-                validateAssetReferencesInScript(folder, character, *script, event.scriptFile,
-                                                errors, warnings);
-            });
+    const ScriptCheck check = [&](const ScriptVisit& visit) {
+        validateAssetReferencesInScript(folder, character, visit.script, visit.scriptFile, errors,
+                                        warnings);
+    };
+    co_await forEachScript(folder, metadata, false, check);
 }
 
 void ModValidator::validateAssetReferencesInScript(ModFolder& folder, const Character& character,
@@ -406,16 +407,10 @@ void ModValidator::validateAssetReferencesInScript(ModFolder& folder, const Char
 QCoro::Task<> ModValidator::validateSceneIds(ModFolder& folder, const ModMetadata& metadata,
                                              QList<ValidationError>& errors) const
 {
-    if (!metadata.character)
-        co_return;
-    for (const EventDefinition& event : metadata.character->events)
-        if (const std::shared_ptr<const Json> script =
-                co_await decodedScript(folder, event.scriptFile))
-            checkScript([&] { validateSceneIdsInScript(*script, event.scriptFile, errors); });
-    for (const EndingDefinition& ending : metadata.character->endings)
-        if (const std::shared_ptr<const Json> script =
-                co_await decodedScript(folder, ending.scriptFile))
-            checkScript([&] { validateSceneIdsInScript(*script, ending.scriptFile, errors); });
+    const ScriptCheck check = [&](const ScriptVisit& visit) {
+        validateSceneIdsInScript(visit.script, visit.scriptFile, errors);
+    };
+    co_await forEachScript(folder, metadata, true, check);
 }
 
 void ModValidator::validateSceneIdsInScript(const Json& script, const QString& scriptFile,
