@@ -3,6 +3,10 @@
 #include "core/priority_order.h"
 #include "utils/velmoria_exception.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringView>
+
 #include <algorithm>
 #include <limits>
 
@@ -10,11 +14,57 @@ namespace velmoria {
 
 namespace {
 
-template<typename T>
-void sortByPriorityDescending(QList<T>& items)
-{
-    velmoria::sortByPriorityDescending(items, [](const T& item) { return item.priority; });
-}
+// What decides whether the events of one character may run, looked up in the state once: a
+// listing tests every event of the character against the same state, so nothing that depends
+// only on the character is looked up, or allocated, per event.
+class EventGate {
+public:
+    EventGate(const QString& characterId, const GameState& state)
+        : state_(state), characterId_(characterId)
+    {
+        if (state.flags.contains(characterId + QStringLiteral("_leave_today")))
+            return;
+        characterState_ = state.characters.find(characterId);
+        if (!characterState_)
+            return;
+        // Keys are "<character id>_<event id>"; the views point into the state's own keys.
+        const QString prefix = characterId + u'_';
+        for (const QString& key : state.completedEvents) {
+            if (key.startsWith(prefix))
+                completedIds_.insert(QStringView(key).sliced(prefix.size()));
+        }
+        for (const auto& [key, day] : state.eventLastExecutedDay) {
+            if (key.startsWith(prefix))
+                lastExecutedDays_.insert(QStringView(key).sliced(prefix.size()), day);
+        }
+    }
+
+    // False for every event while the character has left for the day or has no state.
+    bool isOpen() const { return characterState_ != nullptr; }
+
+    bool admits(const EventDefinition& event) const
+    {
+        if (!isOpen())
+            return false;
+        if (event.onceOnly && completedIds_.contains(event.id))
+            return false;
+        if (event.cooldownDays > 0) {
+            const auto lastDay = lastExecutedDays_.constFind(event.id);
+            if (lastDay != lastExecutedDays_.cend() &&
+                state_.currentDay - *lastDay < event.cooldownDays)
+                return false;
+        }
+        return event.requiredConditions.isSatisfied(state_, characterState_->stats, characterId_,
+                                                    std::nullopt);
+    }
+
+private:
+    const GameState& state_;
+    const std::optional<QString> characterId_;
+    const CharacterState* characterState_ = nullptr;
+    QSet<QStringView> completedIds_;
+    QHash<QStringView, std::int64_t> lastExecutedDays_;
+};
 
 // Stats can be pushed by content without end; the sum saturates instead of overflowing, and the
 // clamp that follows brings it into range anyway.
@@ -54,35 +104,30 @@ QString EventEngine::eventKey(const QString& characterId, const QString& eventId
 bool EventEngine::canExecuteEvent(const EventDefinition& event, const QString& characterId,
                                   const GameState& state) const
 {
-    if (state.flags.contains(characterId + QStringLiteral("_leave_today")))
-        return false;
-    const QString key = eventKey(characterId, event.id);
-    if (event.onceOnly && state.completedEvents.contains(key))
-        return false;
-    if (event.cooldownDays > 0) {
-        const std::int64_t* lastDay = state.eventLastExecutedDay.find(key);
-        if (lastDay && state.currentDay - *lastDay < event.cooldownDays)
-            return false;
-    }
-    const CharacterState* characterState = state.characters.find(characterId);
-    if (!characterState)
-        return false;
-    return event.requiredConditions.isSatisfied(state, characterState->stats, characterId,
-                                                std::nullopt);
+    return EventGate(characterId, state).admits(event);
 }
 
-QList<EventDefinition> EventEngine::getAvailableEvents(const QString& characterId,
-                                                       const GameState& state) const
+QList<EventWithCharacter> EventEngine::getAvailableEvents(const QString& characterId,
+                                                          const GameState& state) const
 {
-    const std::optional<Character> character = characterManager_->getCharacter(characterId);
-    if (!character)
+    std::optional<Character> registered = characterManager_->getCharacter(characterId);
+    const EventGate gate(characterId, state);
+    if (!registered || !gate.isOpen())
         return {};
-    QList<EventDefinition> available;
+    const auto character = std::make_shared<const Character>(std::move(*registered));
+    // Chosen and ordered as pointers; each result then shares the ownership of the character.
+    QList<const EventDefinition*> admitted;
+    admitted.reserve(character->events.size());
     for (const EventDefinition& event : character->events) {
-        if (canExecuteEvent(event, characterId, state))
-            available.append(event);
+        if (gate.admits(event))
+            admitted.append(&event);
     }
-    sortByPriorityDescending(available);
+    sortByPriorityDescending(admitted,
+                             [](const EventDefinition* event) { return event->priority; });
+    QList<EventWithCharacter> available;
+    available.reserve(admitted.size());
+    for (const EventDefinition* event : admitted)
+        available.append({character, std::shared_ptr<const EventDefinition>(character, event)});
     return available;
 }
 
@@ -95,12 +140,16 @@ std::optional<EndingDefinition> EventEngine::getAvailableEnding(const QString& c
     const CharacterState* characterState = state.characters.find(characterId);
     if (!characterState)
         return std::nullopt;
-    QList<EndingDefinition> endings = character->endings;
-    sortByPriorityDescending(endings);
-    for (const EndingDefinition& ending : endings) {
-        if (ending.requiredConditions.isSatisfied(state, characterState->stats, characterId,
-                                                  std::nullopt))
-            return ending;
+    QList<const EndingDefinition*> endings;
+    endings.reserve(character->endings.size());
+    for (const EndingDefinition& ending : character->endings)
+        endings.append(&ending);
+    sortByPriorityDescending(endings,
+                             [](const EndingDefinition* ending) { return ending->priority; });
+    for (const EndingDefinition* ending : endings) {
+        if (ending->requiredConditions.isSatisfied(state, characterState->stats, characterId,
+                                                   std::nullopt))
+            return *ending;
     }
     return std::nullopt;
 }

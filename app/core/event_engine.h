@@ -24,7 +24,9 @@ namespace velmoria {
 struct EventWithCharacter {
     // Shared: a character's many events point at one copy of it.
     std::shared_ptr<const Character> character;
-    EventDefinition event;
+    // One of the character's own events, owned with the character it belongs to, so that a
+    // listing copies no definition.
+    std::shared_ptr<const EventDefinition> event;
 };
 
 // Decides which of a character's events and endings may play, and makes the state changes that
@@ -46,10 +48,10 @@ public:
     // its conditions hold for the character's stats.
     bool canExecuteEvent(const EventDefinition& event, const QString& characterId,
                          const GameState& state) const;
-    // The character's events that may play now, highest priority first, ties in file order.
-    // Empty for a character that is not registered.
-    QList<EventDefinition> getAvailableEvents(const QString& characterId,
-                                              const GameState& state) const;
+    // The character's events that may play now, each with the character, highest priority
+    // first, ties in file order. Empty for a character that is not registered.
+    QList<EventWithCharacter> getAvailableEvents(const QString& characterId,
+                                                 const GameState& state) const;
     // The highest-priority ending whose conditions hold (ties in file order), or none.
     std::optional<EndingDefinition> getAvailableEnding(const QString& characterId,
                                                        const GameState& state) const;

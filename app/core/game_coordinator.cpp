@@ -1,7 +1,7 @@
 #include "game_coordinator.h"
 
-#include "core/priority_order.h"
 #include "core/mod_manager.h"
+#include "core/priority_order.h"
 #include "services/file_service.h"
 #include "services/mod_loader.h"
 #include "utils/location_id.h"
@@ -25,10 +25,9 @@ TimePoint now()
         std::chrono::system_clock::now());
 }
 
-void sortByPriorityDescending(QList<EventWithCharacter>& events)
+std::int64_t priorityOf(const EventWithCharacter& entry)
 {
-    velmoria::sortByPriorityDescending(
-        events, [](const EventWithCharacter& item) { return item.event.priority; });
+    return entry.event->priority;
 }
 
 bool namesFlag(const EventDefinition& event, const QString& flag)
@@ -230,6 +229,8 @@ QList<Location> GameCoordinator::getAvailableLocations(const GameState& state) c
 
 QList<EventWithCharacter> GameCoordinator::getAvailableEvents(const GameState& state) const
 {
+    // Each character's events come from the engine in priority order; merging them keeps the
+    // whole list in priority order, ties in the order collected.
     QList<EventWithCharacter> events;
 
     // Broken date promises first: their events play even for a character who is locked.
@@ -237,38 +238,29 @@ QList<EventWithCharacter> GameCoordinator::getAvailableEvents(const GameState& s
     if (state.currentTime == TimeOfDay::dayEnd)
         broken = promiseTracker_.checkBrokenPromises(state);
     for (const PromiseInfo& promise : broken) {
-        const std::optional<Character> character =
-            characterManager_->getCharacter(promise.characterId);
-        if (!character)
-            continue;
-        const auto shared = std::make_shared<const Character>(*character);
-        for (const EventDefinition& event :
-             eventEngine_->getAvailableEvents(promise.characterId, state)) {
-            if (event.type != EventType::batting && namesFlag(event, promise.flag))
-                events.append({shared, event});
-        }
+        QList<EventWithCharacter> promised =
+            eventEngine_->getAvailableEvents(promise.characterId, state);
+        promised.removeIf([&](const EventWithCharacter& entry) {
+            return entry.event->type == EventType::batting ||
+                   !namesFlag(*entry.event, promise.flag);
+        });
+        mergeByPriorityDescending(events, std::move(promised), priorityOf);
     }
 
     for (const auto& [characterId, characterState] : state.characters) {
         if (!characterState.isUnlocked)
             continue;
-        const std::optional<Character> character = characterManager_->getCharacter(characterId);
-        if (!character)
-            continue;
-        const auto shared = std::make_shared<const Character>(*character);
-        for (const EventDefinition& event : eventEngine_->getAvailableEvents(characterId, state)) {
-            if (event.type == EventType::batting)
-                continue;
-            const bool collectedForPromise =
-                std::any_of(broken.cbegin(), broken.cend(), [&](const PromiseInfo& promise) {
-                    return promise.characterId == characterId && namesFlag(event, promise.flag);
-                });
-            if (!collectedForPromise)
-                events.append({shared, event});
-        }
+        QList<EventWithCharacter> ordinary = eventEngine_->getAvailableEvents(characterId, state);
+        ordinary.removeIf([&](const EventWithCharacter& entry) {
+            if (entry.event->type == EventType::batting)
+                return true;
+            // Already collected for the promise it names.
+            return std::any_of(broken.cbegin(), broken.cend(), [&](const PromiseInfo& promise) {
+                return promise.characterId == characterId && namesFlag(*entry.event, promise.flag);
+            });
+        });
+        mergeByPriorityDescending(events, std::move(ordinary), priorityOf);
     }
-
-    sortByPriorityDescending(events);
     return events;
 }
 
@@ -290,15 +282,15 @@ GameCoordinator::getBattingEventsForConflict(const QList<EventWithCharacter>& av
         seen.insert(id);
         if (!matchesBattingTrigger(*entry.character, *chosen.character, state.player.gender))
             continue;
-        const QList<EventDefinition> events = eventEngine_->getAvailableEvents(id, state);
+        const QList<EventWithCharacter> events = eventEngine_->getAvailableEvents(id, state);
         const auto batting =
-            std::find_if(events.cbegin(), events.cend(), [](const EventDefinition& event) {
-                return event.type == EventType::batting;
+            std::find_if(events.cbegin(), events.cend(), [](const EventWithCharacter& candidate) {
+                return candidate.event->type == EventType::batting;
             });
         if (batting != events.cend())
-            conflicts.append({entry.character, *batting});
+            conflicts.append({entry.character, batting->event});
     }
-    sortByPriorityDescending(conflicts);
+    sortByPriorityDescending(conflicts, priorityOf);
     return conflicts;
 }
 

@@ -3,26 +3,33 @@
 #include <QList>
 
 #include <algorithm>
-#include <numeric>
-#include <vector>
+#include <utility>
 
 namespace velmoria {
 
-// Highest priority first, equal priorities in the order given. Events and characters are large
-// records, so the sort moves indices and each item moves once.
+// Highest priority first, equal priorities in the order given. Meant for lists of handles
+// (pointers, or small records of shared pointers): the large records they point at never move.
 template<typename T, typename PriorityOf>
 void sortByPriorityDescending(QList<T>& items, PriorityOf priorityOf)
 {
-    std::vector<qsizetype> order(std::size_t(items.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return priorityOf(std::as_const(items)[a]) > priorityOf(std::as_const(items)[b]);
-    });
-    QList<T> sorted;
-    sorted.reserve(items.size());
-    for (const qsizetype index : order)
-        sorted.append(std::move(items[index]));
-    items = std::move(sorted);
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const T& a, const T& b) { return priorityOf(a) > priorityOf(b); });
+}
+
+// Adds `run` to `items`, both already highest priority first, keeping that order with the items
+// ahead of the run among equal priorities: the result of appending and sorting again, without
+// sorting again what is already in order.
+template<typename T, typename PriorityOf>
+void mergeByPriorityDescending(QList<T>& items, QList<T> run, PriorityOf priorityOf)
+{
+    if (items.isEmpty()) {
+        items = std::move(run);
+        return;
+    }
+    const qsizetype middle = items.size();
+    items.append(std::move(run));
+    std::inplace_merge(items.begin(), items.begin() + middle, items.end(),
+                       [&](const T& a, const T& b) { return priorityOf(a) > priorityOf(b); });
 }
 
 } // namespace velmoria

@@ -166,7 +166,7 @@ protected:
     {
         QStringList result;
         for (const EventWithCharacter& entry : events)
-            result.append(entry.character->id + u'/' + entry.event.id);
+            result.append(entry.character->id + u'/' + entry.event->id);
         return result;
     }
 

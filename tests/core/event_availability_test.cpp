@@ -17,8 +17,8 @@ protected:
     QStringList eventIds(const QString& characterId, const GameState& state) const
     {
         QStringList result;
-        for (const EventDefinition& each : engine->getAvailableEvents(characterId, state))
-            result.append(each.id);
+        for (const EventWithCharacter& each : engine->getAvailableEvents(characterId, state))
+            result.append(each.event->id);
         return result;
     }
 
@@ -68,6 +68,15 @@ TEST_F(EventAvailabilityTest, OnceOnlyEventsStopOnceCompleted)
     const GameState played = engine->markEventCompleted(
         engine->markEventCompleted(state, "kotori", "once"), "kotori", "again");
     EXPECT_EQ(eventIds("kotori", played), QStringList{"again"});
+
+    // A key belongs to the character whose id and event id make it up exactly, also where one
+    // character's id begins another's.
+    const GameState sisters =
+        withCharacters(newState(), {character("kotori", Gender::female, {once}),
+                                    character("kotori_b", Gender::female, {once})});
+    const GameState sisterPlayed = engine->markEventCompleted(sisters, "kotori_b", "once");
+    EXPECT_EQ(eventIds("kotori", sisterPlayed), QStringList{"once"});
+    EXPECT_TRUE(eventIds("kotori_b", sisterPlayed).isEmpty());
 }
 
 TEST_F(EventAvailabilityTest, NothingOfACharacterWhoLeftTodayOrHasNoState)
