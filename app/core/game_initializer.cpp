@@ -16,6 +16,7 @@
 #include "services/mod_validator.h"
 #include "services/storage_service.h"
 #include "utils/player_text_replacer.h"
+#include "utils/responsive_helper.h"
 #include "utils/scheduler.h"
 #include "utils/velmoria_exception.h"
 
@@ -106,6 +107,8 @@ QCoro::Task<> GameInitializer::initializeWithProgress(StartupProgress progress)
 
     const SystemLoader systemLoader;
     systemData_ = co_await systemLoader.loadSystemData();
+    const ResolutionConfig& design = systemData_->gameConfig.designResolution;
+    ResponsiveHelper::setDesignResolution(QSizeF(design.width, design.height));
     uiConfig_ = co_await systemLoader.loadUiConfig();
 
     storageService_ = std::make_unique<StorageService>();
@@ -338,6 +341,7 @@ void GameInitializer::resetForTests()
     storageService_.reset();
     uiConfig_.reset();
     systemData_.reset();
+    ResponsiveHelper::setDesignResolution(std::nullopt);
     localizations_.reset();
     isInitialized_ = false;
     reloadHook_ = {};
