@@ -3,14 +3,12 @@
 #include "core/game_initializer.h"
 #include "core/mod_manager.h"
 #include "core/save_manager.h"
-#include "helpers/fake_audio_plugin.h"
-#include "helpers/fake_platform.h"
-#include "helpers/fake_scheduler.h"
+#include "core/shipped_game_fixture.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
 #include "l10n/app_localizations.h"
 #include "services/storage_service.h"
-#include "utils/asset_root.h"
+#include "utils/responsive_helper.h"
 #include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
@@ -20,53 +18,7 @@ namespace {
 
 using test::runTask;
 
-const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
-
-// The composition root over the shipped content, with fake native services and virtual time.
-class GameInitializerTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        previousRoot_ = assetRoot();
-        setAssetRoot(sourceDir);
-        gameInitializer.resetForTests();
-        gameInitializer.setScheduler(scheduler);
-    }
-
-    void TearDown() override
-    {
-        if (gameInitializer.isInitialized())
-            runTask(scheduler, gameInitializer.dispose());
-        gameInitializer.resetForTests();
-        setAssetRoot(previousRoot_);
-    }
-
-    QStringList startUp()
-    {
-        QStringList steps;
-        runTask(scheduler, gameInitializer.initializeWithProgress(
-                               [&](const QString& step, const QString&, int current, int total) {
-                                   steps << QStringLiteral("%1 %2/%3").arg(step).arg(current).arg(total);
-                               }));
-        return steps;
-    }
-
-    static Player protagonist(Gender gender)
-    {
-        Player player;
-        player.familyName = QStringLiteral("春野");
-        player.givenName = gender == Gender::male ? QStringLiteral("陽太") : QStringLiteral("陽菜");
-        player.gender = gender;
-        return player;
-    }
-
-    test::FakePlatform platform;
-    test::FakeScheduler scheduler;
-    test::FakeAudioPlugin audioPlugin{platform.messenger(), scheduler};
-
-private:
-    QString previousRoot_;
-};
+class GameInitializerTest : public test::ShippedGameTest {};
 
 TEST_F(GameInitializerTest, AccessorsFailUntilStartUpHasMadeTheirObject)
 {
@@ -85,8 +37,12 @@ TEST_F(GameInitializerTest, AccessorsFailUntilStartUpHasMadeTheirObject)
 
 TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
 {
+    ResponsiveHelper::setDesignResolution(QSizeF(640, 480));
     const QStringList steps = startUp();
     ASSERT_TRUE(gameInitializer.isInitialized());
+    // Every screen's canvas takes the configured design resolution from now on.
+    const ResolutionConfig& design = gameInitializer.systemData().gameConfig.designResolution;
+    EXPECT_EQ(ResponsiveHelper::getDesignResolution(), QSizeF(design.width, design.height));
     ASSERT_EQ(steps.size(), 6) << steps.join(", ").toStdString();
     EXPECT_EQ(steps.first(), "mod_loading 1/6");
     EXPECT_EQ(steps.last(), "mod_loading 6/6");

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/game_initializer.h"
+#include "helpers/fake_audio_plugin.h"
+#include "helpers/fake_platform.h"
+#include "helpers/fake_scheduler.h"
+#include "helpers/run_task.h"
+#include "models/game_state.h"
+#include "utils/asset_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace velmoria::test {
+
+// The composition root over the shipped content, with fake native services and virtual time.
+class ShippedGameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousRoot_ = assetRoot();
+        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        gameInitializer.resetForTests();
+        gameInitializer.setScheduler(scheduler);
+    }
+
+    void TearDown() override
+    {
+        if (gameInitializer.isInitialized())
+            runTask(scheduler, gameInitializer.dispose());
+        gameInitializer.resetForTests();
+        setAssetRoot(previousRoot_);
+    }
+
+    // Starts the game up; returns its progress reports as "<step> <current>/<total>".
+    QStringList startUp()
+    {
+        QStringList steps;
+        runTask(scheduler,
+                gameInitializer.initializeWithProgress(
+                    [&](const QString& step, const QString&, int current, int total) {
+                        steps << QStringLiteral("%1 %2/%3").arg(step).arg(current).arg(total);
+                    }));
+        return steps;
+    }
+
+    static Player protagonist(Gender gender)
+    {
+        Player player;
+        player.familyName = QStringLiteral("春野");
+        player.givenName = gender == Gender::male ? QStringLiteral("陽太") : QStringLiteral("陽菜");
+        player.gender = gender;
+        return player;
+    }
+
+    FakePlatform platform;
+    FakeScheduler scheduler;
+    FakeAudioPlugin audioPlugin{platform.messenger(), scheduler};
+
+private:
+    QString previousRoot_;
+};
+
+} // namespace velmoria::test
