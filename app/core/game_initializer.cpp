@@ -118,11 +118,13 @@ QCoro::Task<> GameInitializer::initializeWithProgress(StartupProgress progress)
     const FileService files;
     modManager_ = std::make_shared<ModManager>(std::make_unique<ModLoader>(
         files, ModValidator(files, systemData_->gameConfig), localizations_));
-    co_await modManager_->initializeWithProgress(
-        [progress](const QString& name, int current, int total) {
-            if (progress)
-                progress(QStringLiteral("mod_loading"), name, current, total);
-        });
+    // A named local: a temporary callback inside the co_await would be destroyed twice.
+    const ModLoader::ProgressCallback modProgress = [progress](const QString& name, int current,
+                                                              int total) {
+        if (progress)
+            progress(QStringLiteral("mod_loading"), name, current, total);
+    };
+    co_await modManager_->initializeWithProgress(modProgress);
 
     locationManager_ = std::make_shared<LocationManager>();
     locationManager_->registerDefaultLocations(systemData_->locations);
@@ -167,19 +169,19 @@ QCoro::Task<> GameInitializer::dispose()
             modManager_->modLoader().clearEventScriptCache();
     } catch (const std::exception&) {
     }
-    if (audioService_) {
+    // Each service leaves this object before it is awaited, so a second dispose that starts
+    // meanwhile (a close request during the first) finds nothing left to release twice.
+    if (std::unique_ptr<AudioService> audio = std::move(audioService_)) {
         try {
-            co_await audioService_->dispose();
+            co_await audio->dispose();
         } catch (const std::exception&) {
         }
-        audioService_.reset();
     }
-    if (assetPreloader_) {
+    if (std::unique_ptr<AssetPreloader> preloader = std::move(assetPreloader_)) {
         try {
-            co_await assetPreloader_->dispose();
+            co_await preloader->dispose();
         } catch (const std::exception&) {
         }
-        assetPreloader_.reset();
     }
 }
 

@@ -57,6 +57,21 @@ TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
     EXPECT_TRUE(startUp().isEmpty());
 }
 
+TEST_F(GameInitializerTest, TheProgressCallbackIsReleasedExactlyOnce)
+{
+    auto screen = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = screen;
+    {
+        GameInitializer::StartupProgress progress = [screen](const QString&, const QString&, int,
+                                                             int) { ++*screen; };
+        runTask(scheduler, gameInitializer.initializeWithProgress(std::move(progress)));
+    }
+    ASSERT_TRUE(gameInitializer.isInitialized());
+    EXPECT_EQ(*screen, 6);
+    // Only this test's own reference is left: the copies inside start-up were each let go once.
+    EXPECT_EQ(watch.use_count(), 1);
+}
+
 TEST_F(GameInitializerTest, ALanguageTheGameDoesNotSpeakStartsInEnglish)
 {
     runTask(scheduler, StorageService().saveSettings(AppSettings{}.copyWith({.language = "fr"})));
@@ -119,6 +134,20 @@ TEST_F(GameInitializerTest, ReloadReplacesTheCharacterSideAndDisposeReleasesAudi
     EXPECT_THROW(gameInitializer.audioService(), VelmoriaException);
     EXPECT_THROW(gameInitializer.assetPreloader(), VelmoriaException);
     EXPECT_NO_THROW(gameInitializer.coordinator());
+}
+
+TEST_F(GameInitializerTest, TwoDisposesAtOnceReleaseEachServiceOnce)
+{
+    startUp();
+    // A close request while the engine is already being released, for instance.
+    runTask(scheduler, []() -> QCoro::Task<> {
+        QCoro::Task<> first = gameInitializer.dispose();
+        QCoro::Task<> second = gameInitializer.dispose();
+        co_await first;
+        co_await second;
+    }());
+    EXPECT_THROW(gameInitializer.audioService(), VelmoriaException);
+    EXPECT_THROW(gameInitializer.assetPreloader(), VelmoriaException);
 }
 
 } // namespace
