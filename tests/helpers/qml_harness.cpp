@@ -69,6 +69,10 @@ QmlHarness::~QmlHarness()
 {
     delete root_;
     root_ = nullptr;
+    // The software renderer releases the textures of items that went away only when it renders
+    // the next frame; without it every image a test showed would leak.
+    if (window_)
+        window_->grabWindow();
     component_.reset();
     window_.reset();
     qInstallMessageHandler(previousHandler_);
