@@ -86,7 +86,8 @@ private:
 // rather than a start-up that can never succeed.
 std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language)
 {
-    return lookupAppLocalizations(QLocale(language == u"ja" ? QLocale::Japanese : QLocale::English));
+    return lookupAppLocalizations(
+        QLocale(language == u"ja" ? QLocale::Japanese : QLocale::English));
 }
 
 } // namespace
@@ -104,7 +105,21 @@ QCoro::Task<> GameInitializer::initializeWithProgress(StartupProgress progress)
 {
     if (isInitialized_)
         co_return;
+    const Completion<bool> ended;
+    startingUp_ = ended;
+    try {
+        co_await initializeServices(std::move(progress));
+    } catch (...) {
+        startingUp_.reset();
+        ended.complete(false);
+        throw;
+    }
+    startingUp_.reset();
+    ended.complete(true);
+}
 
+QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
+{
     const SystemLoader systemLoader;
     systemData_ = co_await systemLoader.loadSystemData();
     const ResolutionConfig& design = systemData_->gameConfig.designResolution;
@@ -120,7 +135,7 @@ QCoro::Task<> GameInitializer::initializeWithProgress(StartupProgress progress)
         files, ModValidator(files, systemData_->gameConfig), localizations_));
     // A named local: a temporary callback inside the co_await would be destroyed twice.
     const ModLoader::ProgressCallback modProgress = [progress](const QString& name, int current,
-                                                              int total) {
+                                                               int total) {
         if (progress)
             progress(QStringLiteral("mod_loading"), name, current, total);
     };
@@ -135,17 +150,19 @@ QCoro::Task<> GameInitializer::initializeWithProgress(StartupProgress progress)
     auto audio = std::make_unique<AudioService>(*scheduler_, *audioContent_);
     co_await audio->initialize();
     audioService_ = std::move(audio);
-    assetPreloader_ = std::make_unique<AssetPreloader>(files, localizations_, *imageCache_, *scheduler_);
+    assetPreloader_ =
+        std::make_unique<AssetPreloader>(files, localizations_, *imageCache_, *scheduler_);
     isInitialized_ = true;
 }
 
 void GameInitializer::rebuildCharacterSide()
 {
     characterManager_ = std::make_shared<CharacterManager>(modManager_->getAllCharacters());
-    eventEngine_ = std::make_shared<EventEngine>(characterManager_, systemData_->gameConfig.statusConfig,
-                                                 systemData_->gameConfig.relationshipConfig);
-    coordinator_ = std::make_shared<GameCoordinator>(characterManager_, locationManager_, eventEngine_,
-                                                     modManager_, systemData_->gameConfig);
+    eventEngine_ =
+        std::make_shared<EventEngine>(characterManager_, systemData_->gameConfig.statusConfig,
+                                      systemData_->gameConfig.relationshipConfig);
+    coordinator_ = std::make_shared<GameCoordinator>(
+        characterManager_, locationManager_, eventEngine_, modManager_, systemData_->gameConfig);
 }
 
 QCoro::Task<> GameInitializer::reloadMods()
@@ -163,6 +180,10 @@ QCoro::Task<> GameInitializer::reloadMods()
 
 QCoro::Task<> GameInitializer::dispose()
 {
+    if (startingUp_) {
+        const Completion<bool> running = *startingUp_;
+        co_await running;
+    }
     // Each release stands alone: one that fails does not keep the others.
     try {
         if (modManager_)
@@ -192,8 +213,8 @@ void GameInitializer::personaliseCharacter(const QString& id, const Player& play
     const auto mod = modManager_->getModForCharacter(id);
     if (!mod || !mod->metadata.character)
         return;
-    characterManager_->registerCharacter(
-        PlayerTextReplacer::replaceCharacterPlaceholders(*mod->metadata.character, player, variables));
+    characterManager_->registerCharacter(PlayerTextReplacer::replaceCharacterPlaceholders(
+        *mod->metadata.character, player, variables));
 }
 
 QCoro::Task<GameState> GameInitializer::startNewGame(GameProgress progress, Player player,
@@ -217,8 +238,8 @@ QCoro::Task<GameState> GameInitializer::startNewGame(GameProgress progress, Play
     co_return coordinator_->startNewGame(initialLocation, player, season, taking);
 }
 
-QCoro::Task<std::optional<GameState>> GameInitializer::prepareLoadedGame(std::optional<GameState> state,
-                                                                         GameProgress progress)
+QCoro::Task<std::optional<GameState>>
+GameInitializer::prepareLoadedGame(std::optional<GameState> state, GameProgress progress)
 {
     if (!state)
         co_return std::nullopt;
@@ -255,7 +276,8 @@ QCoro::Task<> GameInitializer::preloadGameAssets(QStringList characterIds, GameP
 {
     try {
         AssetPreloader& preloader = assetPreloader();
-        AssetCollection all = co_await preloader.collectSystemAssets(systemData_->backgroundConfigs);
+        AssetCollection all =
+            co_await preloader.collectSystemAssets(systemData_->backgroundConfigs);
         QSet<QString> folders;
         for (const QString& id : characterIds) {
             const auto mod = modManager_->getModForCharacter(id);
@@ -263,18 +285,19 @@ QCoro::Task<> GameInitializer::preloadGameAssets(QStringList characterIds, GameP
                 continue;
             folders.insert(mod->modPath);
             try {
-                const AssetCollection folder = co_await preloader.collectDirectoryAssets(mod->modPath);
+                const AssetCollection folder =
+                    co_await preloader.collectDirectoryAssets(mod->modPath);
                 all.images += folder.images;
                 all.audio += folder.audio;
                 all.fonts += folder.fonts;
             } catch (const std::exception&) {
             }
         }
-        co_await preloader.precacheAllWithProgress(all.audio, all.fonts, all.images,
-                                                   [progress](double fraction, const QString& message) {
-                                                       if (progress)
-                                                           progress(fraction, message);
-                                                   });
+        co_await preloader.precacheAllWithProgress(
+            all.audio, all.fonts, all.images, [progress](double fraction, const QString& message) {
+                if (progress)
+                    progress(fraction, message);
+            });
     } catch (const std::exception&) {
     }
 }
@@ -318,16 +341,46 @@ const UiConfig& GameInitializer::uiConfig() const
     return *uiConfig_;
 }
 
-ModManager& GameInitializer::modManager() const { return *require(modManager_); }
-std::shared_ptr<CharacterManager> GameInitializer::characterManager() const { return require(characterManager_); }
-std::shared_ptr<LocationManager> GameInitializer::locationManager() const { return require(locationManager_); }
-std::shared_ptr<EventEngine> GameInitializer::eventEngine() const { return require(eventEngine_); }
-SaveManager& GameInitializer::saveManager() const { return require(saveManager_); }
-std::shared_ptr<GameCoordinator> GameInitializer::coordinator() const { return require(coordinator_); }
-BackgroundManager& GameInitializer::backgroundManager() const { return require(backgroundManager_); }
-AudioService& GameInitializer::audioService() const { return require(audioService_); }
-AssetPreloader& GameInitializer::assetPreloader() const { return require(assetPreloader_); }
-StorageService& GameInitializer::storageService() const { return require(storageService_); }
+ModManager& GameInitializer::modManager() const
+{
+    return *require(modManager_);
+}
+std::shared_ptr<CharacterManager> GameInitializer::characterManager() const
+{
+    return require(characterManager_);
+}
+std::shared_ptr<LocationManager> GameInitializer::locationManager() const
+{
+    return require(locationManager_);
+}
+std::shared_ptr<EventEngine> GameInitializer::eventEngine() const
+{
+    return require(eventEngine_);
+}
+SaveManager& GameInitializer::saveManager() const
+{
+    return require(saveManager_);
+}
+std::shared_ptr<GameCoordinator> GameInitializer::coordinator() const
+{
+    return require(coordinator_);
+}
+BackgroundManager& GameInitializer::backgroundManager() const
+{
+    return require(backgroundManager_);
+}
+AudioService& GameInitializer::audioService() const
+{
+    return require(audioService_);
+}
+AssetPreloader& GameInitializer::assetPreloader() const
+{
+    return require(assetPreloader_);
+}
+StorageService& GameInitializer::storageService() const
+{
+    return require(storageService_);
+}
 
 void GameInitializer::resetForTests()
 {
@@ -346,6 +399,7 @@ void GameInitializer::resetForTests()
     ResponsiveHelper::setDesignResolution(std::nullopt);
     localizations_.reset();
     isInitialized_ = false;
+    startingUp_.reset();
     reloadHook_ = {};
     scheduler_ = ownScheduler_.get();
 }

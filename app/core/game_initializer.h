@@ -6,6 +6,7 @@
 #include "models/player_config.h"
 #include "models/ui_config.h"
 #include "services/system_loader.h"
+#include "utils/completion.h"
 
 #include <QList>
 #include <QString>
@@ -57,12 +58,14 @@ public:
     // Scans every MOD root again and replaces the character registry, the event engine and the
     // coordinator; the rest stays.
     QCoro::Task<> reloadMods();
-    // Releases the audio service and the preloaded assets; never fails.
+    // Releases the audio service and the preloaded assets; never fails. A start-up still running
+    // is let finish first, so that nothing it makes outlives the release.
     QCoro::Task<> dispose();
 
     QCoro::Task<GameState> startNewGame(GameProgress progress, Player player, Season season,
                                         QStringList characterIds);
-    QCoro::Task<std::optional<GameState>> loadGame(std::int64_t slotNumber, GameProgress progress = {});
+    QCoro::Task<std::optional<GameState>> loadGame(std::int64_t slotNumber,
+                                                   GameProgress progress = {});
     QCoro::Task<std::optional<GameState>> loadAutoSave(GameProgress progress = {});
     // Never fails.
     QCoro::Task<> preloadGameAssets(QStringList characterIds, GameProgress progress = {});
@@ -103,6 +106,7 @@ public:
     void resetForTests();
 
 private:
+    QCoro::Task<> initializeServices(StartupProgress progress);
     void rebuildCharacterSide();
     // A character as its MOD loaded it, personalised for the player and the variables.
     void personaliseCharacter(const QString& id, const Player& player,
@@ -129,6 +133,8 @@ private:
     std::unique_ptr<AssetPreloader> assetPreloader_;
     std::unique_ptr<StorageService> storageService_;
     bool isInitialized_ = false;
+    // Completes when the start-up under way has ended, however it ended.
+    std::optional<Completion<bool>> startingUp_;
     ReloadHook reloadHook_;
 };
 

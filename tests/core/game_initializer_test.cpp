@@ -93,8 +93,9 @@ TEST_F(GameInitializerTest, NewGamesForEachGenderTakeTheirOwnCharactersAndProtag
     };
     for (const auto& game : games) {
         SCOPED_TRACE(enumName(game.gender).toStdString());
-        const GameState state = runTask(scheduler, gameInitializer.startNewGame({}, protagonist(game.gender),
-                                                                                Season::spring, game.chosen));
+        const GameState state =
+            runTask(scheduler, gameInitializer.startNewGame({}, protagonist(game.gender),
+                                                            Season::spring, game.chosen));
         EXPECT_EQ(state.player.givenName, protagonist(game.gender).givenName);
         EXPECT_TRUE(state.characters.contains("player"));
         for (const QString& id : game.chosen)
@@ -108,8 +109,9 @@ TEST_F(GameInitializerTest, NewGamesForEachGenderTakeTheirOwnCharactersAndProtag
 TEST_F(GameInitializerTest, ASavedSlotAndTheAutosaveLoadBackEqual)
 {
     startUp();
-    const GameState state = runTask(scheduler, gameInitializer.startNewGame({}, protagonist(Gender::male),
-                                                                            Season::summer, {"kotori", "shiori"}));
+    const GameState state =
+        runTask(scheduler, gameInitializer.startNewGame({}, protagonist(Gender::male),
+                                                        Season::summer, {"kotori", "shiori"}));
     runTask(scheduler, gameInitializer.saveManager().save(3, state, QStringLiteral("slot three")));
     runTask(scheduler, gameInitializer.saveManager().autoSave(state));
 
@@ -145,6 +147,19 @@ TEST_F(GameInitializerTest, TwoDisposesAtOnceReleaseEachServiceOnce)
         QCoro::Task<> second = gameInitializer.dispose();
         co_await first;
         co_await second;
+    }());
+    EXPECT_THROW(gameInitializer.audioService(), VelmoriaException);
+    EXPECT_THROW(gameInitializer.assetPreloader(), VelmoriaException);
+}
+
+TEST_F(GameInitializerTest, ADisposeDuringStartUpReleasesWhatTheStartUpMakes)
+{
+    // The window closed while the MODs are still being checked.
+    runTask(scheduler, []() -> QCoro::Task<> {
+        QCoro::Task<> startUp = gameInitializer.initializeWithProgress();
+        QCoro::Task<> dispose = gameInitializer.dispose();
+        co_await startUp;
+        co_await dispose;
     }());
     EXPECT_THROW(gameInitializer.audioService(), VelmoriaException);
     EXPECT_THROW(gameInitializer.assetPreloader(), VelmoriaException);
