@@ -1,41 +1,84 @@
+#include "app_start_up.h"
 #include "engine/engine_host.h"
 #include "utils/asset_root.h"
 #include "utils/async.h"
+#include "utils/frame_scheduler.h"
 #include "utils/platform_channels.h"
+#include "utils/scheduler.h"
+#include "utils/velmoria_exception.h"
+#include "velmoria_app.h"
+#include "widgets/file_image_provider.h"
+#include "widgets/theme.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQuickView>
 
+#include <dlfcn.h>
+
+namespace velmoria {
 namespace {
 
-// Opens the window until the real start-up takes over: options, then show and focus.
-QCoro::Task<> openWindow()
+// The services of the run that live as long as the window: the clock and the window's frames,
+// then the application root over them.
+class Run : public QObject {
+public:
+    explicit Run(QQuickView& view) : QObject(&view), frames_(&view), app_(scheduler_, frames_) {}
+
+    VelmoriaApp& app() { return app_; }
+
+private:
+    QtScheduler scheduler_;
+    WindowFrameScheduler frames_;
+    VelmoriaApp app_;
+};
+
+// The window first, then the root in it. A start-up that fails leaves the window hidden and
+// ends the program.
+QCoro::Task<> start(EngineHost& host)
 {
-    const velmoria::MethodChannel window =
-        velmoria::platformChannel(velmoria::channels::windowManager);
-    const QVariantMap options = {{QStringLiteral("width"), 1280.0},
-                                 {QStringLiteral("height"), 720.0},
-                                 {QStringLiteral("center"), true},
-                                 {QStringLiteral("backgroundColor"), qint64(0xFF000000)},
-                                 {QStringLiteral("title"), QStringLiteral("Velmoria")}};
-    co_await window.invokeMethod(QStringLiteral("ensureInitialized"));
-    co_await window.invokeMethod(QStringLiteral("waitUntilReadyToShow"), options);
-    co_await window.invokeMethod(QStringLiteral("show"));
-    co_await window.invokeMethod(QStringLiteral("focus"));
+    const QPointer<QQuickView> view(&host.view());
+    try {
+        co_await startUp();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("Start-up failed: %1").arg(errorText(error));
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    if (!view)
+        co_return;
+    auto* run = new Run(*view);
+    view->setInitialProperties(run->app().rootProperties());
+    if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/AppRoot.qml"))))
+        QCoreApplication::exit(1);
+}
+
+// The folder of this module, which the game ships beside the program with its assets/ and
+// data/ folders.
+QString moduleFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&moduleFolder), &info) == 0 || !info.dli_fname)
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
 } // namespace
+} // namespace velmoria
 
 // The application module's entry point, called once by the host after its plug-ins are
-// registered.
+// registered. The command line is not read.
 extern "C" Q_DECL_EXPORT bool velmoriaAppMain(velmoria::EngineHost& host)
 {
-    velmoria::setAssetRoot(QCoreApplication::applicationDirPath());
-    velmoria::setPlatformMessenger(&host.messenger());
+    using namespace velmoria;
+    setAssetRoot(moduleFolder());
+    setPlatformMessenger(&host.messenger());
+    Theme::initialize();
     // The module's QML lives in its resources under qrc:/Velmoria.
     host.qmlEngine().addImportPath(QStringLiteral("qrc:/"));
-    if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/AppRoot.qml"))))
-        return false;
-    velmoria::runDetached(openWindow(), QStringLiteral("Opening the window"));
+    FileImageProvider::installInto(host.qmlEngine());
+    runDetached(start(host), QStringLiteral("Starting the game"));
     return true;
 }

@@ -4,9 +4,18 @@
 
 namespace velmoria {
 
+namespace {
+
+QString languageCode(const QLocale& locale)
+{
+    return QLocale::languageToCode(locale.language());
+}
+
+} // namespace
+
 std::shared_ptr<const AppLocalizations> lookupAppLocalizations(const QLocale& locale)
 {
-    const QString language = QLocale::languageToCode(locale.language());
+    const QString language = languageCode(locale);
     if (language == u"en")
         return std::make_shared<const AppLocalizationsEn>();
     if (language == u"ja")
@@ -14,6 +23,12 @@ std::shared_ptr<const AppLocalizations> lookupAppLocalizations(const QLocale& lo
     throw VelmoriaException(
         QStringLiteral("Unsupported locale \"%1\": the interface is in en and ja only")
             .arg(locale.name()));
+}
+
+bool AppLocalizationsDelegate::isSupported(const QLocale& locale) const
+{
+    const QString language = languageCode(locale);
+    return language == u"en" || language == u"ja";
 }
 
 } // namespace velmoria

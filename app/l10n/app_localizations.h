@@ -18,7 +18,11 @@ public:
     // "en" or "ja": the language the object was made for.
     virtual QString localeName() const = 0;
 
-    // The texts of the tables are virtual getters beside it, one per text.
+    // The subtitles of a MOD in the lists that offer MODs.
+    virtual QString modVersionUntested() const = 0;
+    virtual QString modTypeOfficialDlc() const = 0;
+    virtual QString modTypeOfficial() const = 0;
+    virtual QString modTypeUser() const = 0;
 
 protected:
     AppLocalizations() = default;
@@ -27,15 +31,38 @@ protected:
 class AppLocalizationsEn : public AppLocalizations {
 public:
     QString localeName() const override { return QStringLiteral("en"); }
+
+    QString modVersionUntested() const override { return QStringLiteral("Untested Version"); }
+    QString modTypeOfficialDlc() const override { return QStringLiteral("Official MOD DLC"); }
+    QString modTypeOfficial() const override { return QStringLiteral("Official MOD"); }
+    QString modTypeUser() const override { return QStringLiteral("User MOD"); }
 };
 
 class AppLocalizationsJa : public AppLocalizations {
 public:
     QString localeName() const override { return QStringLiteral("ja"); }
+
+    QString modVersionUntested() const override { return QStringLiteral("動作未確認のバージョン"); }
+    QString modTypeOfficialDlc() const override { return QStringLiteral("公式MOD DLC"); }
+    QString modTypeOfficial() const override { return QStringLiteral("公式MOD"); }
+    QString modTypeUser() const override { return QStringLiteral("ユーザーMOD"); }
 };
 
 // The texts of the locale's language: English for "en", Japanese for "ja". Any other language
 // throws VelmoriaException.
 std::shared_ptr<const AppLocalizations> lookupAppLocalizations(const QLocale& locale);
+
+// Hands the text tables to the screens. A table is made at once, without waiting, and a new
+// delegate never asks for the tables to be made again.
+class AppLocalizationsDelegate {
+public:
+    // Exactly the language codes "en" and "ja".
+    bool isSupported(const QLocale& locale) const;
+    std::shared_ptr<const AppLocalizations> load(const QLocale& locale) const
+    {
+        return lookupAppLocalizations(locale);
+    }
+    bool shouldReload(const AppLocalizationsDelegate&) const { return false; }
+};
 
 } // namespace velmoria

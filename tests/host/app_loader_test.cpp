@@ -56,7 +56,7 @@ TEST(AppLoader, ExplainsWhyAModuleCannotStartAndNamesItsPath)
     }
 }
 
-TEST(AppLoader, StartsTheModuleWhichInstallsABlackRoot)
+TEST(AppLoader, StartsTheModuleWhichLeavesTheWindowHiddenWithoutAWindowManager)
 {
     const LoadedApp app = AppLoader::load(gameDir);
     ASSERT_TRUE(app) << app.error.toStdString();
@@ -64,13 +64,10 @@ TEST(AppLoader, StartsTheModuleWhichInstallsABlackRoot)
     QQuickView view;
     EngineHost host(view);
     ASSERT_TRUE(app.main(host));
-
-    auto* root = qobject_cast<QQuickItem*>(view.rootObject());
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->property("color").value<QColor>(), QColor(Qt::black));
-    EXPECT_FALSE(view.isVisible()) << "only the window manager shows the window";
-    // The module's start-up calls find no plug-in here; they are answered before the host goes.
+    // The module's start-up calls find no plug-in: it stops before the window and its root.
     test::drainEvents();
+    EXPECT_EQ(view.rootObject(), nullptr);
+    EXPECT_FALSE(view.isVisible()) << "only the window manager shows the window";
 }
 
 TEST(HostProgram, WithoutTheModuleNamesThePathAndFails)

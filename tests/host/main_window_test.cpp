@@ -6,10 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
 
 namespace velmoria {
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 TEST(MainWindow, RegistersTheFiveServicesInOrderAndStaysHidden)
 {
@@ -41,21 +50,85 @@ TEST(MainWindow, RegistersTheFiveServicesInOrderAndStaysHidden)
     EXPECT_EQ(test::callError(messenger, "velmoria/paths", "getHome")->code(), "unimplemented");
 }
 
-TEST(MainWindow, TheApplicationModuleOpensItThroughTheWindowManager)
+// A home folder of the test's own, so that no settings of the machine's user are read or written.
+class TemporaryHome {
+public:
+    TemporaryHome() : previous_(qgetenv("HOME"))
+    {
+        qputenv("HOME", folder_.path().toLocal8Bit());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+            if (qEnvironmentVariableIsSet(name))
+                saved_.emplace_back(name, qgetenv(name));
+        for (const auto& [name, value] : saved_)
+            qunsetenv(name);
+    }
+    ~TemporaryHome()
+    {
+        qputenv("HOME", previous_);
+        for (const auto& [name, value] : saved_)
+            qputenv(name, value);
+    }
+
+    QString settingsFile() const { return folder_.filePath("Documents/Velmoria/settings.json"); }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray previous_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+QString shippedGameTitle()
 {
+    QFile file(QStringLiteral(VELMORIA_GAME_DIR "/assets/configs/game_config.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromStdString(Json::parse(file.readAll().toStdString()).at("game_title"));
+}
+
+TEST(MainWindow, OpensAtTheDefaultSizeAndClosingSavesOnlyItsGeometry)
+{
+    const TemporaryHome home;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(home.settingsFile()).path()));
+    {
+        QFile settings(home.settingsFile());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(R"({"language": "ja", "text_speed": 0.25, "bgm_volume": 0.3})");
+    }
+
     const LoadedApp app = AppLoader::load(QStringLiteral(VELMORIA_GAME_DIR));
     ASSERT_TRUE(app) << app.error.toStdString();
     MainWindow window;
-
     ASSERT_TRUE(app.main(window.engineHost()));
     EXPECT_FALSE(window.view().isVisible()) << "shown before the module asked";
 
     ASSERT_TRUE(test::waitUntil([&] { return window.view().isVisible(); }));
-    EXPECT_EQ(window.view().title(), "Velmoria");
+    EXPECT_EQ(window.view().title(), shippedGameTitle());
     EXPECT_EQ(window.view().size(), QSize(1280, 720));
     EXPECT_EQ(window.view().color(), QColor(Qt::black));
-    // The start-up's last call (focus) is answered before the window and its channels go.
+    ASSERT_TRUE(test::waitUntil([&] { return window.view().rootObject() != nullptr; }));
+    // The last step of showing the window, which start-up does not wait for.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return test::call(window.engineHost().messenger(), "velmoria/window_manager",
+                          "isPreventClose") == true;
+    }));
+
+    // The close button: the module saves the geometry, releases the engine, then closes.
+    window.view().setPosition(40, 30);
+    const QPoint frame = window.view().framePosition();
+    window.view().close();
+    ASSERT_TRUE(test::waitUntil([&] { return !window.view().isVisible(); }, 20000));
     test::drainEvents();
+
+    QFile settings(home.settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const Json saved = Json::parse(settings.readAll().toStdString());
+    EXPECT_EQ(saved.value("language", ""), "ja");
+    EXPECT_EQ(saved.value("text_speed", 0.0), 0.25);
+    EXPECT_EQ(saved.value("bgm_volume", 0.0), 0.3);
+    EXPECT_EQ(saved.value("window_width", 0.0), 1280.0);
+    EXPECT_EQ(saved.value("window_height", 0.0), 720.0);
+    EXPECT_EQ(saved.value("window_x", 0.0), frame.x());
+    EXPECT_EQ(saved.value("window_y", 0.0), frame.y());
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+#include "app_start_up.h"
+
+#include "constants/audio_constants.h"
+#include "services/file_service.h"
+#include "services/image_cache.h"
+#include "services/storage_service.h"
+#include "services/system_loader.h"
+#include "utils/async.h"
+#include "utils/platform_channels.h"
+#include "utils/window_utils.h"
+
+#include <QPointF>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace velmoria {
+
+namespace {
+
+// The composition root makes the screens' image cache once, with these bounds, before start-up.
+static_assert(ImageCache::defaultMaximumBytes == 1073741824);
+static_assert(ImageCache::defaultMaximumCount == 5000);
+
+constexpr double aspectRatio = 16.0 / 9.0;
+constexpr qint64 backgroundColor = 0xFF000000;
+
+QCoro::Task<> callWindowManager(QString method, QVariantMap arguments = {})
+{
+    co_await platformChannel(channels::windowManager).invokeMethod(method, std::move(arguments));
+}
+
+// Built outside the coroutines: g++ 12 cannot place string literals of braced lists in a frame.
+QVariantMap argument(const QString& name, const QVariant& value)
+{
+    return {{name, value}};
+}
+
+QVariantMap positionArguments(const QPointF& position)
+{
+    return {{QStringLiteral("x"), position.x()}, {QStringLiteral("y"), position.y()}};
+}
+
+QVariantMap windowOptions(const GameConfig& config, const AppSettings& settings, double width,
+                          double height, bool center)
+{
+    return {
+        {QStringLiteral("width"), width},
+        {QStringLiteral("height"), height},
+        {QStringLiteral("center"), center},
+        {QStringLiteral("minWidth"), config.defaultWindowSize.width},
+        {QStringLiteral("minHeight"), config.defaultWindowSize.height},
+        {QStringLiteral("backgroundColor"), backgroundColor},
+        {QStringLiteral("skipTaskbar"), false},
+        {QStringLiteral("title"), WindowUtils::windowTitle(config, settings.language)},
+        {QStringLiteral("titleBarStyle"), QStringLiteral("normal")},
+    };
+}
+
+// Runs once the window manager has applied the options; start-up does not wait for it.
+QCoro::Task<> showWindow(std::optional<QPointF> position)
+{
+    co_await callWindowManager(QStringLiteral("show"));
+    if (position)
+        co_await callWindowManager(QStringLiteral("setPosition"), positionArguments(*position));
+    co_await callWindowManager(QStringLiteral("setAspectRatio"),
+                               argument(QStringLiteral("ratio"), aspectRatio));
+    co_await callWindowManager(QStringLiteral("setPreventClose"),
+                               argument(QStringLiteral("value"), true));
+}
+
+} // namespace
+
+QCoro::Task<> startUp()
+{
+    co_await AudioConstants::initialize();
+    co_await callWindowManager(QStringLiteral("ensureInitialized"));
+
+    const GameConfig config = co_await SystemLoader().loadGameConfig();
+    const AppSettings settings = co_await StorageService(FileService()).loadSettings();
+
+    // Each side falls back on its own: a width saved without a height keeps the width.
+    const double width = settings.windowWidth.value_or(config.defaultWindowSize.width);
+    const double height = settings.windowHeight.value_or(config.defaultWindowSize.height);
+    const std::optional<QPointF> position = co_await WindowUtils::adjustWindowPosition(
+        settings.windowX, settings.windowY, width, height);
+
+    const QVariantMap options =
+        windowOptions(config, settings, width, height, !position.has_value());
+    co_await callWindowManager(QStringLiteral("waitUntilReadyToShow"), options);
+    runDetached(showWindow(position), QStringLiteral("Showing the window"));
+
+    co_await callWindowManager(QStringLiteral("focus"));
+}
+
+} // namespace velmoria

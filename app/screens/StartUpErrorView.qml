@@ -1,0 +1,44 @@
+import QtQuick
+import Velmoria
+
+// Start-up failed: the error under its icon, and the button that starts up again.
+Rectangle {
+    id: view
+
+    required property HomeScreenState home
+
+    color: Theme.screenBackground
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width
+        spacing: 20
+
+        Text {
+            objectName: "startUpErrorIcon"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "error_outline"
+            color: "#EF5350"
+            font.family: "Material Icons"
+            font.pixelSize: 64
+        }
+
+        Text {
+            objectName: "startUpErrorText"
+            width: parent.width
+            text: view.home.errorText
+            color: Theme.onSurface
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        PrimaryButton {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: view.home.retryLabel
+            onClicked: view.home.retry()
+        }
+    }
+}

@@ -1,0 +1,365 @@
+#include "home_screen.h"
+
+#include "constants/audio_constants.h"
+#include "core/background_manager.h"
+#include "core/game_initializer.h"
+#include "l10n/app_localizations.h"
+#include "providers/settings_provider.h"
+#include "screens/manufacturer_screen.h"
+#include "services/audio_service.h"
+#include "utils/async.h"
+#include "utils/navigator.h"
+#include "utils/velmoria_exception.h"
+
+#include <QPointer>
+
+namespace velmoria {
+
+namespace {
+
+const QString titleScreenKey = QStringLiteral("title_screen");
+
+QString initializingHeadline(bool japanese)
+{
+    return japanese ? QStringLiteral("ゲームを初期化しています...")
+                    : QStringLiteral("Initializing game...");
+}
+
+QString checkingModsHeadline(bool japanese)
+{
+    return japanese ? QStringLiteral("MODをチェックしています...")
+                    : QStringLiteral("Checking MODs...");
+}
+
+// The title music; a failure is silent, the title simply has no music.
+QCoro::Task<> playQuietly(QString music)
+{
+    try {
+        co_await gameInitializer.audioService().playBgm(
+            std::move(music), {.fadeIn = AudioConstants::defaultBgmFadeIn});
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+HomeScreenState::HomeScreenState(const ScreenContext& context, QObject* parent)
+    // The first frame of every instance shows the start-up view of the initial state.
+    : ScreenState(context, parent), headline_(initializingHeadline(true))
+{
+}
+
+void HomeScreenState::inserted()
+{
+    if (context().routeObserver && route())
+        context().routeObserver->subscribe(*this, *route());
+    afterFrame([this] { decideMode(); });
+}
+
+void HomeScreenState::removed()
+{
+    if (context().routeObserver)
+        context().routeObserver->unsubscribe(*this);
+}
+
+void HomeScreenState::decideMode()
+{
+    if (gameInitializer.isInitialized()) {
+        loading_ = false;
+        initialized_ = true;
+        emit changed();
+        playTitleBgm();
+        return;
+    }
+    runDetached(initializeGame(), QStringLiteral("Starting the game"));
+}
+
+HomeScreenState::Mode HomeScreenState::mode() const
+{
+    if (loading_)
+        return Mode::loading;
+    if (leaving_)
+        return Mode::leaving;
+    return errorMessage_ ? Mode::error : Mode::title;
+}
+
+bool HomeScreenState::showsTitle() const
+{
+    return initialized_ && !loading_ && !errorMessage_;
+}
+
+// --- Start-up -----------------------------------------------------------------------------------
+
+QCoro::Task<> HomeScreenState::initializeGame()
+{
+    const QPointer<HomeScreenState> self(this);
+    // The headlines of this run keep the language it started in.
+    const bool japanese =
+        dynamic_cast<const AppLocalizationsJa*>(context().localizations.get()) != nullptr;
+    try {
+        loading_ = true;
+        errorMessage_.reset();
+        headline_ = initializingHeadline(japanese);
+        // A retry starts with the spinner again, not with the counts of the failed run.
+        stepMessage_.clear();
+        current_ = 0;
+        total_ = 0;
+        progress_ = 0.0;
+        emit changed();
+
+        // A named local: a temporary inside the co_await would be destroyed twice.
+        GameInitializer::StartupProgress progress =
+            [self, japanese](const QString& step, const QString& message, int current, int total) {
+                if (self)
+                    self->reportProgress(japanese, step, message, current, total);
+            };
+        co_await gameInitializer.initializeWithProgress(std::move(progress));
+        if (!self || !isShown())
+            co_return;
+
+        pushVolumes();
+
+        loading_ = false;
+        initialized_ = true;
+        leaving_ = true;
+        emit changed();
+        afterFrame([this] { navigateToManufacturer(); });
+    } catch (const std::exception& error) {
+        if (!self || !isShown())
+            co_return;
+        loading_ = false;
+        errorMessage_ = velmoria::errorText(error);
+        emit changed();
+    }
+}
+
+void HomeScreenState::retry()
+{
+    runDetached(initializeGame(), QStringLiteral("Starting the game"));
+}
+
+void HomeScreenState::reportProgress(bool japanese, const QString& step, const QString& message,
+                                     int current, int total)
+{
+    if (!isShown())
+        return;
+    stepMessage_ = message;
+    current_ = current;
+    total_ = total;
+    progress_ = total < 1 ? 0.0 : static_cast<double>(current) / total;
+    headline_ =
+        step == u"mod_loading" ? checkingModsHeadline(japanese) : initializingHeadline(japanese);
+    emit changed();
+}
+
+void HomeScreenState::pushVolumes() const
+{
+    if (!context().settings)
+        return;
+    try {
+        const AppSettings& settings = context().settings->settings();
+        AudioService& audio = gameInitializer.audioService();
+        audio.setBgmVolume(settings.bgmVolume);
+        audio.setSeVolume(settings.seVolume);
+        audio.setVoiceVolume(settings.voiceVolume);
+    } catch (const std::exception&) {
+        // The volumes keep their previous values.
+    }
+}
+
+void HomeScreenState::navigateToManufacturer()
+{
+    if (!isShown())
+        return;
+    context().navigator->pushReplacement(std::make_unique<ManufacturerScreenState>(context()));
+}
+
+QString HomeScreenState::progressLabel() const
+{
+    return QStringLiteral("%1 (%2/%3)").arg(stepMessage_).arg(current_).arg(total_);
+}
+
+QString HomeScreenState::loadingText() const
+{
+    return localized(QStringLiteral("読み込み中..."), QStringLiteral("Loading..."));
+}
+
+TextStyle HomeScreenState::headlineStyle()
+{
+    TextStyle style;
+    style.size = 32.0;
+    style.weight = 700;
+    style.color = Qt::white;
+    style.shadowColor = QColor::fromRgba(0x8A000000);
+    style.shadowOffset = QPointF(2.0, 2.0);
+    style.shadowBlur = 4.0;
+    return style;
+}
+
+TextStyle HomeScreenState::progressLabelStyle()
+{
+    TextStyle style;
+    style.size = 20.0;
+    style.color = QColor::fromRgba(0xB3FFFFFF);
+    style.shadowColor = QColor::fromRgba(0x8A000000);
+    style.shadowOffset = QPointF(1.0, 1.0);
+    style.shadowBlur = 2.0;
+    return style;
+}
+
+// --- Error ------------------------------------------------------------------------------------
+
+QString HomeScreenState::errorText() const
+{
+    return localized(QStringLiteral("ゲームの初期化に失敗しました: "),
+                     QStringLiteral("Failed to initialize game: ")) +
+           errorMessage_.value_or(QString());
+}
+
+QString HomeScreenState::retryLabel() const
+{
+    return localized(QStringLiteral("再試行"), QStringLiteral("Retry"));
+}
+
+// --- Title ------------------------------------------------------------------------------------
+
+void HomeScreenState::playTitleBgm()
+{
+    if (titleMusicPlayed_)
+        return;
+    try {
+        const std::optional<QString> music =
+            gameInitializer.backgroundManager().getBgmForUiScreen(titleScreenKey);
+        if (!music)
+            return;
+        // Set before the music starts, so that a second request meanwhile plays nothing.
+        titleMusicPlayed_ = true;
+        runDetached(playQuietly(*music), QStringLiteral("Playing the title music"));
+    } catch (const std::exception&) {
+    }
+}
+
+void HomeScreenState::didPush()
+{
+    if (showsTitle())
+        playTitleBgm();
+}
+
+void HomeScreenState::didPopNext()
+{
+    // The screen that closed may have changed the language.
+    emit changed();
+    if (!showsTitle())
+        return;
+    titleMusicPlayed_ = false;
+    playTitleBgm();
+}
+
+std::optional<UiBackgroundConfig> HomeScreenState::getTitleScreenConfig() const
+{
+    if (!gameInitializer.isInitialized())
+        return std::nullopt;
+    try {
+        return gameInitializer.systemData().backgroundConfigs.getUiBackground(titleScreenKey);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+BackgroundViewData HomeScreenState::background() const
+{
+    if (!gameInitializer.isInitialized())
+        return {};
+    try {
+        const BackgroundManager& manager = gameInitializer.backgroundManager();
+        return buildBackgroundWidgetSync(manager, manager.getUiBackground(titleScreenKey));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString HomeScreenState::titleText() const
+{
+    if (!context().localizations) {
+        try {
+            return gameInitializer.systemData().gameConfig.gameTitle;
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    return localized(QStringLiteral("ヴェルモリア"), QStringLiteral("Velmoria"));
+}
+
+QString HomeScreenState::versionText() const
+{
+    try {
+        return QStringLiteral("Version ") + gameInitializer.systemData().gameConfig.gameVersion;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString HomeScreenState::makerNotice()
+{
+    return QStringLiteral("© Velmoria Project");
+}
+
+TextStyle HomeScreenState::versionStyle()
+{
+    TextStyle style;
+    style.size = 16.0;
+    style.color = Qt::white;
+    style.shadowColor = Qt::black;
+    style.shadowOffset = QPointF(1.0, 1.0);
+    style.shadowBlur = 5.0;
+    return style;
+}
+
+ButtonStyle HomeScreenState::menuButtonStyle()
+{
+    return UiConstants::primaryButtonStyleWithPadding(QMarginsF(0.0, 20.0, 0.0, 20.0));
+}
+
+HomeScreenState::MenuButton HomeScreenState::buildMenuButton(const QString& icon,
+                                                             const QString& label,
+                                                             std::function<void()> action) const
+{
+    return {icon, label, std::move(action)};
+}
+
+QList<HomeScreenState::MenuButton> HomeScreenState::menuButtons() const
+{
+    // Each entry pushes its screen above the title once that screen exists; until then it has no
+    // action and stays disabled.
+    return {
+        buildMenuButton(QStringLiteral("play_arrow"),
+                        localized(QStringLiteral("新しいゲーム"), QStringLiteral("New Game")), {}),
+        buildMenuButton(QStringLiteral("folder_open"),
+                        localized(QStringLiteral("ロード"), QStringLiteral("Load")), {}),
+        buildMenuButton(QStringLiteral("settings"),
+                        localized(QStringLiteral("設定"), QStringLiteral("Settings")), {}),
+        buildMenuButton(QStringLiteral("folder_special"),
+                        localized(QStringLiteral("MOD管理"), QStringLiteral("MOD Management")), {}),
+    };
+}
+
+QVariantList HomeScreenState::menu() const
+{
+    QVariantList entries;
+    for (const MenuButton& button : menuButtons()) {
+        entries.append(QVariantMap{{QStringLiteral("icon"), button.icon},
+                                   {QStringLiteral("label"), button.label},
+                                   {QStringLiteral("enabled"), button.enabled()}});
+    }
+    return entries;
+}
+
+void HomeScreenState::activateMenuButton(int index)
+{
+    const QList<MenuButton> buttons = menuButtons();
+    if (index < 0 || index >= buttons.size() || !buttons[index].enabled())
+        return;
+    playClickSeAndExecute(buttons[index].action);
+}
+
+} // namespace velmoria

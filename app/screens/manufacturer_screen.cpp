@@ -1,0 +1,217 @@
+#include "manufacturer_screen.h"
+
+#include "models/json_reader.h"
+#include "screens/home_screen.h"
+#include "services/file_service.h"
+#include "utils/async.h"
+#include "utils/navigator.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace velmoria {
+
+namespace {
+
+// The standard ease-in-out: cubic (0.42, 0) (0.58, 1).
+QEasingCurve easeInOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+// Each channel moved from a towards b by the fraction, cut to a whole number.
+QColor blend(QColor a, QColor b, double fraction)
+{
+    const auto channel = [fraction](int from, int to) {
+        return std::clamp(static_cast<int>(from + (to - from) * fraction), 0, 255);
+    };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
+                  channel(a.blue(), b.blue()), channel(a.alpha(), b.alpha()));
+}
+
+// The "manufacturer_screen" entry of the UI configuration's backgrounds; none when the file has
+// no such entry. Fails when the file has no backgrounds table or the entry cannot be read.
+std::optional<UiBackgroundConfig> manufacturerConfig(const Json& uiConfig)
+{
+    const Json* backgrounds = json::optionalObject(uiConfig, "ui_backgrounds");
+    if (!backgrounds)
+        throw FormatException(QStringLiteral("ui_config.json has no \"ui_backgrounds\""));
+    const Json* entry = json::find(*backgrounds, "manufacturer_screen");
+    if (!entry)
+        return std::nullopt;
+    return UiBackgroundConfig::fromJson(*entry);
+}
+
+} // namespace
+
+// --- The animation
+// --------------------------------------------------------------------------------
+
+SplashAnimation::SplashAnimation(Scheduler& scheduler, std::function<void()> changed,
+                                 std::function<void()> completed)
+    : scheduler_(scheduler), changed_(std::move(changed)), completed_(std::move(completed))
+{
+}
+
+SplashAnimation::~SplashAnimation()
+{
+    nextStep_.cancel();
+}
+
+void SplashAnimation::animateToEnd(std::chrono::milliseconds duration, QEasingCurve curve)
+{
+    from_ = value();
+    nextStep_.cancel();
+    start_ = scheduler_.now();
+    duration_ = duration;
+    curve_ = std::move(curve);
+    running_ = true;
+    step();
+}
+
+void SplashAnimation::stop()
+{
+    value_ = value();
+    running_ = false;
+    nextStep_.cancel();
+}
+
+double SplashAnimation::value() const
+{
+    if (!running_)
+        return value_;
+    const double progress = progressAt(scheduler_.now());
+    return progress >= 1.0 ? 1.0 : from_ + (1.0 - from_) * curve_.valueForProgress(progress);
+}
+
+double SplashAnimation::progressAt(TimePoint time) const
+{
+    if (duration_.count() <= 0)
+        return 1.0;
+    return std::clamp(static_cast<double>((time - start_).count()) / duration_.count(), 0.0, 1.0);
+}
+
+void SplashAnimation::step()
+{
+    using namespace std::chrono;
+    const TimePoint now = scheduler_.now();
+    if (progressAt(now) < 1.0) {
+        // Never past the end, so that the last step lands on it.
+        const auto left = ceil<milliseconds>(duration_ - (now - start_));
+        nextStep_ = scheduler_.singleShot(std::clamp(left, milliseconds(1), stepInterval),
+                                          [this] { step(); });
+        changed_();
+        return;
+    }
+    value_ = 1.0;
+    running_ = false;
+    changed_();
+    completed_();
+}
+
+// --- The splash
+// -----------------------------------------------------------------------------------
+
+ManufacturerScreenState::ManufacturerScreenState(const ScreenContext& context, QObject* parent)
+    : ScreenState(context, parent),
+      controller_(std::make_unique<SplashAnimation>(
+          *context.scheduler, [this] { emit tChanged(); }, [this] { navigateToTitle(); }))
+{
+}
+
+ManufacturerScreenState::~ManufacturerScreenState() = default;
+
+void ManufacturerScreenState::inserted()
+{
+    runDetached(loadConfig(), QStringLiteral("Reading the splash's configuration"));
+}
+
+void ManufacturerScreenState::removed()
+{
+    controller_->stop();
+}
+
+QCoro::Task<> ManufacturerScreenState::loadConfig()
+{
+    const QPointer<ManufacturerScreenState> self(this);
+    std::optional<UiBackgroundConfig> config;
+    try {
+        const Json uiConfig = co_await FileService().readJsonFileFromAssets(
+            QStringLiteral("assets/configs/ui_config.json"));
+        config = manufacturerConfig(uiConfig);
+    } catch (const std::exception&) {
+        // The splash runs without a configuration: the placeholder logo at scale 1.
+        config.reset();
+    }
+    if (!self || !isShown())
+        co_return;
+    config_ = std::move(config);
+    loading_ = false;
+    emit loadingChanged();
+    controller_->animateToEnd(duration, QEasingCurve(QEasingCurve::Linear));
+}
+
+QString ManufacturerScreenState::logoImage() const
+{
+    // Only the application's own assets are looked for.
+    if (!config_ || !config_->logo || !config_->logo->image ||
+        !config_->logo->image->startsWith(QLatin1String("assets/")))
+        return {};
+    return *config_->logo->image;
+}
+
+double ManufacturerScreenState::logoScale() const
+{
+    return config_ && config_->logo ? config_->logo->scale : 1.0;
+}
+
+QColor ManufacturerScreenState::calculateBackgroundColor(double t)
+{
+    if (t <= 0.2)
+        return blend(Qt::black, Qt::white, t / 0.2);
+    if (t <= 0.8)
+        return Qt::white;
+    return blend(Qt::white, Qt::black, (t - 0.8) / 0.2);
+}
+
+double ManufacturerScreenState::calculateLogoOpacity(double t)
+{
+    double opacity = 1.0;
+    if (t <= 0.2)
+        opacity = t / 0.2;
+    else if (t > 0.8)
+        opacity = 1.0 - (t - 0.8) / 0.2;
+    return std::clamp(opacity, 0.0, 1.0);
+}
+
+void ManufacturerScreenState::tap()
+{
+    if (loading_ || tapped_)
+        return;
+    tapped_ = true;
+    startFadeOut();
+}
+
+void ManufacturerScreenState::startFadeOut()
+{
+    if (!isShown())
+        return;
+    if (t() >= 0.8) {
+        navigateToTitle();
+        return;
+    }
+    controller_->animateToEnd(fadeOutDuration, easeInOut());
+}
+
+void ManufacturerScreenState::navigateToTitle()
+{
+    if (!isShown())
+        return;
+    controller_->stop();
+    context().navigator->pushReplacement(std::make_unique<HomeScreenState>(context()));
+}
+
+} // namespace velmoria

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "models/ui_background.h"
+#include "screens/screen_state.h"
+#include "utils/scheduler.h"
+
+#include <QColor>
+#include <QEasingCurve>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmoria {
+
+// A value that runs to 1 along a curve, stepped on the scheduler's timers. The value is read from
+// the scheduler's clock, so late timers never slow the run down, and the last step falls exactly
+// on the end.
+class SplashAnimation {
+public:
+    static constexpr std::chrono::milliseconds stepInterval{16};
+
+    // `changed` after every step, `completed` once the value has reached 1.
+    SplashAnimation(Scheduler& scheduler, std::function<void()> changed,
+                    std::function<void()> completed);
+    ~SplashAnimation();
+    SplashAnimation(const SplashAnimation&) = delete;
+    SplashAnimation& operator=(const SplashAnimation&) = delete;
+
+    double value() const;
+    bool isAnimating() const { return running_; }
+
+    // From the current value to 1 over the duration, along the curve.
+    void animateToEnd(std::chrono::milliseconds duration, QEasingCurve curve);
+    void stop();
+
+private:
+    // The part of the duration gone by at that time, 0 to 1.
+    double progressAt(TimePoint time) const;
+    void step();
+
+    Scheduler& scheduler_;
+    std::function<void()> changed_;
+    std::function<void()> completed_;
+    // The value while not running.
+    double value_ = 0.0;
+    double from_ = 0.0;
+    TimePoint start_;
+    std::chrono::microseconds duration_{0};
+    QEasingCurve curve_;
+    ScheduledCall nextStep_;
+    bool running_ = false;
+};
+
+// The maker's logo splash between start-up and the first title: over five seconds the window
+// fades from black to white, the logo fades in, holds and fades out, and the window fades back to
+// black; then a new title screen takes its place. A tap hurries it to its end.
+class ManufacturerScreenState : public ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are pushed by the navigator")
+    // While the configuration is read the screen is plain black and takes no taps.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // The splash's progress from 0 to 1; everything below follows it.
+    Q_PROPERTY(double t READ t NOTIFY tChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY tChanged)
+    Q_PROPERTY(double logoOpacity READ logoOpacity NOTIFY tChanged)
+    // An application asset; empty when none is configured: the placeholder text shows.
+    Q_PROPERTY(QString logoImage READ logoImage NOTIFY loadingChanged)
+    Q_PROPERTY(double logoScale READ logoScale NOTIFY loadingChanged)
+    Q_PROPERTY(QString placeholderText READ placeholderText CONSTANT)
+
+public:
+    static constexpr std::chrono::milliseconds duration{5000};
+    // What is left of the splash after a tap runs in this time.
+    static constexpr std::chrono::milliseconds fadeOutDuration{1000};
+
+    explicit ManufacturerScreenState(const ScreenContext& context, QObject* parent = nullptr);
+    ~ManufacturerScreenState() override;
+
+    QUrl view() const override
+    {
+        return QUrl(QStringLiteral("qrc:/Velmoria/screens/ManufacturerScreen.qml"));
+    }
+
+    bool loading() const { return loading_; }
+    bool tapped() const { return tapped_; }
+    const std::optional<UiBackgroundConfig>& config() const { return config_; }
+    double t() const { return controller_->value(); }
+    QColor backgroundColor() const { return calculateBackgroundColor(t()); }
+    double logoOpacity() const { return calculateLogoOpacity(t()); }
+    QString logoImage() const;
+    double logoScale() const;
+    static QString placeholderText() { return QStringLiteral("LOGO"); }
+
+    // Black to white over the first fifth, white, and back to black over the last fifth.
+    static QColor calculateBackgroundColor(double t);
+    // In over the first fifth, held, out over the last fifth.
+    static double calculateLogoOpacity(double t);
+
+    // Reads the splash's configuration afresh from the asset file, then starts the animation;
+    // a configuration that cannot be read leaves the splash without one.
+    QCoro::Task<> loadConfig();
+    // A tap anywhere: once loading is over, the first one hurries the splash to its end.
+    Q_INVOKABLE void tap();
+    // Leaves at once when the closing fade has begun, else runs the rest within a second.
+    void startFadeOut();
+    // Replaces the splash by a new title screen.
+    void navigateToTitle();
+
+signals:
+    void loadingChanged();
+    void tChanged();
+
+protected:
+    void inserted() override;
+    void removed() override;
+
+private:
+    std::unique_ptr<SplashAnimation> controller_;
+    bool tapped_ = false;
+    std::optional<UiBackgroundConfig> config_;
+    bool loading_ = true;
+};
+
+} // namespace velmoria

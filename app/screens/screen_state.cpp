@@ -1,0 +1,63 @@
+#include "screens/screen_state.h"
+
+#include "l10n/app_localizations.h"
+#include "utils/async.h"
+#include "utils/click_sound.h"
+#include "utils/frame_scheduler.h"
+
+#include <QPointer>
+
+namespace velmoria {
+
+ScreenState::ScreenState(const ScreenContext& context, QObject* parent)
+    : QObject(parent), context_(context)
+{
+}
+
+QString ScreenState::localized(const QString& japanese, const QString& english) const
+{
+    return dynamic_cast<const AppLocalizationsJa*>(context_.localizations.get()) ? japanese
+                                                                                 : english;
+}
+
+void ScreenState::insert(PageRoute& route)
+{
+    route_ = &route;
+    shown_ = true;
+    emit isShownChanged();
+    inserted();
+}
+
+void ScreenState::remove()
+{
+    if (!shown_)
+        return;
+    shown_ = false;
+    emit isShownChanged();
+    removed();
+}
+
+void ScreenState::playClickSeAndExecute(std::function<void()> action)
+{
+    auto guarded = [self = QPointer<ScreenState>(this), action = std::move(action)] {
+        if (self && self->isShown())
+            action();
+    };
+    if (!context_.clickSound) {
+        guarded();
+        return;
+    }
+    runDetached(context_.clickSound->playClickSeAndExecute(std::move(guarded)),
+                QStringLiteral("Playing the click of a button"));
+}
+
+void ScreenState::afterFrame(std::function<void()> callback)
+{
+    context_.frames->addPostFrameCallback(
+        [self = QPointer<ScreenState>(this), callback = std::move(callback)] {
+            if (self && self->isShown())
+                callback();
+        });
+}
+
+} // namespace velmoria

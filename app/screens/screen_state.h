@@ -1,0 +1,64 @@
+#pragma once
+
+#include "screens/screen_context.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace velmoria {
+
+class PageRoute;
+
+// The base of every screen's state class: the flow logic, texts and numbers of one screen,
+// which its QML view (`view`) lays out. The navigator inserts the screen when its route is pushed
+// and removes it when the route leaves the stack; from then on it is no longer shown, and work
+// that finishes later must test `isShown` before it changes anything.
+class ScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are pushed by the navigator")
+    Q_PROPERTY(QUrl view READ view CONSTANT)
+    Q_PROPERTY(bool isShown READ isShown NOTIFY isShownChanged)
+
+public:
+    explicit ScreenState(const ScreenContext& context, QObject* parent = nullptr);
+
+    const ScreenContext& context() const { return context_; }
+    // The QML file that lays the screen out; it receives this object as its `state`.
+    virtual QUrl view() const = 0;
+    bool isShown() const { return shown_; }
+    // The route that holds the screen; null before it is pushed.
+    PageRoute* route() const { return route_; }
+
+    // The Japanese text when the current text table is Japanese, else the English one (also
+    // when no table is available).
+    QString localized(const QString& japanese, const QString& english) const;
+
+signals:
+    void isShownChanged();
+
+protected:
+    // When the route is pushed.
+    virtual void inserted() {}
+    // When the route leaves the stack, after `isShown` has turned false.
+    virtual void removed() {}
+
+    // Plays the button click, then runs the action unless the screen has gone meanwhile.
+    void playClickSeAndExecute(std::function<void()> action);
+    // Runs the callback after the next frame unless the screen has gone meanwhile.
+    void afterFrame(std::function<void()> callback);
+
+private:
+    friend class Navigator;
+    void insert(PageRoute& route);
+    void remove();
+
+    const ScreenContext& context_;
+    PageRoute* route_ = nullptr;
+    bool shown_ = false;
+};
+
+} // namespace velmoria

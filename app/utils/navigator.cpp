@@ -1,0 +1,126 @@
+#include "utils/navigator.h"
+
+#include "utils/route_observer.h"
+
+namespace velmoria {
+
+PageRoute::PageRoute(std::unique_ptr<ScreenState> screen, QObject* parent)
+    : QObject(parent), screen_(screen.release())
+{
+    screen_->setParent(this);
+}
+
+PageRoute::~PageRoute()
+{
+    // Whoever still waits for the route hears "no value" instead of waiting forever.
+    result_.complete({});
+}
+
+void PageRoute::retain()
+{
+    retained_ = true;
+}
+
+void PageRoute::release()
+{
+    retained_ = false;
+    if (!active_)
+        deleteLater();
+}
+
+void PageRoute::deactivate(const QVariant& result)
+{
+    active_ = false;
+    result_.complete(result);
+    if (!retained_)
+        deleteLater();
+}
+
+Navigator::Navigator(RouteObserver* observer, QObject* parent)
+    : QObject(parent), observer_(observer)
+{
+}
+
+Navigator::~Navigator()
+{
+    for (PageRoute* route : std::as_const(routes_))
+        route->screen()->remove();
+}
+
+ScreenState* Navigator::topScreen() const
+{
+    return routes_.isEmpty() ? nullptr : routes_.last()->screen();
+}
+
+Completion<QVariant> Navigator::push(std::unique_ptr<ScreenState> screen)
+{
+    PageRoute* route = insert(std::move(screen));
+    emit pushed(route);
+    emit changed();
+    return route->result();
+}
+
+void Navigator::pushReplacement(std::unique_ptr<ScreenState> screen, QVariant result)
+{
+    PageRoute* previousTop = routes_.isEmpty() ? nullptr : routes_.takeLast();
+    PageRoute* route = insert(std::move(screen));
+    if (previousTop)
+        retire(previousTop, result);
+    emit replaced(route);
+    emit changed();
+}
+
+void Navigator::pushAndRemoveAll(std::unique_ptr<ScreenState> screen)
+{
+    const QList<PageRoute*> removed = std::exchange(routes_, {});
+    PageRoute* route = insert(std::move(screen));
+    for (PageRoute* old : removed)
+        retire(old, {});
+    emit replacedAll(route);
+    emit changed();
+}
+
+bool Navigator::pop(QVariant result)
+{
+    if (routes_.size() < 2)
+        return false;
+    PageRoute* leaving = routes_.takeLast();
+    retire(leaving, result);
+    if (observer_)
+        observer_->didPop(*leaving, routes_.last());
+    emit popped(routes_.last());
+    emit changed();
+    return true;
+}
+
+void Navigator::popToFirst()
+{
+    if (routes_.size() < 2)
+        return;
+    // Only the first screen is uncovered: the ones between leave without hearing of it.
+    PageRoute* aboveFirst = routes_.at(1);
+    while (routes_.size() > 1)
+        retire(routes_.takeLast(), {});
+    if (observer_)
+        observer_->didPop(*aboveFirst, routes_.first());
+    emit poppedToFirst(routes_.first());
+    emit changed();
+}
+
+PageRoute* Navigator::insert(std::unique_ptr<ScreenState> screen)
+{
+    auto* route = new PageRoute(std::move(screen), this);
+    routes_.append(route);
+    route->screen()->insert(*route);
+    return route;
+}
+
+void Navigator::retire(PageRoute* route, const QVariant& result)
+{
+    route->screen()->remove();
+    if (observer_)
+        observer_->didRemove(*route);
+    route->deactivate(result);
+}
+
+} // namespace velmoria

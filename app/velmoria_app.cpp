@@ -1,0 +1,210 @@
+#include "velmoria_app.h"
+
+#include "core/game_initializer.h"
+#include "l10n/app_localizations.h"
+#include "screens/home_screen.h"
+#include "services/audio_service.h"
+#include "services/file_service.h"
+#include "services/storage_service.h"
+#include "utils/async.h"
+#include "utils/platform_channels.h"
+#include "utils/route_observer.h"
+#include "utils/velmoria_exception.h"
+#include "utils/window_utils.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPointer>
+
+namespace velmoria {
+
+namespace {
+
+// The engine's audio service while there is one: none before start-up and after dispose.
+AudioService* rootAudioService()
+{
+    if (!gameInitializer.isInitialized())
+        return nullptr;
+    try {
+        return &gameInitializer.audioService();
+    } catch (const VelmoriaException&) {
+        return nullptr;
+    }
+}
+
+// The click configured among the UI sounds; none while the engine is not up.
+std::optional<UiSoundConfig> configuredButtonClick()
+{
+    const std::optional<UiSounds>& sounds = gameInitializer.systemData().uiSounds;
+    return sounds ? sounds->buttonClick : std::nullopt;
+}
+
+// Only the bare codes count: QLocale would also read "EN" or "ja_JP" as a supported language.
+std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language)
+{
+    const AppLocalizationsDelegate delegate;
+    const QLocale locale(language);
+    if (QLocale::languageToCode(locale.language()) != language || !delegate.isSupported(locale))
+        return nullptr;
+    return delegate.load(locale);
+}
+
+QCoro::Task<QVariant> callWindowManager(QString method, QVariantMap arguments = {})
+{
+    co_return co_await platformChannel(channels::windowManager)
+        .invokeMethod(std::move(method), std::move(arguments));
+}
+
+// Built outside the coroutines: g++ 12 cannot place string literals of braced lists in a frame.
+QVariantMap argument(const QString& name, const QVariant& value)
+{
+    return {{name, value}};
+}
+
+QCoro::Task<> setWindowTitle(QString title)
+{
+    co_await callWindowManager(QStringLiteral("setTitle"),
+                               argument(QStringLiteral("title"), title));
+}
+
+double requireNumber(const QVariant& answer, const QString& key)
+{
+    bool isNumber = false;
+    const double number = answer.toMap().value(key).toDouble(&isNumber);
+    if (!isNumber)
+        throw VelmoriaException(QStringLiteral("The window manager gave no %1").arg(key));
+    return number;
+}
+
+// Fails when the window manager leaves out any of the four values.
+AppSettings::Changes geometryOf(const QVariant& size, const QVariant& position)
+{
+    return {.windowWidth = requireNumber(size, QStringLiteral("width")),
+            .windowHeight = requireNumber(size, QStringLiteral("height")),
+            .windowX = requireNumber(position, QStringLiteral("x")),
+            .windowY = requireNumber(position, QStringLiteral("y"))};
+}
+
+QCoro::Task<> saveWindowGeometry()
+{
+    const QVariant size = co_await callWindowManager(QStringLiteral("getSize"));
+    const QVariant position = co_await callWindowManager(QStringLiteral("getPosition"));
+    const AppSettings::Changes geometry = geometryOf(size, position);
+    // Re-read and written under the settings file's lock, so the other writers' fields stay.
+    co_await StorageService(FileService()).updateSettings([geometry](const AppSettings& stored) {
+        return stored.copyWith(geometry);
+    });
+}
+
+} // namespace
+
+VelmoriaAppState::VelmoriaAppState(QObject* parent)
+    : QObject(parent),
+      settings_(new SettingsProvider(StorageService(FileService()), &rootAudioService, this)),
+      windowEvents_(platformEventChannel(channels::windowManagerEvents)
+                        .listen([this](const QVariantMap& event) { handleWindowEvent(event); }))
+{
+    connect(settings_, &SettingsProvider::changed, this, &VelmoriaAppState::rebuild);
+    rebuild();
+    runDetached(settings_->loadSettings(), QStringLiteral("Loading the settings"));
+}
+
+VelmoriaAppState::~VelmoriaAppState()
+{
+    windowEvents_.cancel();
+    runDetached(gameInitializer.dispose(), QStringLiteral("Releasing the engine"));
+}
+
+void VelmoriaAppState::rebuild()
+{
+    const QString language = settings_->language();
+    if (language != language_) {
+        language_ = language;
+        localizations_ = localizationsFor(language);
+        emit languageChanged();
+    }
+
+    // Until the engine is up the title that start-up set stays.
+    if (gameInitializer.isInitialized()) {
+        runDetached(setWindowTitle(WindowUtils::windowTitle(gameInitializer.systemData().gameConfig,
+                                                            language)),
+                    QStringLiteral("Setting the window title"));
+    }
+
+    const QString title = dynamic_cast<const AppLocalizationsJa*>(localizations_.get())
+                              ? QStringLiteral("ヴェルモリア")
+                              : QStringLiteral("Velmoria");
+    if (title != applicationTitle_) {
+        applicationTitle_ = title;
+        QGuiApplication::setApplicationDisplayName(title);
+        emit applicationTitleChanged();
+    }
+}
+
+void VelmoriaAppState::handleWindowEvent(const QVariantMap& event)
+{
+    // A second request while the first is being handled would release the engine twice at once.
+    if (event.value(QStringLiteral("event")) != QStringLiteral("close") || closing_)
+        return;
+    closing_ = true;
+    runDetached(closeOnce(), QStringLiteral("Closing the window"));
+}
+
+QCoro::Task<> VelmoriaAppState::closeOnce()
+{
+    const QPointer<VelmoriaAppState> self(this);
+    try {
+        co_await onWindowClose();
+    } catch (...) {
+        if (self)
+            closing_ = false;
+        throw;
+    }
+    if (self)
+        closing_ = false;
+}
+
+QCoro::Task<> VelmoriaAppState::onWindowClose()
+{
+    // Uses nothing of this object, so the state may go away while it runs.
+    if (!(co_await callWindowManager(QStringLiteral("isPreventClose"))).toBool())
+        co_return;
+    try {
+        co_await saveWindowGeometry();
+    } catch (const std::exception&) {
+    }
+    co_await gameInitializer.dispose();
+    co_await callWindowManager(QStringLiteral("setPreventClose"),
+                               argument(QStringLiteral("value"), false));
+    co_await callWindowManager(QStringLiteral("destroy"));
+}
+
+VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* parent)
+    : QObject(parent), notices_(scheduler),
+      clickSound_([]() -> AudioService& { return gameInitializer.audioService(); },
+                  &configuredButtonClick),
+      navigator_(&appRouteObserver())
+{
+    context_ = {.navigator = &navigator_,
+                .dialogs = &dialogs_,
+                .scheduler = &scheduler,
+                .frames = &frames,
+                .clickSound = &clickSound_,
+                .settings = state_.settingsProvider(),
+                .routeObserver = &appRouteObserver(),
+                .localizations = state_.localizations()};
+    connect(&state_, &VelmoriaAppState::languageChanged, this,
+            [this] { context_.localizations = state_.localizations(); });
+    navigator_.pushAndRemoveAll(std::make_unique<HomeScreenState>(context_));
+}
+
+VelmoriaApp::~VelmoriaApp() = default;
+
+QVariantMap VelmoriaApp::rootProperties()
+{
+    return {{QStringLiteral("navigator"), QVariant::fromValue(&navigator_)},
+            {QStringLiteral("dialogs"), QVariant::fromValue(&dialogs_)},
+            {QStringLiteral("notices"), QVariant::fromValue(&notices_)}};
+}
+
+} // namespace velmoria

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/event_channel.h"
+#include "providers/settings_provider.h"
+#include "screens/screen_context.h"
+#include "utils/click_sound.h"
+#include "utils/navigator.h"
+#include "widgets/custom_dialog.h"
+#include "widgets/notice_bar.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace velmoria {
+
+class AppLocalizations;
+
+// The application root's state. It owns the one settings holder of the run and follows it: the
+// language with its text table, the window title once the engine is up, and the application
+// title. It answers the window manager's close request by saving the window's geometry and
+// shutting the engine down.
+class VelmoriaAppState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The entry point makes the one application state")
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    Q_PROPERTY(QString applicationTitle READ applicationTitle NOTIFY applicationTitleChanged)
+    Q_PROPERTY(velmoria::SettingsProvider* settingsProvider READ settingsProvider CONSTANT)
+
+public:
+    // Starts reading the settings file; until it has been read the built-in settings apply.
+    explicit VelmoriaAppState(QObject* parent = nullptr);
+    // Stops listening to the window manager and starts releasing the engine.
+    ~VelmoriaAppState() override;
+
+    SettingsProvider* settingsProvider() const { return settings_; }
+    // The settings' language code as stored, also one the game has no texts for.
+    QString language() const { return language_; }
+    // The text table of the language; none for a code other than "ja" and "en".
+    std::shared_ptr<const AppLocalizations> localizations() const { return localizations_; }
+    // "ヴェルモリア" with the Japanese table, else "Velmoria".
+    QString applicationTitle() const { return applicationTitle_; }
+
+    // Saves the window's size and position into the settings file (keeping every other setting
+    // as the file holds it; a failure there is ignored), releases the engine, lets the window
+    // close and destroys it. Does nothing while the window manager does not intercept the close.
+    QCoro::Task<> onWindowClose();
+
+signals:
+    void languageChanged();
+    void applicationTitleChanged();
+
+private:
+    // Brings everything that follows the settings up to date.
+    void rebuild();
+    void handleWindowEvent(const QVariantMap& event);
+    QCoro::Task<> closeOnce();
+
+    SettingsProvider* settings_;
+    QString language_;
+    std::shared_ptr<const AppLocalizations> localizations_;
+    QString applicationTitle_;
+    EventSubscription windowEvents_;
+    bool closing_ = false;
+};
+
+// The application root: its state, and the services every screen works with, with the title
+// screen as the first screen. AppRoot.qml lays it out (see rootProperties()).
+class VelmoriaApp : public QObject {
+    Q_OBJECT
+
+public:
+    VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* parent = nullptr);
+    ~VelmoriaApp() override;
+
+    VelmoriaAppState& state() { return state_; }
+    const ScreenContext& context() const { return context_; }
+    Navigator& navigator() { return navigator_; }
+
+    // The required properties of AppRoot.qml.
+    QVariantMap rootProperties();
+
+private:
+    VelmoriaAppState state_;
+    CustomDialog dialogs_;
+    NoticeBar notices_;
+    ClickSound clickSound_;
+    ScreenContext context_;
+    // Last: its screens use everything above until they have gone.
+    Navigator navigator_;
+};
+
+} // namespace velmoria

@@ -1,0 +1,90 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmoria
+
+// A raised button drawn in a ButtonStyle (UiConstants.primaryButtonStyle unless another is
+// given): an optional icon of the standard set before the label. Disabled, it is greyed and takes
+// no clicks.
+Item {
+    id: button
+
+    property buttonStyle buttonStyle: UiConstants.primaryButtonStyle
+    property string text
+    // A name of the standard icon set; empty for none.
+    property string icon
+    property real iconSize: 18
+    property real fontSize: 14
+    readonly property bool pressed: pointer.pressed
+    readonly property bool hovered: pointer.containsMouse
+
+    signal clicked
+
+    implicitWidth: content.implicitWidth + buttonStyle.paddingLeft + buttonStyle.paddingRight
+    implicitHeight: Math.max(36, content.implicitHeight + buttonStyle.paddingTop
+                                 + buttonStyle.paddingBottom)
+
+    Rectangle {
+        id: face
+
+        anchors.fill: parent
+        radius: button.buttonStyle.shape.radius
+        color: button.enabled ? button.buttonStyle.backgroundColor
+                              : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+        layer.enabled: button.enabled && button.buttonStyle.elevation > 0
+        layer.effect: DropShadow {
+            color: button.buttonStyle.shadowColor
+            verticalOffset: button.buttonStyle.elevation / 2
+            radius: button.buttonStyle.elevation * 2
+            samples: Math.ceil(radius) * 2 + 1
+            transparentBorder: true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: face.radius
+        visible: button.enabled && (button.pressed || button.hovered)
+        color: button.buttonStyle.overlayColor
+    }
+
+    Row {
+        id: content
+
+        readonly property color foreground: button.enabled
+            ? button.buttonStyle.foregroundColor
+            : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+
+        anchors.centerIn: parent
+        spacing: 8
+
+        Text {
+            objectName: "buttonIcon"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.icon !== ""
+            text: button.icon
+            color: content.foreground
+            font.family: "Material Icons"
+            font.pixelSize: button.iconSize
+        }
+
+        Text {
+            objectName: "buttonLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.text
+            color: content.foreground
+            font.family: Theme.fontFamily
+            font.pixelSize: button.fontSize
+            font.weight: Font.Medium
+        }
+    }
+
+    MouseArea {
+        id: pointer
+
+        anchors.fill: parent
+        enabled: button.enabled
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+}

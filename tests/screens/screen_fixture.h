@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/game_initializer.h"
+#include "core/shipped_game_fixture.h"
+#include "helpers/fake_frame_scheduler.h"
+#include "l10n/app_localizations.h"
+#include "models/json_reader.h"
+#include "providers/settings_provider.h"
+#include "screens/screen_context.h"
+#include "services/audio_service.h"
+#include "utils/asset_root.h"
+#include "utils/navigator.h"
+#include "utils/route_observer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <stdexcept>
+
+namespace velmoria::test {
+
+// The shipped assets and MODs with some configuration files replaced: a folder of its own whose
+// entries link to the shipped ones, but for the files of assets/configs/ given here.
+class AssetOverlay {
+public:
+    // Paths relative to assets/configs/ with their new content.
+    explicit AssetOverlay(const QMap<QString, QByteArray>& configs)
+    {
+        const QDir source(QStringLiteral(VELMORIA_SOURCE_DIR));
+        const QDir root(folder_.path());
+        link(source.filePath(QStringLiteral("data")), root.filePath(QStringLiteral("data")));
+        root.mkpath(QStringLiteral("assets/configs"));
+        const QDir assets(source.filePath(QStringLiteral("assets")));
+        for (const QString& entry : assets.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry != u"configs")
+                link(assets.filePath(entry), root.filePath(QStringLiteral("assets/") + entry));
+        }
+        const QDir shippedConfigs(assets.filePath(QStringLiteral("configs")));
+        for (const QString& file : shippedConfigs.entryList(QDir::Files)) {
+            const QString target = root.filePath(QStringLiteral("assets/configs/") + file);
+            if (configs.contains(file))
+                write(target, configs.value(file));
+            else
+                link(shippedConfigs.filePath(file), target);
+        }
+        for (auto it = configs.begin(); it != configs.end(); ++it) {
+            if (!shippedConfigs.exists(it.key()))
+                write(root.filePath(QStringLiteral("assets/configs/") + it.key()), it.value());
+        }
+    }
+
+    QString root() const { return folder_.path(); }
+
+    // The shipped ui_config.json with a change made to it.
+    static QByteArray shippedUiConfig(const std::function<void(Json&)>& change)
+    {
+        QFile file(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs/ui_config.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the shipped ui_config.json");
+        Json config = json::parseObject(file.readAll());
+        change(config);
+        return json::write(config);
+    }
+
+private:
+    static void link(const QString& from, const QString& to)
+    {
+        if (!QFile::link(from, to))
+            throw std::runtime_error("cannot link " + to.toStdString());
+    }
+    static void write(const QString& path, const QByteArray& content)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            throw std::runtime_error("cannot write " + path.toStdString());
+    }
+
+    QTemporaryDir folder_;
+};
+
+// Screens over the shipped game with fake native services, virtual time and frames on demand.
+class ScreenTest : public ShippedGameTest {
+protected:
+    ScreenTest()
+    {
+        context.navigator = &navigator;
+        context.scheduler = &scheduler;
+        context.frames = &frames;
+        context.routeObserver = &observer;
+        context.settings = &settings;
+        context.localizations = std::make_shared<AppLocalizationsEn>();
+    }
+
+    // Runs posted work and then timer after timer until the condition holds; false when nothing
+    // is left to run first or an hour of virtual time has gone by.
+    bool runUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = scheduler.elapsed() + std::chrono::hours(1);
+        scheduler.flush();
+        while (!done()) {
+            if (scheduler.elapsed() > deadline || !scheduler.advanceToNextTimer())
+                return false;
+        }
+        return true;
+    }
+
+    template<typename Screen>
+    Screen* top() const
+    {
+        return qobject_cast<Screen*>(navigator.topScreen());
+    }
+
+    // Declared first so that it outlives the screens, whose removal reads it.
+    ScreenContext context;
+    FakeFrameScheduler frames;
+    RouteObserver observer;
+    SettingsProvider settings{StorageService(), []() -> AudioService* {
+                                  return gameInitializer.isInitialized()
+                                             ? &gameInitializer.audioService()
+                                             : nullptr;
+                              }};
+    Navigator navigator{&observer};
+};
+
+} // namespace velmoria::test

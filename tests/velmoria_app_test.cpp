@@ -1,0 +1,310 @@
+#include "core/game_initializer.h"
+#include "helpers/await_task.h"
+#include "helpers/fake_audio_plugin.h"
+#include "helpers/fake_platform.h"
+#include "helpers/fake_scheduler.h"
+#include "helpers/fake_window_manager.h"
+#include "helpers/qt_printing.h"
+#include "helpers/task_outcome.h"
+#include "l10n/app_localizations.h"
+#include "services/audio_service.h"
+#include "services/storage_service.h"
+#include "utils/asset_root.h"
+#include "velmoria_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <functional>
+#include <memory>
+
+namespace velmoria {
+namespace {
+
+using namespace std::chrono_literals;
+using test::awaitTask;
+
+const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+
+// How often a signal was sent.
+class SignalCount {
+public:
+    template<typename Sender, typename Signal>
+    SignalCount(Sender* sender, Signal signal)
+    {
+        QObject::connect(sender, signal, &context_, [this] { ++count_; });
+    }
+    int count() const { return count_; }
+
+private:
+    QObject context_;
+    int count_ = 0;
+};
+
+// The application root's state over fake native services, virtual time and, where a test starts
+// it, the composition root over the shipped content.
+class AppStateTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousRoot_ = assetRoot();
+        setAssetRoot(sourceDir);
+        gameInitializer.resetForTests();
+        gameInitializer.setScheduler(scheduler);
+    }
+
+    void TearDown() override
+    {
+        state.reset();
+        // The state's own release of the engine runs out first.
+        scheduler.advance(1h);
+        if (gameInitializer.isInitialized())
+            runUntilDone(gameInitializer.dispose());
+        gameInitializer.resetForTests();
+        setAssetRoot(previousRoot_);
+    }
+
+    // Runs virtual time, with the channels' answers between its steps, until the condition holds.
+    bool runUntil(const std::function<bool()>& condition)
+    {
+        for (int step = 0; step < 2000 && !condition(); ++step)
+            scheduler.advance(50ms);
+        return condition();
+    }
+
+    void runUntilDone(QCoro::Task<> task)
+    {
+        const auto outcome = test::watchTask(std::move(task));
+        ASSERT_TRUE(runUntil([&] { return outcome->done; }));
+        outcome->take();
+    }
+
+    void startEngine() { runUntilDone(gameInitializer.initializeWithProgress()); }
+
+    // Makes the state and waits until it has read the settings file.
+    VelmoriaAppState& makeState()
+    {
+        state = std::make_unique<VelmoriaAppState>();
+        SignalCount loaded(state->settingsProvider(), &SettingsProvider::changed);
+        EXPECT_TRUE(runUntil([&] { return loaded.count() > 0; }));
+        return *state;
+    }
+
+    void storeSettings(const AppSettings& settings)
+    {
+        awaitTask(StorageService().saveSettings(settings));
+    }
+
+    AppSettings storedSettings() { return awaitTask(StorageService().loadSettings()); }
+
+    static bool isAudioReleased()
+    {
+        try {
+            gameInitializer.audioService();
+            return false;
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
+
+    test::FakePlatform platform;
+    test::FakeScheduler scheduler;
+    test::FakeAudioPlugin audio{platform.messenger(), scheduler};
+    test::FakeWindowManagerPlugin window{platform.messenger()};
+    std::unique_ptr<VelmoriaAppState> state;
+
+private:
+    QString previousRoot_;
+};
+
+enum class Table { japanese, english, none };
+
+Table tableOf(const VelmoriaAppState& state)
+{
+    const AppLocalizations* table = state.localizations().get();
+    if (dynamic_cast<const AppLocalizationsJa*>(table))
+        return Table::japanese;
+    return dynamic_cast<const AppLocalizationsEn*>(table) ? Table::english : Table::none;
+}
+
+struct LanguageCase {
+    QString stored;
+    Table table;
+    QString applicationTitle;
+};
+
+TEST_F(AppStateTest, FollowsTheLanguageOfTheSettingsFile)
+{
+    const LanguageCase cases[] = {
+        {"ja", Table::japanese, "ヴェルモリア"}, {"en", Table::english, "Velmoria"},
+        {"fr", Table::none, "Velmoria"},         {"EN", Table::none, "Velmoria"},
+        {"ja_JP", Table::none, "Velmoria"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        storeSettings(AppSettings{}.copyWith({.language = c.stored}));
+        state = std::make_unique<VelmoriaAppState>();
+        // The built-in settings until the file has been read.
+        EXPECT_EQ(state->language(), "ja");
+        EXPECT_EQ(tableOf(*state), Table::japanese);
+
+        SignalCount loaded(state->settingsProvider(), &SettingsProvider::changed);
+        ASSERT_TRUE(runUntil([&] { return loaded.count() > 0; }));
+
+        EXPECT_EQ(state->language(), c.stored);
+        EXPECT_EQ(tableOf(*state), c.table);
+        EXPECT_EQ(state->applicationTitle(), c.applicationTitle);
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), c.applicationTitle);
+        state.reset();
+    }
+}
+
+TEST_F(AppStateTest, SetsTheWindowTitleOnlyOnceTheEngineIsUp)
+{
+    VelmoriaAppState& app = makeState();
+    SignalCount languageChanged(&app, &VelmoriaAppState::languageChanged);
+    SignalCount titleChanged(&app, &VelmoriaAppState::applicationTitleChanged);
+
+    awaitTask(app.settingsProvider()->setLanguage("en"));
+    EXPECT_EQ(app.language(), "en");
+    EXPECT_EQ(app.applicationTitle(), "Velmoria");
+    EXPECT_EQ(languageChanged.count(), 1);
+    EXPECT_EQ(titleChanged.count(), 1);
+    test::drainEvents();
+    EXPECT_TRUE(window.callsOf("setTitle").isEmpty());
+
+    startEngine();
+    const GameConfig& config = gameInitializer.systemData().gameConfig;
+    awaitTask(app.settingsProvider()->setLanguage("ja"));
+    ASSERT_TRUE(runUntil([&] { return window.callsOf("setTitle").size() == 1; }));
+    EXPECT_EQ(window.title(), config.gameTitle);
+    EXPECT_EQ(app.applicationTitle(), "ヴェルモリア");
+
+    awaitTask(app.settingsProvider()->setLanguage("en"));
+    ASSERT_TRUE(runUntil([&] { return window.callsOf("setTitle").size() == 2; }));
+    EXPECT_EQ(window.title(), config.gameTitleEn);
+}
+
+TEST_F(AppStateTest, PushesTheVolumesIntoTheEngineOnceItIsUp)
+{
+    storeSettings(AppSettings{}.copyWith({.bgmVolume = 0.25}));
+    startEngine();
+    makeState();
+    EXPECT_EQ(gameInitializer.audioService().bgmVolume(), 0.25);
+}
+
+TEST_F(AppStateTest, ClosingSavesTheGeometryKeepsEverythingElseAndShutsDown)
+{
+    const AppSettings stored = AppSettings{}.copyWith({
+        .language = "en",
+        .textSpeed = 0.9,
+        .bgmVolume = 0.1,
+        .seVolume = 0.2,
+        .voiceVolume = 0.3,
+        .lastSelectedModIds = QStringList{"mod_b", "mod_a"},
+        .windowWidth = 800.0,
+        .windowHeight = 450.0,
+        .windowX = 5.0,
+        .windowY = 6.0,
+        .lastUsedPlayerNames =
+            OrderedMap<Gender, LastUsedPlayerName>{{Gender::female, {"春野", "陽菜", "ひな"}}},
+        .showEventLocationHint = true,
+    });
+    storeSettings(stored);
+    startEngine();
+    makeState();
+    window.clearCalls();
+    window.setPreventClose(true);
+    window.setSize(1600, 900);
+    window.setPosition(120, -40);
+
+    ASSERT_TRUE(window.requestClose());
+    ASSERT_TRUE(runUntil([&] { return window.isDestroyed(); }));
+
+    EXPECT_EQ(window.methods(), (QStringList{"isPreventClose", "getSize", "getPosition",
+                                             "setPreventClose", "destroy"}));
+    EXPECT_EQ(window.callsOf("setPreventClose").first().arguments.value("value"), QVariant(false));
+    EXPECT_EQ(
+        storedSettings(),
+        stored.copyWith(
+            {.windowWidth = 1600.0, .windowHeight = 900.0, .windowX = 120.0, .windowY = -40.0}));
+    EXPECT_TRUE(isAudioReleased());
+}
+
+TEST_F(AppStateTest, ClosingWithoutInterceptionDoesNothing)
+{
+    VelmoriaAppState& app = makeState();
+    window.setPreventClose(false);
+
+    awaitTask(app.onWindowClose());
+
+    EXPECT_EQ(window.methods(), QStringList{"isPreventClose"});
+    EXPECT_EQ(storedSettings().windowWidth, std::nullopt);
+}
+
+struct SaveFailureCase {
+    const char* name;
+    std::function<void()> breakIt;
+};
+
+TEST_F(AppStateTest, AFailedSaveStillShutsDownAndDestroysTheWindow)
+{
+    const SaveFailureCase cases[] = {
+        {"no documents folder", [this] { platform.setPathsFailing(true); }},
+        {"size unknown", [this] { window.failMethod("getSize"); }},
+        {"position unknown", [this] { window.failMethod("getPosition"); }},
+    };
+    startEngine();
+    VelmoriaAppState& app = makeState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.clearCalls();
+        window.setPreventClose(true);
+        c.breakIt();
+
+        runUntilDone(app.onWindowClose());
+
+        EXPECT_EQ(window.callsOf("destroy").size(), 1);
+        EXPECT_FALSE(window.preventClose());
+        EXPECT_TRUE(isAudioReleased());
+        platform.setPathsFailing(false);
+        window.clearFailures();
+        EXPECT_EQ(storedSettings().windowWidth, std::nullopt);
+    }
+}
+
+TEST_F(AppStateTest, ASecondCloseRequestWhileClosingIsIgnored)
+{
+    startEngine();
+    makeState();
+    window.setPreventClose(true);
+
+    // Both requests arrive before the first has got anywhere.
+    ASSERT_TRUE(window.requestClose());
+    ASSERT_TRUE(window.requestClose());
+    ASSERT_TRUE(runUntil([&] { return window.isDestroyed(); }));
+    scheduler.advance(1min);
+
+    EXPECT_EQ(window.callsOf("isPreventClose").size(), 1);
+    EXPECT_EQ(window.callsOf("destroy").size(), 1);
+}
+
+TEST_F(AppStateTest, GoingAwayStopsListeningAndReleasesTheEngine)
+{
+    startEngine();
+    makeState();
+    window.setPreventClose(true);
+
+    state.reset();
+    scheduler.advance(1min);
+    EXPECT_TRUE(isAudioReleased());
+
+    window.clearCalls();
+    ASSERT_TRUE(window.requestClose());
+    scheduler.advance(1min);
+    EXPECT_TRUE(window.calls().isEmpty());
+}
+
+} // namespace
+} // namespace velmoria
