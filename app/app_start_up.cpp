@@ -25,17 +25,6 @@ static_assert(ImageCache::defaultMaximumCount == 5000);
 constexpr double aspectRatio = 16.0 / 9.0;
 constexpr qint64 backgroundColor = 0xFF000000;
 
-QCoro::Task<> callWindowManager(QString method, QVariantMap arguments = {})
-{
-    co_await platformChannel(channels::windowManager).invokeMethod(method, std::move(arguments));
-}
-
-// Built outside the coroutines: g++ 12 cannot place string literals of braced lists in a frame.
-QVariantMap argument(const QString& name, const QVariant& value)
-{
-    return {{name, value}};
-}
-
 QVariantMap positionArguments(const QPointF& position)
 {
     return {{QStringLiteral("x"), position.x()}, {QStringLiteral("y"), position.y()}};
@@ -64,9 +53,9 @@ QCoro::Task<> showWindow(std::optional<QPointF> position)
     if (position)
         co_await callWindowManager(QStringLiteral("setPosition"), positionArguments(*position));
     co_await callWindowManager(QStringLiteral("setAspectRatio"),
-                               argument(QStringLiteral("ratio"), aspectRatio));
+                               methodArgument(QStringLiteral("ratio"), aspectRatio));
     co_await callWindowManager(QStringLiteral("setPreventClose"),
-                               argument(QStringLiteral("value"), true));
+                               methodArgument(QStringLiteral("value"), true));
 }
 
 } // namespace

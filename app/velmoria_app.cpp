@@ -49,22 +49,10 @@ std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language
     return delegate.load(locale);
 }
 
-QCoro::Task<QVariant> callWindowManager(QString method, QVariantMap arguments = {})
-{
-    co_return co_await platformChannel(channels::windowManager)
-        .invokeMethod(std::move(method), std::move(arguments));
-}
-
-// Built outside the coroutines: g++ 12 cannot place string literals of braced lists in a frame.
-QVariantMap argument(const QString& name, const QVariant& value)
-{
-    return {{name, value}};
-}
-
 QCoro::Task<> setWindowTitle(QString title)
 {
     co_await callWindowManager(QStringLiteral("setTitle"),
-                               argument(QStringLiteral("title"), title));
+                               methodArgument(QStringLiteral("title"), title));
 }
 
 double requireNumber(const QVariant& answer, const QString& key)
@@ -175,7 +163,7 @@ QCoro::Task<> VelmoriaAppState::onWindowClose()
     }
     co_await gameInitializer.dispose();
     co_await callWindowManager(QStringLiteral("setPreventClose"),
-                               argument(QStringLiteral("value"), false));
+                               methodArgument(QStringLiteral("value"), false));
     co_await callWindowManager(QStringLiteral("destroy"));
 }
 

@@ -2,6 +2,8 @@
 
 #include "utils/velmoria_exception.h"
 
+#include <utility>
+
 namespace velmoria {
 
 namespace {
@@ -15,13 +17,30 @@ Messenger& platformMessenger()
     return *currentMessenger;
 }
 
-void setPlatformMessenger(Messenger* messenger) { currentMessenger = messenger; }
+void setPlatformMessenger(Messenger* messenger)
+{
+    currentMessenger = messenger;
+}
 
-MethodChannel platformChannel(const QString& name) { return MethodChannel(platformMessenger(), name); }
+MethodChannel platformChannel(const QString& name)
+{
+    return MethodChannel(platformMessenger(), name);
+}
 
 EventChannel platformEventChannel(const QString& name)
 {
     return EventChannel(platformMessenger(), name);
+}
+
+QCoro::Task<QVariant> callWindowManager(QString method, QVariantMap arguments)
+{
+    co_return co_await platformChannel(channels::windowManager)
+        .invokeMethod(std::move(method), std::move(arguments));
+}
+
+QVariantMap methodArgument(const QString& name, const QVariant& value)
+{
+    return {{name, value}};
 }
 
 } // namespace velmoria

@@ -2,45 +2,11 @@
 
 #include "constants/ui_colors.h"
 
-#include <QCoreApplication>
 #include <QVariantMap>
 
-#include <coroutine>
 #include <utility>
 
 namespace velmoria {
-
-namespace detail {
-
-// Where a dialog's answer waits for the coroutine that showed it. The coroutine resumes on a
-// later turn of the event loop, as a future would, never inside the click that closed the dialog.
-struct DialogOutcome : std::enable_shared_from_this<DialogOutcome> {
-    QVariant value;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-
-    void complete(const QVariant& answer)
-    {
-        value = answer;
-        done = true;
-        if (!waiter)
-            return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self = shared_from_this()] { std::exchange(self->waiter, {}).resume(); },
-            Qt::QueuedConnection);
-    }
-};
-
-struct DialogOutcomeAwaiter {
-    std::shared_ptr<DialogOutcome> outcome;
-
-    bool await_ready() const noexcept { return outcome->done; }
-    void await_suspend(std::coroutine_handle<> awaiting) noexcept { outcome->waiter = awaiting; }
-    QVariant await_resume() const { return outcome->value; }
-};
-
-} // namespace detail
 
 namespace {
 
@@ -65,8 +31,7 @@ DialogActionColors dialogActionColors(const DialogAction& action)
     return {withOpacity(white, 0.1), withOpacity(white, 0.15), withOpacity(white, 0.3)};
 }
 
-DialogRoute::DialogRoute(DialogRequest request, std::shared_ptr<detail::DialogOutcome> outcome,
-                         QObject* parent)
+DialogRoute::DialogRoute(DialogRequest request, Completion<QVariant> outcome, QObject* parent)
     : QObject(parent), request_(std::move(request)), outcome_(std::move(outcome))
 {
 }
@@ -75,7 +40,7 @@ DialogRoute::~DialogRoute()
 {
     // Released while still open (its service went away): the one who waits hears "none".
     if (open_)
-        outcome_->complete({});
+        outcome_.complete({});
 }
 
 QVariantList DialogRoute::actionViews() const
@@ -112,7 +77,7 @@ void DialogRoute::close(const QVariant& value)
     if (!open_)
         return;
     open_ = false;
-    outcome_->complete(value);
+    outcome_.complete(value);
     emit closed();
     if (!retained_)
         deleteLater();
@@ -149,8 +114,8 @@ QList<DialogRoute*> CustomDialog::openDialogs() const
 
 QCoro::Task<QVariant> CustomDialog::show(DialogRequest request)
 {
-    auto outcome = std::make_shared<detail::DialogOutcome>();
-    auto* route = new DialogRoute(std::move(request), outcome, this);
+    const Completion<QVariant> answer;
+    auto* route = new DialogRoute(std::move(request), answer, this);
     routes_.append(route);
     connect(route, &DialogRoute::closed, this, [this, route] {
         routes_.removeAll(route);
@@ -158,9 +123,7 @@ QCoro::Task<QVariant> CustomDialog::show(DialogRequest request)
     });
     emit openCountChanged();
     emit opened(route);
-    // Nothing of this object is touched after the wait: the service may be gone by then. A named
-    // awaiter: g++ 12 destroys some temporaries of a co_await expression twice.
-    detail::DialogOutcomeAwaiter answer{std::move(outcome)};
+    // Nothing of this object is touched after the wait: the service may be gone by then.
     co_return co_await answer;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/completion.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -12,7 +14,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace velmoria {
@@ -49,10 +50,6 @@ struct DialogRequest {
     QPointer<QQmlComponent> content;
 };
 
-namespace detail {
-struct DialogOutcome;
-}
-
 // One open dialog, as its view sees it. It closes exactly once: with a value through an action,
 // or without one through dismiss() (a tap on the barrier, Escape).
 class DialogRoute : public QObject {
@@ -69,8 +66,8 @@ class DialogRoute : public QObject {
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY closed)
 
 public:
-    DialogRoute(DialogRequest request, std::shared_ptr<detail::DialogOutcome> outcome,
-                QObject* parent);
+    // The outcome completes with the value the route closes with.
+    DialogRoute(DialogRequest request, Completion<QVariant> outcome, QObject* parent);
     ~DialogRoute() override;
 
     QString title() const { return request_.title; }
@@ -98,7 +95,7 @@ signals:
 
 private:
     DialogRequest request_;
-    std::shared_ptr<detail::DialogOutcome> outcome_;
+    Completion<QVariant> outcome_;
     bool open_ = true;
     bool retained_ = false;
 };

@@ -4,6 +4,7 @@
 #include "core/promise_tracker.h"
 #include "core/save_manager.h"
 #include "core/shipped_game_fixture.h"
+#include "helpers/event_screen_rules.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
 #include "helpers/task_outcome.h"
@@ -246,9 +247,15 @@ private:
                                   [](qsizetype) { return qsizetype(0); });
         interpreter.setCallbacks({
             .timeAdvanceCallback = [this] { game_.advanceTime(); },
-            .locationChangeCallback = [this](const QString& id) { changeLocation(id); },
+            // A script's move; the music is not followed here.
+            .locationChangeCallback =
+                [this](const QString& id) {
+                    test::applyLocationChange(game_, *gameInitializer.locationManager(), id);
+                },
             .scenePassedCallback =
-                [this, characterId](const Scene& scene) { applySceneChanges(characterId, scene); },
+                [this, characterId](const Scene& scene) {
+                    test::applySceneChanges(game_, characterId, scene);
+                },
             .gameStateSource = [this] { return game_.gameState(); },
         });
         test::watchTask(interpreter.startEvent(characterId, event, state(),
@@ -287,11 +294,11 @@ private:
                     ADD_FAILURE() << where.toStdString() << " has no choice " << pick.toStdString();
                     return;
                 }
-                applyChoiceChanges(characterId, found->stateChanges);
+                test::applyChoiceChanges(game_, characterId, found->stateChanges);
                 picked << pick;
                 test::watchTask(interpreter.selectChoice(found - choices->cbegin()));
             } else {
-                applySceneChanges(characterId, *interpreter.currentScene());
+                test::applySceneChanges(game_, characterId, *interpreter.currentScene());
                 test::watchTask(interpreter.nextScene());
             }
             settle();
@@ -310,80 +317,11 @@ private:
     void complete(const EventProvider& interpreter, const QString& characterId,
                   const EventDefinition& event, bool skipTimeAdvance)
     {
-        if (interpreter.endFlagsSet())
-            game_.setFlags(*interpreter.endFlagsSet());
-        if (interpreter.endFlagsUnset())
-            game_.unsetFlags(*interpreter.endFlagsUnset());
-        if (interpreter.endVariables())
-            game_.setVariables(*interpreter.endVariables());
-        if (interpreter.endStatChanges())
-            game_.applyStatChanges(characterId, *interpreter.endStatChanges());
-        if (interpreter.endStatChangesFor())
-            game_.applyStatChangesFor(*interpreter.endStatChangesFor());
-        if (interpreter.endRelationship())
-            game_.setRelationship(characterId, *interpreter.endRelationship());
-        if (interpreter.battingCancel())
-            game_.cancelBatting();
+        test::applyEndChanges(game_, characterId, interpreter);
         if (!event.isEndingEvent)
             game_.markEventCompleted(characterId, event.id);
         if (!skipTimeAdvance && (game_.isAutoProgressTime() || !event.isEndingEvent))
             game_.advanceTime();
-    }
-
-    // A passed scene's changes, or a line's when the tap leaves it; a scene's own order.
-    void applySceneChanges(const QString& characterId, const Scene& scene)
-    {
-        const SceneStateChanges* changes = visitScene(scene, [](const auto& kind) {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, ChoiceScene> ||
-                          std::is_same_v<Kind, UnlockCharacterScene> ||
-                          std::is_same_v<Kind, EndScene>)
-                return static_cast<const SceneStateChanges*>(nullptr);
-            else
-                return &kind.stateChanges;
-        });
-        if (!changes)
-            return;
-        if (changes->flagsSet)
-            game_.setFlags(*changes->flagsSet);
-        if (changes->flagsUnset)
-            game_.unsetFlags(*changes->flagsUnset);
-        if (changes->variables)
-            game_.setVariables(*changes->variables);
-        if (changes->statChanges)
-            game_.applyStatChanges(characterId, *changes->statChanges);
-        if (changes->statChangesFor)
-            game_.applyStatChangesFor(*changes->statChangesFor);
-        if (changes->relationship)
-            game_.setRelationship(characterId, *changes->relationship);
-        if (scene.type() == SceneType::locationChange)
-            game_.cancelBatting();
-    }
-
-    // A picked option's changes, in the options' own order: stats first.
-    void applyChoiceChanges(const QString& characterId, const SceneStateChanges& changes)
-    {
-        if (changes.statChanges)
-            game_.applyStatChanges(characterId, *changes.statChanges);
-        if (changes.statChangesFor)
-            game_.applyStatChangesFor(*changes.statChangesFor);
-        if (changes.flagsSet)
-            game_.setFlags(*changes.flagsSet);
-        if (changes.flagsUnset)
-            game_.unsetFlags(*changes.flagsUnset);
-        if (changes.variables)
-            game_.setVariables(*changes.variables);
-        if (changes.relationship)
-            game_.setRelationship(characterId, *changes.relationship);
-    }
-
-    // A script's move; the music is not followed here.
-    void changeLocation(const QString& locationId)
-    {
-        if (!gameInitializer.locationManager()->getLocation(locationId))
-            return;
-        game_.setState(state().copyWith({.currentLocation = locationId}));
-        game_.cancelBatting();
     }
 
     void settle()

@@ -1,6 +1,7 @@
 #include "providers/event_provider.h"
 
 #include "core/engine_fixture.h"
+#include "helpers/event_screen_rules.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
 #include "providers/event_content.h"
@@ -73,8 +74,10 @@ public:
     {
         interpreter_.setCallbacks({
             .timeAdvanceCallback = [this] { game_.advanceTime(); },
-            .locationChangeCallback = [this](const QString& id) { changeLocation(id); },
-            .scenePassedCallback = [this](const Scene& scene) { applySceneStateChanges(scene); },
+            .locationChangeCallback =
+                [this](const QString& id) { test::applyLocationChange(game_, locations_, id); },
+            .scenePassedCallback =
+                [this](const Scene& scene) { test::applySceneChanges(game_, characterId_, scene); },
             .gameStateSource = [this] { return game_.gameState(); },
         });
     }
@@ -84,86 +87,24 @@ public:
         if (interpreter_.pendingChoices() ||
             interpreter_.executionState() != EventExecutionState::waiting)
             return;
-        applySceneStateChanges(*interpreter_.currentScene());
+        test::applySceneChanges(game_, characterId_, *interpreter_.currentScene());
         test::watchTask(interpreter_.nextScene());
     }
 
     void onChoiceSelected(qsizetype index)
     {
         const Choice choice = interpreter_.pendingChoices()->at(index);
-        const SceneStateChanges& changes = choice.stateChanges;
-        if (changes.statChanges)
-            game_.applyStatChanges(characterId_, *changes.statChanges);
-        if (changes.statChangesFor)
-            game_.applyStatChangesFor(*changes.statChangesFor);
-        if (changes.flagsSet)
-            game_.setFlags(*changes.flagsSet);
-        if (changes.flagsUnset)
-            game_.unsetFlags(*changes.flagsUnset);
-        if (changes.variables)
-            game_.setVariables(*changes.variables);
-        if (changes.relationship)
-            game_.setRelationship(characterId_, *changes.relationship);
+        test::applyChoiceChanges(game_, characterId_, choice.stateChanges);
         test::watchTask(interpreter_.selectChoice(index));
     }
 
     void onEventCompleted()
     {
-        if (interpreter_.endFlagsSet())
-            game_.setFlags(*interpreter_.endFlagsSet());
-        if (interpreter_.endFlagsUnset())
-            game_.unsetFlags(*interpreter_.endFlagsUnset());
-        if (interpreter_.endVariables())
-            game_.setVariables(*interpreter_.endVariables());
-        if (interpreter_.endStatChanges())
-            game_.applyStatChanges(characterId_, *interpreter_.endStatChanges());
-        if (interpreter_.endStatChangesFor())
-            game_.applyStatChangesFor(*interpreter_.endStatChangesFor());
-        if (interpreter_.endRelationship())
-            game_.setRelationship(characterId_, *interpreter_.endRelationship());
-        if (interpreter_.battingCancel())
-            game_.cancelBatting();
+        test::applyEndChanges(game_, characterId_, interpreter_);
         game_.markEventCompleted(characterId_, event_.id);
     }
 
-    void applySceneStateChanges(const Scene& scene)
-    {
-        const SceneStateChanges* changes = visitScene(scene, [](const auto& kind) {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, ChoiceScene> ||
-                          std::is_same_v<Kind, UnlockCharacterScene> ||
-                          std::is_same_v<Kind, EndScene>)
-                return static_cast<const SceneStateChanges*>(nullptr);
-            else
-                return &kind.stateChanges;
-        });
-        if (!changes)
-            return;
-        if (changes->flagsSet)
-            game_.setFlags(*changes->flagsSet);
-        if (changes->flagsUnset)
-            game_.unsetFlags(*changes->flagsUnset);
-        if (changes->variables)
-            game_.setVariables(*changes->variables);
-        if (changes->statChanges)
-            game_.applyStatChanges(characterId_, *changes->statChanges);
-        if (changes->statChangesFor)
-            game_.applyStatChangesFor(*changes->statChangesFor);
-        if (changes->relationship)
-            game_.setRelationship(characterId_, *changes->relationship);
-        if (scene.type() == SceneType::locationChange)
-            game_.cancelBatting();
-    }
-
 private:
-    void changeLocation(const QString& id)
-    {
-        if (!locations_.getLocation(id))
-            return;
-        game_.setState(game_.gameState().copyWith({.currentLocation = id}));
-        game_.cancelBatting();
-    }
-
     EventProvider& interpreter_;
     GameProvider& game_;
     LocationManager& locations_;
