@@ -119,7 +119,7 @@ void VelmoriaAppState::rebuild()
                     QStringLiteral("Setting the window title"));
     }
 
-    const QString title = dynamic_cast<const AppLocalizationsJa*>(localizations_.get())
+    const QString title = AppLocalizations::isJapanese(localizations_.get())
                               ? QStringLiteral("ヴェルモリア")
                               : QStringLiteral("Velmoria");
     if (title != applicationTitle_) {

@@ -1,8 +1,19 @@
 #include "app_localizations.h"
 
+#include "screens/screen_context.h"
 #include "utils/velmoria_exception.h"
 
 namespace velmoria {
+
+const AppLocalizations* AppLocalizations::of(const ScreenContext& context)
+{
+    return context.localizations.get();
+}
+
+bool AppLocalizations::isJapanese(const AppLocalizations* table)
+{
+    return dynamic_cast<const AppLocalizationsJa*>(table) != nullptr;
+}
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 namespace velmoria {
 
+struct ScreenContext;
+
 // The interface texts of one language. Holders keep the object they were given (never a copy),
 // so a service keeps its language for its whole life even when the settings change.
 class AppLocalizations {
@@ -14,6 +16,11 @@ public:
     virtual ~AppLocalizations() = default;
     AppLocalizations(const AppLocalizations&) = delete;
     AppLocalizations& operator=(const AppLocalizations&) = delete;
+
+    // The table of the screen's current language; null when that language has none.
+    static const AppLocalizations* of(const ScreenContext& context);
+    // Whether the table is the Japanese one: screens show their Japanese texts exactly then.
+    static bool isJapanese(const AppLocalizations* table);
 
     // "en" or "ja": the language the object was made for.
     virtual QString localeName() const = 0;

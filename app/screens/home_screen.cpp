@@ -94,8 +94,7 @@ QCoro::Task<> HomeScreenState::initializeGame()
 {
     const QPointer<HomeScreenState> self(this);
     // The headlines of this run keep the language it started in.
-    const bool japanese =
-        dynamic_cast<const AppLocalizationsJa*>(context().localizations.get()) != nullptr;
+    const bool japanese = AppLocalizations::isJapanese(AppLocalizations::of(context()));
     try {
         loading_ = true;
         errorMessage_.reset();
@@ -280,7 +279,7 @@ BackgroundViewData HomeScreenState::background() const
 
 QString HomeScreenState::titleText() const
 {
-    if (!context().localizations) {
+    if (!AppLocalizations::of(context())) {
         try {
             return gameInitializer.systemData().gameConfig.gameTitle;
         } catch (const std::exception&) {

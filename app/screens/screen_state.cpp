@@ -16,8 +16,7 @@ ScreenState::ScreenState(const ScreenContext& context, QObject* parent)
 
 QString ScreenState::localized(const QString& japanese, const QString& english) const
 {
-    return dynamic_cast<const AppLocalizationsJa*>(context_.localizations.get()) ? japanese
-                                                                                 : english;
+    return AppLocalizations::isJapanese(AppLocalizations::of(context_)) ? japanese : english;
 }
 
 void ScreenState::insert(PageRoute& route)
