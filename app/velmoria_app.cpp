@@ -42,11 +42,9 @@ std::optional<UiSoundConfig> configuredButtonClick()
 // Only the bare codes count: QLocale would also read "EN" or "ja_JP" as a supported language.
 std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language)
 {
-    const AppLocalizationsDelegate delegate;
-    const QLocale locale(language);
-    if (QLocale::languageToCode(locale.language()) != language || !delegate.isSupported(locale))
+    if (language != u"ja" && language != u"en")
         return nullptr;
-    return delegate.load(locale);
+    return lookupAppLocalizations(QLocale(language));
 }
 
 QCoro::Task<> setWindowTitle(QString title)

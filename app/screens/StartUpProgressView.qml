@@ -46,7 +46,7 @@ Rectangle {
             objectName: "startUpProgressBar"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: view.home.progressKnown
-            width: Math.min(600, Math.max(280, view.width * 0.8))
+            width: view.home.progressBarWidth(view.width)
             value: view.home.progress
             minHeight: 8
             showPercentage: true

@@ -10,6 +10,7 @@
 #include "utils/async.h"
 #include "utils/navigator.h"
 #include "utils/velmoria_exception.h"
+#include "widgets/asset_loading_screen.h"
 
 #include <QPointer>
 
@@ -181,6 +182,11 @@ QString HomeScreenState::progressLabel() const
 QString HomeScreenState::loadingText() const
 {
     return localized(QStringLiteral("読み込み中..."), QStringLiteral("Loading..."));
+}
+
+double HomeScreenState::progressBarWidth(double windowWidth)
+{
+    return AssetLoadingScreenState::barWidthFor(windowWidth);
 }
 
 TextStyle HomeScreenState::headlineStyle()

@@ -104,6 +104,8 @@ public:
     QString loadingText() const;
     static TextStyle headlineStyle();
     static TextStyle progressLabelStyle();
+    // The progress bar's width in a window of that width: the loading view's own rule.
+    Q_INVOKABLE static double progressBarWidth(double windowWidth);
 
     // The prefix and the error's text form.
     QString errorText() const;

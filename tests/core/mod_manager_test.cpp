@@ -20,14 +20,7 @@ namespace velmoria {
 namespace {
 
 using test::awaitTask;
-
-// The object with the keys of `extra` set over it.
-Json with(Json object, const Json& extra)
-{
-    for (const auto& [key, value] : extra.items())
-        object[key] = value;
-    return object;
-}
+using test::with;
 
 // A protagonist MOD without events; `extra` is set over its mod.json.
 void writePlayerMod(const QString& folder, const QString& modId, const Json& extra = Json::object())

@@ -8,6 +8,13 @@
 
 namespace velmoria::test {
 
+Json with(Json object, const Json& extra)
+{
+    for (const auto& [key, value] : extra.items())
+        object[key] = value;
+    return object;
+}
+
 namespace {
 
 void openForWriting(QFile& file)

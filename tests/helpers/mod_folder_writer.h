@@ -11,6 +11,9 @@
 
 namespace velmoria::test {
 
+// The object with the keys of `extra` set over it.
+Json with(Json object, const Json& extra);
+
 // The files of one MOD folder, as a test describes them. The character and events metadata
 // files go under the names that mod.json's "character_file" and "events_metadata_file" give.
 struct ModFiles {

@@ -23,14 +23,7 @@ namespace velmoria {
 namespace {
 
 using test::awaitTask;
-
-// The object with the keys of `extra` set over it.
-Json with(Json object, const Json& extra)
-{
-    for (const auto& [key, value] : extra.items())
-        object[key] = value;
-    return object;
-}
+using test::with;
 
 // A one-line script whose text tells the MOD and the language it was read for.
 Json dialogueScript(const QString& eventId, const QString& line)
