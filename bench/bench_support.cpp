@@ -64,12 +64,16 @@ BenchPlatform::BenchPlatform()
         });
     MethodChannel(messenger_, channels::audio)
         .setMethodCallHandler([](const MethodCall& call, const MethodResult& result) {
-            result.success(call.method == u"getState" ? QVariant(QStringLiteral("stopped")) : QVariant());
+            result.success(call.method == u"getState" ? QVariant(QStringLiteral("stopped"))
+                                                      : QVariant());
         });
     setPlatformMessenger(&messenger_);
 }
 
-BenchPlatform::~BenchPlatform() { setPlatformMessenger(nullptr); }
+BenchPlatform::~BenchPlatform()
+{
+    setPlatformMessenger(nullptr);
+}
 
 void writeModCopies(const QString& shippedMod, const QString& root, int count)
 {

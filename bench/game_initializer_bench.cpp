@@ -61,13 +61,15 @@ void BM_EventListingAtALocation(benchmark::State& state)
     const SystemData& system = gameInitializer.systemData();
     auto engine = std::make_shared<EventEngine>(characters, system.gameConfig.statusConfig,
                                                 system.gameConfig.relationshipConfig);
-    GameCoordinator coordinator(characters, gameInitializer.locationManager(), engine,
-                                std::shared_ptr<ModManager>(&gameInitializer.modManager(), [](ModManager*) {}),
-                                system.gameConfig);
+    GameCoordinator coordinator(
+        characters, gameInitializer.locationManager(), engine,
+        std::shared_ptr<ModManager>(&gameInitializer.modManager(), [](ModManager*) {}),
+        system.gameConfig);
     Player player;
     player.familyName = QStringLiteral("春野");
     player.givenName = QStringLiteral("陽太");
-    GameState game = coordinator.startNewGame(QStringLiteral("school"), player, Season::spring, {busy});
+    GameState game =
+        coordinator.startNewGame(QStringLiteral("school"), player, Season::spring, {busy});
     game = game.copyWith({.currentTime = TimeOfDay::morning});
 
     qsizetype listed = 0;

@@ -13,7 +13,10 @@ EngineHost::EngineHost(QQuickView& view) : view_(&view), registry_(messenger_, &
 
 EngineHost::~EngineHost() = default;
 
-QQmlEngine& EngineHost::qmlEngine() const { return *view_->engine(); }
+QQmlEngine& EngineHost::qmlEngine() const
+{
+    return *view_->engine();
+}
 
 bool EngineHost::setRoot(const QUrl& url)
 {

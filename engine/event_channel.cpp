@@ -25,7 +25,10 @@ EventSubscription& EventSubscription::operator=(EventSubscription&& other) noexc
     return *this;
 }
 
-EventSubscription::~EventSubscription() { cancel(); }
+EventSubscription::~EventSubscription()
+{
+    cancel();
+}
 
 void EventSubscription::cancel()
 {
@@ -44,6 +47,9 @@ EventSubscription EventChannel::listen(EventListener listener) const
     return {*messenger_, name_, messenger_->addEventListener(name_, std::move(listener))};
 }
 
-void EventChannel::send(QVariantMap event) const { messenger_->sendEvent(name_, std::move(event)); }
+void EventChannel::send(QVariantMap event) const
+{
+    messenger_->sendEvent(name_, std::move(event));
+}
 
 } // namespace velmoria

@@ -37,7 +37,10 @@ struct MethodResult::Sink {
     }
 };
 
-void MethodResult::success(const QVariant& value) const { sink_->answer(value, std::nullopt); }
+void MethodResult::success(const QVariant& value) const
+{
+    sink_->answer(value, std::nullopt);
+}
 
 void MethodResult::error(const QString& code, const QString& message) const
 {
@@ -77,7 +80,8 @@ PendingReply Messenger::send(const QString& channel, MethodCall call)
 {
     auto reply = std::make_shared<detail::ReplyState>();
     QMetaObject::invokeMethod(
-        this, [this, channel, call = std::move(call), reply] { dispatchCall(channel, call, reply); },
+        this,
+        [this, channel, call = std::move(call), reply] { dispatchCall(channel, call, reply); },
         Qt::QueuedConnection);
     return PendingReply(reply);
 }

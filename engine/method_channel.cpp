@@ -11,7 +11,8 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariantMap ar
 {
     // Everything this coroutine needs of the channel is taken before it first suspends, so the
     // channel object may be a temporary.
-    PendingReply reply = messenger_->send(name_, MethodCall{std::move(method), std::move(arguments)});
+    PendingReply reply =
+        messenger_->send(name_, MethodCall{std::move(method), std::move(arguments)});
     co_return co_await reply;
 }
 

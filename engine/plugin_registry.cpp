@@ -4,9 +4,15 @@
 
 namespace velmoria {
 
-Messenger& PluginRegistrar::messenger() const { return registry_->messenger(); }
+Messenger& PluginRegistrar::messenger() const
+{
+    return registry_->messenger();
+}
 
-QWindow* PluginRegistrar::window() const { return registry_->window(); }
+QWindow* PluginRegistrar::window() const
+{
+    return registry_->window();
+}
 
 void PluginRegistrar::addPlugin(std::unique_ptr<QObject> plugin) const
 {

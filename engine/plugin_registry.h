@@ -27,7 +27,10 @@ public:
 
 private:
     friend class PluginRegistry;
-    PluginRegistrar(PluginRegistry& registry, QString key) : registry_(&registry), key_(std::move(key)) {}
+    PluginRegistrar(PluginRegistry& registry, QString key)
+        : registry_(&registry), key_(std::move(key))
+    {
+    }
     PluginRegistry* registry_;
     QString key_;
 };

@@ -10,7 +10,10 @@ namespace {
 
 using namespace std::chrono;
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month)
 {
@@ -19,8 +22,7 @@ int daysInMonth(int year, int month)
 }
 
 // Seconds since the epoch of a wall-clock time in the machine's zone.
-std::int64_t localSeconds(int year, int month, int day, int hour, int minute,
-                                         int second)
+std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm fields{};
     fields.tm_year = year - 1900;
@@ -35,8 +37,9 @@ std::int64_t localSeconds(int year, int month, int day, int hour, int minute,
 
 std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int second)
 {
-    const sys_days date = year_month_day{std::chrono::year(year), std::chrono::month(unsigned(month)),
-                                         std::chrono::day(unsigned(day))};
+    const sys_days date =
+        year_month_day{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                       std::chrono::day(unsigned(day))};
     return date.time_since_epoch().count() * 86400LL + hour * 3600LL + minute * 60LL + second;
 }
 
@@ -91,14 +94,17 @@ QString formatIsoDateTime(TimePoint time)
     localtime_r(&whole, &local);
 
     const int year = local.tm_year + 1900;
-    const QString yearText = year >= 0 && year <= 9999
-                                 ? QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))
-                                 : (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
-                                       QStringLiteral("%1").arg(std::abs(year), 6, 10, QLatin1Char('0'));
-    const auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    const QString yearText =
+        year >= 0 && year <= 9999
+            ? QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))
+            : (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+                  QStringLiteral("%1").arg(std::abs(year), 6, 10, QLatin1Char('0'));
+    const auto two = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
     QString result = yearText + u'-' + two(local.tm_mon + 1) + u'-' + two(local.tm_mday) + u'T' +
-                     two(local.tm_hour) + u':' + two(local.tm_min) + u':' + two(local.tm_sec) + u'.' +
-                     QStringLiteral("%1").arg(micros / 1000, 3, 10, QLatin1Char('0'));
+                     two(local.tm_hour) + u':' + two(local.tm_min) + u':' + two(local.tm_sec) +
+                     u'.' + QStringLiteral("%1").arg(micros / 1000, 3, 10, QLatin1Char('0'));
     if (micros % 1000 != 0)
         result += QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
     return result;

@@ -17,14 +17,18 @@ namespace velmoria {
 //
 //   template<> struct EnumInfo<Season> {
 //       static constexpr std::string_view typeName = "Season";
-//       static constexpr std::array values{std::pair{Season::spring, std::string_view("spring")}, ...};
+//       static constexpr std::array values{std::pair{Season::spring, std::string_view("spring")},
+//       ...};
 //   };
 template<typename E>
 struct EnumInfo;
 
 template<typename E>
-concept NamedEnum = requires {
-    { EnumInfo<E>::typeName } -> std::convertible_to<std::string_view>;
+concept NamedEnum = requires
+{
+    {
+        EnumInfo<E>::typeName
+        } -> std::convertible_to<std::string_view>;
     EnumInfo<E>::values;
 };
 

@@ -14,11 +14,13 @@ namespace velmoria {
 // Every closed set of values of the data model. JSON holds a value by its exact name; the order
 // of each EnumInfo table is the declaration order, which name lookup walks.
 
-template <typename E> using EnumEntry = std::pair<E, std::string_view>;
+template<typename E>
+using EnumEntry = std::pair<E, std::string_view>;
 
 enum class Gender { male, female, other, unspecified };
 
-template <> struct EnumInfo<Gender> {
+template<>
+struct EnumInfo<Gender> {
     static constexpr std::string_view typeName = "Gender";
     static constexpr auto values = std::to_array<EnumEntry<Gender>>({
         {Gender::male, "male"},
@@ -30,7 +32,8 @@ template <> struct EnumInfo<Gender> {
 
 enum class Season { spring, summer, autumn, winter };
 
-template <> struct EnumInfo<Season> {
+template<>
+struct EnumInfo<Season> {
     static constexpr std::string_view typeName = "Season";
     static constexpr auto values = std::to_array<EnumEntry<Season>>({
         {Season::spring, "spring"},
@@ -42,7 +45,8 @@ template <> struct EnumInfo<Season> {
 
 enum class DayOfWeek { monday, tuesday, wednesday, thursday, friday, saturday, sunday };
 
-template <> struct EnumInfo<DayOfWeek> {
+template<>
+struct EnumInfo<DayOfWeek> {
     static constexpr std::string_view typeName = "DayOfWeek";
     static constexpr auto values = std::to_array<EnumEntry<DayOfWeek>>({
         {DayOfWeek::monday, "monday"},
@@ -67,7 +71,8 @@ enum class TimeOfDay {
     afterDayChange
 };
 
-template <> struct EnumInfo<TimeOfDay> {
+template<>
+struct EnumInfo<TimeOfDay> {
     static constexpr std::string_view typeName = "TimeOfDay";
     static constexpr auto values = std::to_array<EnumEntry<TimeOfDay>>({
         {TimeOfDay::earlyMorning, "earlyMorning"},
@@ -85,7 +90,8 @@ template <> struct EnumInfo<TimeOfDay> {
 // "friend".
 enum class Relationship { dislike, acquaintance, friend_, bestFriend, dating };
 
-template <> struct EnumInfo<Relationship> {
+template<>
+struct EnumInfo<Relationship> {
     static constexpr std::string_view typeName = "Relationship";
     static constexpr auto values = std::to_array<EnumEntry<Relationship>>({
         {Relationship::dislike, "dislike"},
@@ -98,7 +104,8 @@ template <> struct EnumInfo<Relationship> {
 
 enum class RelationshipType { romance, friendship };
 
-template <> struct EnumInfo<RelationshipType> {
+template<>
+struct EnumInfo<RelationshipType> {
     static constexpr std::string_view typeName = "RelationshipType";
     static constexpr auto values = std::to_array<EnumEntry<RelationshipType>>({
         {RelationshipType::romance, "romance"},
@@ -108,7 +115,8 @@ template <> struct EnumInfo<RelationshipType> {
 
 enum class EventType { story, date, random, batting, special };
 
-template <> struct EnumInfo<EventType> {
+template<>
+struct EnumInfo<EventType> {
     static constexpr std::string_view typeName = "EventType";
     static constexpr auto values = std::to_array<EnumEntry<EventType>>({
         {EventType::story, "story"},
@@ -134,7 +142,8 @@ enum class SceneType {
     end
 };
 
-template <> struct EnumInfo<SceneType> {
+template<>
+struct EnumInfo<SceneType> {
     static constexpr std::string_view typeName = "SceneType";
     static constexpr auto values = std::to_array<EnumEntry<SceneType>>({
         {SceneType::image, "image"},
@@ -154,7 +163,8 @@ template <> struct EnumInfo<SceneType> {
 
 enum class EndingType { bad, normal, good, best, trueEnd, friendship };
 
-template <> struct EnumInfo<EndingType> {
+template<>
+struct EnumInfo<EndingType> {
     static constexpr std::string_view typeName = "EndingType";
     static constexpr auto values = std::to_array<EnumEntry<EndingType>>({
         {EndingType::bad, "bad"},
@@ -168,7 +178,8 @@ template <> struct EnumInfo<EndingType> {
 
 enum class LocationType { outdoor, home, school, indoor };
 
-template <> struct EnumInfo<LocationType> {
+template<>
+struct EnumInfo<LocationType> {
     static constexpr std::string_view typeName = "LocationType";
     static constexpr auto values = std::to_array<EnumEntry<LocationType>>({
         {LocationType::outdoor, "outdoor"},
@@ -180,7 +191,8 @@ template <> struct EnumInfo<LocationType> {
 
 enum class NicknameType { suffix, casual, intimate, romantic };
 
-template <> struct EnumInfo<NicknameType> {
+template<>
+struct EnumInfo<NicknameType> {
     static constexpr std::string_view typeName = "NicknameType";
     static constexpr auto values = std::to_array<EnumEntry<NicknameType>>({
         {NicknameType::suffix, "suffix"},
@@ -194,7 +206,8 @@ template <> struct EnumInfo<NicknameType> {
 // looked up by name: see characterPositionFromText.
 enum class CharacterPosition { left, center, right };
 
-template <> struct EnumInfo<CharacterPosition> {
+template<>
+struct EnumInfo<CharacterPosition> {
     static constexpr std::string_view typeName = "CharacterPosition";
     static constexpr auto values = std::to_array<EnumEntry<CharacterPosition>>({
         {CharacterPosition::left, "left"},
@@ -209,7 +222,8 @@ CharacterPosition characterPositionFromText(const std::optional<QString>& text);
 // What the current background music of a game comes from.
 enum class BgmSource { none, location, character, event };
 
-template <> struct EnumInfo<BgmSource> {
+template<>
+struct EnumInfo<BgmSource> {
     static constexpr std::string_view typeName = "BgmSource";
     static constexpr auto values = std::to_array<EnumEntry<BgmSource>>({
         {BgmSource::none, "none"},
@@ -222,7 +236,8 @@ template <> struct EnumInfo<BgmSource> {
 // The event interpreter's state, in the order of its course; never stored.
 enum class EventExecutionState { idle, loading, executing, waiting, completed, error };
 
-template <> struct EnumInfo<EventExecutionState> {
+template<>
+struct EnumInfo<EventExecutionState> {
     static constexpr std::string_view typeName = "EventExecutionState";
     static constexpr auto values = std::to_array<EnumEntry<EventExecutionState>>({
         {EventExecutionState::idle, "idle"},
@@ -237,7 +252,8 @@ template <> struct EnumInfo<EventExecutionState> {
 // How a custom logo position is measured: fractions of the reference area, or reference pixels.
 enum class LogoPositionUnit { ratio, pixels };
 
-template <> struct EnumInfo<LogoPositionUnit> {
+template<>
+struct EnumInfo<LogoPositionUnit> {
     static constexpr std::string_view typeName = "LogoPositionUnit";
     static constexpr auto values = std::to_array<EnumEntry<LogoPositionUnit>>({
         {LogoPositionUnit::ratio, "ratio"},
@@ -248,7 +264,8 @@ template <> struct EnumInfo<LogoPositionUnit> {
 // The corner of a logo that its custom position names.
 enum class LogoAlignment { center, topLeft, topRight, bottomLeft, bottomRight };
 
-template <> struct EnumInfo<LogoAlignment> {
+template<>
+struct EnumInfo<LogoAlignment> {
     static constexpr std::string_view typeName = "LogoAlignment";
     static constexpr auto values = std::to_array<EnumEntry<LogoAlignment>>({
         {LogoAlignment::center, "center"},

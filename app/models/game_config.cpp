@@ -14,7 +14,7 @@ std::int64_t int64Or(const Json& object, std::string_view key, std::int64_t fall
 }
 
 // Absent or null gives the section's defaults; anything present must be an object.
-template <typename Section>
+template<typename Section>
 Section sectionOr(const Json& object, std::string_view key, const Section& fallback)
 {
     if (const Json* section = json::optionalObject(object, key))
@@ -22,7 +22,8 @@ Section sectionOr(const Json& object, std::string_view key, const Section& fallb
     return fallback;
 }
 
-template <typename Entry> QList<Entry> readEntries(const Json& list, std::string_view key)
+template<typename Entry>
+QList<Entry> readEntries(const Json& list, std::string_view key)
 {
     QList<Entry> entries;
     std::size_t index = 0;
@@ -33,7 +34,8 @@ template <typename Entry> QList<Entry> readEntries(const Json& list, std::string
     return entries;
 }
 
-template <typename Entry> Json writeEntries(const QList<Entry>& entries)
+template<typename Entry>
+Json writeEntries(const QList<Entry>& entries)
 {
     Json list = Json::array();
     for (const Entry& entry : entries)

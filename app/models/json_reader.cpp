@@ -6,7 +6,10 @@ namespace velmoria::json {
 
 namespace {
 
-QString keyText(std::string_view key) { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
+QString keyText(std::string_view key)
+{
+    return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
 
 [[noreturn]] void failType(const Json& value, std::string_view key, const char* expected)
 {
@@ -111,15 +114,18 @@ QByteArray write(const Json& value)
 const Json* find(const Json& object, std::string_view key)
 {
     if (!object.is_object())
-        throw FormatException(
-            QStringLiteral("Expected an object holding \"%1\", not %2").arg(keyText(key), describe(object)));
+        throw FormatException(QStringLiteral("Expected an object holding \"%1\", not %2")
+                                  .arg(keyText(key), describe(object)));
     const auto found = object.find(key);
     if (found == object.end() || found->is_null())
         return nullptr;
     return &*found;
 }
 
-bool has(const Json& object, std::string_view key) { return find(object, key) != nullptr; }
+bool has(const Json& object, std::string_view key)
+{
+    return find(object, key) != nullptr;
+}
 
 const Json& require(const Json& object, std::string_view key)
 {
@@ -193,16 +199,25 @@ QStringList toStringList(const Json& value, std::string_view key)
     return result;
 }
 
-int requireInt(const Json& object, std::string_view key) { return toInt(require(object, key), key); }
+int requireInt(const Json& object, std::string_view key)
+{
+    return toInt(require(object, key), key);
+}
 
 std::int64_t requireInt64(const Json& object, std::string_view key)
 {
     return toInt64(require(object, key), key);
 }
 
-double requireReal(const Json& object, std::string_view key) { return toReal(require(object, key), key); }
+double requireReal(const Json& object, std::string_view key)
+{
+    return toReal(require(object, key), key);
+}
 
-bool requireBool(const Json& object, std::string_view key) { return toBool(require(object, key), key); }
+bool requireBool(const Json& object, std::string_view key)
+{
+    return toBool(require(object, key), key);
+}
 
 QString requireString(const Json& object, std::string_view key)
 {

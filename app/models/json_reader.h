@@ -87,7 +87,8 @@ int intOr(const Json& object, std::string_view key, int fallback);
 double realOr(const Json& object, std::string_view key, double fallback);
 bool boolOr(const Json& object, std::string_view key, bool fallback);
 QString stringOr(const Json& object, std::string_view key, const QString& fallback);
-QStringList stringListOr(const Json& object, std::string_view key, const QStringList& fallback = {});
+QStringList stringListOr(const Json& object, std::string_view key,
+                         const QStringList& fallback = {});
 
 // "key[index]", for naming an element in a failure.
 std::string elementKey(std::string_view key, std::size_t index);

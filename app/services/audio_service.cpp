@@ -78,7 +78,6 @@ QString galleryPathDefaultFirst(const Json& path)
     throw VelmoriaException(QStringLiteral("Invalid path type in bgmMetadata"));
 }
 
-
 } // namespace
 
 AudioService::AudioService(Scheduler& scheduler, const AudioContent& content)

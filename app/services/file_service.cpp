@@ -75,9 +75,15 @@ QCoro::Task<QString> FileService::getDlcModsDirectory() const
     co_return ensureDirectory(joinPath(support, QStringLiteral("Velmoria/dlc/mods")));
 }
 
-QCoro::Task<QString> FileService::getDlcModsPath() const { co_return co_await getDlcModsDirectory(); }
+QCoro::Task<QString> FileService::getDlcModsPath() const
+{
+    co_return co_await getDlcModsDirectory();
+}
 
-QCoro::Task<QString> FileService::getExecutableDirectory() const { co_return assetRoot(); }
+QCoro::Task<QString> FileService::getExecutableDirectory() const
+{
+    co_return assetRoot();
+}
 
 QCoro::Task<QString> FileService::getAssetModsPath() const
 {
@@ -94,9 +100,15 @@ QString FileService::joinPath(const QString& base, const QString& relative)
     return base.endsWith(u'/') ? base + relative : base + u'/' + relative;
 }
 
-QCoro::Task<bool> FileService::fileExists(QString path) const { co_return fileExistsSync(path); }
+QCoro::Task<bool> FileService::fileExists(QString path) const
+{
+    co_return fileExistsSync(path);
+}
 
-bool FileService::fileExistsSync(const QString& path) const { return QFileInfo(path).isFile(); }
+bool FileService::fileExistsSync(const QString& path) const
+{
+    return QFileInfo(path).isFile();
+}
 
 QCoro::Task<bool> FileService::directoryExists(QString path) const
 {
@@ -152,12 +164,11 @@ QCoro::Task<QList<DirectoryEntry>> FileService::listDirectory(QString path) cons
     // An empty listing must mean an empty folder, not one the game may not read.
     if (!folder.isReadable() || !folder.isExecutable())
         throw VelmoriaException(QStringLiteral("Cannot list the folder %1").arg(path));
-    const QFileInfoList children =
-        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                 QDir::Unsorted);
+    const QFileInfoList children = QDir(path).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& child : children)
-        entries.append({joinPath(path, child.fileName()), child.isDir(), child.isFile(),
-                        child.isSymLink()});
+        entries.append(
+            {joinPath(path, child.fileName()), child.isDir(), child.isFile(), child.isSymLink()});
     co_return entries;
 }
 

@@ -40,7 +40,6 @@ QString languageCode(const QLocale& locale)
     return QLocale::languageToCode(locale.language());
 }
 
-
 } // namespace
 
 std::size_t qHash(const EventScriptCacheKey& key, std::size_t seed) noexcept

@@ -50,7 +50,6 @@ void runSyncStep(Step step, const char* failureCode, QList<Finding>& findings)
     }
 }
 
-
 QSet<QString> collectLocationIds(const Json& locationsFile)
 {
     QSet<QString> ids;

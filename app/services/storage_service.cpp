@@ -29,14 +29,16 @@ void writeAtomically(const QString& path, const QByteArray& content)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw VelmoriaException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw VelmoriaException(
+            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     if (file.write(content) != content.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw VelmoriaException(QStringLiteral("Cannot write %1: %2").arg(path, reason));
     }
     if (!file.commit())
-        throw VelmoriaException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw VelmoriaException(
+            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace
@@ -61,7 +63,8 @@ std::optional<std::int64_t> StorageService::slotOfFileName(const QString& fileNa
 
 QCoro::Task<AppSettings> StorageService::loadSettings() const
 {
-    const QString path = FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
+    const QString path =
+        FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
     if (const auto object = files_.readJsonFileSync(path)) {
         try {
             co_return AppSettings::fromJson(*object);
@@ -74,16 +77,18 @@ QCoro::Task<AppSettings> StorageService::loadSettings() const
 QCoro::Task<> StorageService::saveSettings(AppSettings settings) const
 {
     const auto lock = co_await settingsLock().lock();
-    const QString path = FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
+    const QString path =
+        FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
     writeAtomically(path, json::write(settings.toJson()));
 }
 
-QCoro::Task<AppSettings> StorageService::updateSettings(
-    std::function<AppSettings(const AppSettings&)> change) const
+QCoro::Task<AppSettings>
+StorageService::updateSettings(std::function<AppSettings(const AppSettings&)> change) const
 {
     const auto lock = co_await settingsLock().lock();
     const AppSettings updated = change(co_await loadSettings());
-    const QString path = FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
+    const QString path =
+        FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
     writeAtomically(path, json::write(updated.toJson()));
     co_return updated;
 }
@@ -112,7 +117,8 @@ QCoro::Task<std::optional<SaveData>> StorageService::readSave(QString path) cons
 QCoro::Task<> StorageService::saveSaveData(std::int64_t slotNumber, SaveData data) const
 {
     const QString folder = co_await files_.getSaveDirectory();
-    writeAtomically(FileService::joinPath(folder, saveFileName(slotNumber)), json::write(data.toJson()));
+    writeAtomically(FileService::joinPath(folder, saveFileName(slotNumber)),
+                    json::write(data.toJson()));
 }
 
 QCoro::Task<std::optional<SaveData>> StorageService::loadSaveData(std::int64_t slotNumber) const

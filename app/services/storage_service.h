@@ -25,7 +25,8 @@ public:
     QCoro::Task<> saveSettings(AppSettings settings) const;
     // Reads the stored settings, applies the change and writes the result, as one step that no
     // other writer of the settings file can interleave with. Returns what was written.
-    QCoro::Task<AppSettings> updateSettings(std::function<AppSettings(const AppSettings&)> change) const;
+    QCoro::Task<AppSettings>
+    updateSettings(std::function<AppSettings(const AppSettings&)> change) const;
     QCoro::Task<> saveLastUsedPlayerName(Gender gender, QString familyName, QString givenName,
                                          QString nickname) const;
 

@@ -49,11 +49,11 @@ QList<Location> SystemLoader::builtInLocations()
         builtInLocation("school", "学校", "School", "通っている学校。クラスメイトとよく会う。",
                         "The school you attend. You often meet classmates here.",
                         {TimeOfDay::morning, TimeOfDay::afternoon}, LocationType::school),
-        builtInLocation("park", "公園", "Park", "広々とした公園。散歩やジョギングに最適。",
-                        "A spacious park. Perfect for walking or jogging.",
-                        {TimeOfDay::earlyMorning, TimeOfDay::morning, TimeOfDay::afternoon,
-                         TimeOfDay::evening},
-                        LocationType::outdoor),
+        builtInLocation(
+            "park", "公園", "Park", "広々とした公園。散歩やジョギングに最適。",
+            "A spacious park. Perfect for walking or jogging.",
+            {TimeOfDay::earlyMorning, TimeOfDay::morning, TimeOfDay::afternoon, TimeOfDay::evening},
+            LocationType::outdoor),
     };
 }
 
@@ -104,8 +104,9 @@ void SystemLoader::validateGameConfig(const GameConfig& config)
         QStringList names;
         for (const TimeOfDay time : missing)
             names.append(enumText(time));
-        throw VelmoriaException(QStringLiteral("Not all time of day configs are defined. Missing: {%1}")
-                                    .arg(names.join(QStringLiteral(", "))));
+        throw VelmoriaException(
+            QStringLiteral("Not all time of day configs are defined. Missing: {%1}")
+                .arg(names.join(QStringLiteral(", "))));
     }
     // The walk follows the entry the game itself uses for each time: the first one listed.
     for (const TimeOfDay start : enumValues<TimeOfDay>()) {
@@ -130,7 +131,8 @@ QCoro::Task<GameConfig> SystemLoader::loadGameConfig() const
         co_return config;
     } catch (const std::exception& error) {
         throw VelmoriaException(
-            QStringLiteral("Failed to load game_config.json. This file is required to run the game: ") +
+            QStringLiteral(
+                "Failed to load game_config.json. This file is required to run the game: ") +
             errorText(error));
     }
 }
@@ -152,7 +154,8 @@ QCoro::Task<QList<Location>> SystemLoader::loadDefaultLocations() const
             const Json& list = json::requireArray(*file, "locations");
             std::size_t index = 0;
             for (const Json& element : list)
-                locations.append(Location::fromJson(json::toObject(element, json::elementKey("locations", index++))));
+                locations.append(Location::fromJson(
+                    json::toObject(element, json::elementKey("locations", index++))));
             co_return locations;
         } catch (const std::exception&) {
         }
@@ -183,7 +186,8 @@ QCoro::Task<OrderedMap<QString, UiBackgroundConfig>> SystemLoader::loadUiBackgro
     co_return {};
 }
 
-QCoro::Task<OrderedMap<QString, PlaceholderBackground>> SystemLoader::loadPlaceholderBackgrounds() const
+QCoro::Task<OrderedMap<QString, PlaceholderBackground>>
+SystemLoader::loadPlaceholderBackgrounds() const
 {
     if (const auto file = co_await readOptionalAsset(uiConfigAsset)) {
         try {
@@ -195,7 +199,8 @@ QCoro::Task<OrderedMap<QString, PlaceholderBackground>> SystemLoader::loadPlaceh
     co_return {};
 }
 
-QCoro::Task<OrderedMap<QString, PlaceholderBackground>> SystemLoader::loadFallbackBackgrounds() const
+QCoro::Task<OrderedMap<QString, PlaceholderBackground>>
+SystemLoader::loadFallbackBackgrounds() const
 {
     if (const auto file = co_await readOptionalAsset(gameConfigAsset)) {
         try {

@@ -10,8 +10,14 @@ QString& storedAssetRoot()
 }
 } // namespace
 
-QString assetRoot() { return storedAssetRoot(); }
+QString assetRoot()
+{
+    return storedAssetRoot();
+}
 
-void setAssetRoot(const QString& folder) { storedAssetRoot() = folder; }
+void setAssetRoot(const QString& folder)
+{
+    storedAssetRoot() = folder;
+}
 
 } // namespace velmoria

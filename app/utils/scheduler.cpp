@@ -48,7 +48,8 @@ void QtScheduler::post(Callback callback)
 
 TimePoint QtScheduler::now() const
 {
-    return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    return std::chrono::time_point_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now());
 }
 
 void QtScheduler::startTimer(std::chrono::milliseconds delay, Callback callback)

@@ -12,7 +12,8 @@ QString errorText(const std::exception& error)
     if (const auto* format = dynamic_cast<const FormatException*>(&error))
         return format->toString();
     if (const auto* platform = dynamic_cast<const PlatformException*>(&error))
-        return QStringLiteral("PlatformException(%1, %2)").arg(platform->code(), platform->message());
+        return QStringLiteral("PlatformException(%1, %2)")
+            .arg(platform->code(), platform->message());
     return QString::fromUtf8(error.what());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "window_ratio_keeper.h"
 #include "engine/event_channel.h"
 #include "engine/method_channel.h"
+#include "window_ratio_keeper.h"
 
 #include <chrono>
 #include <map>

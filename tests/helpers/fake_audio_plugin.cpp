@@ -3,7 +3,6 @@
 #include "engine/method_channel.h"
 #include "utils/platform_channels.h"
 
-
 namespace velmoria::test {
 
 namespace {

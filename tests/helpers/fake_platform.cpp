@@ -21,6 +21,9 @@ FakePlatform::FakePlatform()
     setPlatformMessenger(&messenger_);
 }
 
-FakePlatform::~FakePlatform() { setPlatformMessenger(nullptr); }
+FakePlatform::~FakePlatform()
+{
+    setPlatformMessenger(nullptr);
+}
 
 } // namespace velmoria::test

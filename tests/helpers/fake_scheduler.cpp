@@ -13,7 +13,10 @@ namespace velmoria::test {
 
 FakeScheduler::FakeScheduler(TimePoint start) : start_(start), now_(start) {}
 
-void FakeScheduler::post(Callback callback) { posted_.push_back(std::move(callback)); }
+void FakeScheduler::post(Callback callback)
+{
+    posted_.push_back(std::move(callback));
+}
 
 void FakeScheduler::startTimer(std::chrono::milliseconds delay, Callback callback)
 {

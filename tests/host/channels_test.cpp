@@ -25,7 +25,8 @@ void installCalculator(Messenger& messenger)
             if (call.method == "echo")
                 result.success(call.arguments);
             else if (call.method == "sum")
-                result.success(call.arguments.value("a").toInt() + call.arguments.value("b").toInt());
+                result.success(call.arguments.value("a").toInt() +
+                               call.arguments.value("b").toInt());
             else if (call.method == "nothing")
                 result.success();
             else if (call.method == "refuse")
@@ -49,7 +50,7 @@ struct CallCase {
     const char* channel;
     const char* method;
     QVariantMap arguments;
-    QVariant expected;             // when the call succeeds
+    QVariant expected;               // when the call succeeds
     const char* errorCode = nullptr; // when it fails
 };
 
@@ -149,14 +150,16 @@ TEST(EventChannel, CancelledListenerHearsNothingMore)
     Messenger messenger;
     const EventChannel channel(messenger, "test/events");
     QList<int> kept, cancelled;
-    EventSubscription keep = channel.listen([&](const QVariantMap& e) { kept << e.value("n").toInt(); });
+    EventSubscription keep =
+        channel.listen([&](const QVariantMap& e) { kept << e.value("n").toInt(); });
     EventSubscription stop;
     stop = channel.listen([&](const QVariantMap& e) {
         cancelled << e.value("n").toInt();
         stop.cancel(); // cancelling from inside its own delivery
     });
     {
-        auto scoped = channel.listen([&](const QVariantMap&) { ADD_FAILURE() << "destroyed listener called"; });
+        auto scoped = channel.listen(
+            [&](const QVariantMap&) { ADD_FAILURE() << "destroyed listener called"; });
     }
 
     channel.send({{"n", 1}});

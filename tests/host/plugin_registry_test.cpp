@@ -18,7 +18,8 @@ TEST(PluginRegistry, RecordsKeysInOrderAndReleasesPluginsInReverse)
             const auto registrar = registry.registrarForPlugin(key);
             EXPECT_EQ(&registrar->messenger(), &messenger);
             auto plugin = std::make_unique<QObject>();
-            QObject::connect(plugin.get(), &QObject::destroyed, [&destroyed, key] { destroyed << key; });
+            QObject::connect(plugin.get(), &QObject::destroyed,
+                             [&destroyed, key] { destroyed << key; });
             registrar->addPlugin(std::move(plugin));
         }
         // Asking again for a key keeps its first place.
@@ -28,7 +29,8 @@ TEST(PluginRegistry, RecordsKeysInOrderAndReleasesPluginsInReverse)
                   (QStringList{"audio", "file_selector", "paths", "screen", "window_manager"}));
         EXPECT_TRUE(destroyed.isEmpty()) << "plug-ins must outlive their registrars";
     }
-    EXPECT_EQ(destroyed, (QStringList{"window_manager", "screen", "paths", "file_selector", "audio"}));
+    EXPECT_EQ(destroyed,
+              (QStringList{"window_manager", "screen", "paths", "file_selector", "audio"}));
 }
 
 } // namespace

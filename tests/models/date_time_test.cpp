@@ -69,9 +69,9 @@ TEST_F(DateTime, ReadsTheIsoForms)
 
 TEST_F(DateTime, RefusesWhatIsNoDate)
 {
-    for (const char* text : {"", "yesterday", "2025-13-01", "2025-02-29", "2025-04-31", "2025-04-01T24:00",
-                             "2025-04-01T09:60", "2025-04-01Z", "2025-04-01T09:30:00+25:00", "2025-4-1",
-                             " 2025-04-01"}) {
+    for (const char* text : {"", "yesterday", "2025-13-01", "2025-02-29", "2025-04-31",
+                             "2025-04-01T24:00", "2025-04-01T09:60", "2025-04-01Z",
+                             "2025-04-01T09:30:00+25:00", "2025-4-1", " 2025-04-01"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseIsoDateTime(QString::fromLatin1(text)).has_value());
     }

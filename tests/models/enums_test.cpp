@@ -11,7 +11,7 @@ namespace {
 
 // The names are what files hold, so each is checked against its value and the table order
 // against the declaration order (the order name lookup walks).
-template <NamedEnum E>
+template<NamedEnum E>
 void expectNamesInOrder(const char* typeName, const std::vector<const char*>& names)
 {
     SCOPED_TRACE(typeName);

@@ -13,14 +13,18 @@ enum class Weather { sunny, rainy, stormyNight };
 template<>
 struct EnumInfo<Weather> {
     static constexpr std::string_view typeName = "Weather";
-    static constexpr std::array values{std::pair{Weather::sunny, std::string_view("sunny")},
-                                       std::pair{Weather::rainy, std::string_view("rainy")},
-                                       std::pair{Weather::stormyNight, std::string_view("stormyNight")}};
+    static constexpr std::array values{
+        std::pair{Weather::sunny, std::string_view("sunny")},
+        std::pair{Weather::rainy, std::string_view("rainy")},
+        std::pair{Weather::stormyNight, std::string_view("stormyNight")}};
 };
 
 namespace {
 
-Json object(const char* text) { return json::parseObject(QByteArray(text)); }
+Json object(const char* text)
+{
+    return json::parseObject(QByteArray(text));
+}
 
 struct ValidCase {
     const char* name;
@@ -31,23 +35,36 @@ struct ValidCase {
 TEST(JsonReader, ReadsValidValues)
 {
     const ValidCase cases[] = {
-        {"integer", R"({"max_days": 30})", [](const Json& o) { EXPECT_EQ(json::requireInt(o, "max_days"), 30); }},
-        {"negative integer", R"({"n": -7})", [](const Json& o) { EXPECT_EQ(json::requireInt(o, "n"), -7); }},
+        {"integer", R"({"max_days": 30})",
+         [](const Json& o) { EXPECT_EQ(json::requireInt(o, "max_days"), 30); }},
+        {"negative integer", R"({"n": -7})",
+         [](const Json& o) { EXPECT_EQ(json::requireInt(o, "n"), -7); }},
         {"large integer", R"({"ms": 1734400000000})",
          [](const Json& o) { EXPECT_EQ(json::requireInt64(o, "ms"), 1734400000000LL); }},
-        {"real from integer", R"({"r": 2})", [](const Json& o) { EXPECT_EQ(json::requireReal(o, "r"), 2.0); }},
-        {"real", R"({"r": 0.25})", [](const Json& o) { EXPECT_EQ(json::requireReal(o, "r"), 0.25); }},
-        {"text", R"({"t": "こんにちは"})", [](const Json& o) { EXPECT_EQ(json::requireString(o, "t"), "こんにちは"); }},
-        {"truth value", R"({"b": false})", [](const Json& o) { EXPECT_FALSE(json::requireBool(o, "b")); }},
-        {"absent optional", R"({})", [](const Json& o) { EXPECT_EQ(json::optionalInt(o, "n"), std::nullopt); }},
-        {"null optional", R"({"n": null})", [](const Json& o) { EXPECT_EQ(json::intOr(o, "n", 4), 4); }},
-        {"default text", R"({})", [](const Json& o) { EXPECT_EQ(json::stringOr(o, "t", "x"), "x"); }},
+        {"real from integer", R"({"r": 2})",
+         [](const Json& o) { EXPECT_EQ(json::requireReal(o, "r"), 2.0); }},
+        {"real", R"({"r": 0.25})",
+         [](const Json& o) { EXPECT_EQ(json::requireReal(o, "r"), 0.25); }},
+        {"text", R"({"t": "こんにちは"})",
+         [](const Json& o) { EXPECT_EQ(json::requireString(o, "t"), "こんにちは"); }},
+        {"truth value", R"({"b": false})",
+         [](const Json& o) { EXPECT_FALSE(json::requireBool(o, "b")); }},
+        {"absent optional", R"({})",
+         [](const Json& o) { EXPECT_EQ(json::optionalInt(o, "n"), std::nullopt); }},
+        {"null optional", R"({"n": null})",
+         [](const Json& o) { EXPECT_EQ(json::intOr(o, "n", 4), 4); }},
+        {"default text", R"({})",
+         [](const Json& o) { EXPECT_EQ(json::stringOr(o, "t", "x"), "x"); }},
         {"text list", R"({"l": ["a", "b"]})",
-         [](const Json& o) { EXPECT_EQ(json::toStringList(json::require(o, "l"), "l"), (QStringList{"a", "b"})); }},
+         [](const Json& o) {
+             EXPECT_EQ(json::toStringList(json::require(o, "l"), "l"), (QStringList{"a", "b"}));
+         }},
         {"unknown keys ignored", R"({"a": 1, "zzz": {"deep": [1]}})",
          [](const Json& o) { EXPECT_EQ(json::requireInt(o, "a"), 1); }},
         {"enum by exact name", R"({"w": "stormyNight"})",
-         [](const Json& o) { EXPECT_EQ(json::requireEnum<Weather>(o, "w"), Weather::stormyNight); }},
+         [](const Json& o) {
+             EXPECT_EQ(json::requireEnum<Weather>(o, "w"), Weather::stormyNight);
+         }},
         {"optional enum absent", R"({"w": null})",
          [](const Json& o) { EXPECT_EQ(json::enumOr(o, "w", Weather::rainy), Weather::rainy); }},
         {"keys keep their order", R"({"b": 1, "a": 2})",
@@ -69,30 +86,37 @@ struct InvalidCase {
 TEST(JsonReader, RejectsInvalidValuesNamingTheKey)
 {
     const InvalidCase cases[] = {
-        {"real for integer", R"({"max_days": 30.0})", [](const Json& o) { json::requireInt(o, "max_days"); },
-         "\"max_days\" must be an integer"},
-        {"fraction never truncated", R"({"n": 3.7})", [](const Json& o) { json::optionalInt(o, "n"); },
+        {"real for integer", R"({"max_days": 30.0})",
+         [](const Json& o) { json::requireInt(o, "max_days"); }, "\"max_days\" must be an integer"},
+        {"fraction never truncated", R"({"n": 3.7})",
+         [](const Json& o) { json::optionalInt(o, "n"); }, "\"n\" must be an integer"},
+        {"text for integer", R"({"n": "10"})", [](const Json& o) { json::intOr(o, "n", 0); },
          "\"n\" must be an integer"},
-        {"text for integer", R"({"n": "10"})", [](const Json& o) { json::intOr(o, "n", 0); }, "\"n\" must be an integer"},
-        {"integer out of range", R"({"n": 4294967296})", [](const Json& o) { json::requireInt(o, "n"); },
-         "\"n\" is out of range"},
-        {"required absent", R"({})", [](const Json& o) { json::requireString(o, "id"); }, "Missing required key \"id\""},
+        {"integer out of range", R"({"n": 4294967296})",
+         [](const Json& o) { json::requireInt(o, "n"); }, "\"n\" is out of range"},
+        {"required absent", R"({})", [](const Json& o) { json::requireString(o, "id"); },
+         "Missing required key \"id\""},
         {"required null", R"({"id": null})", [](const Json& o) { json::requireString(o, "id"); },
          "Missing required key \"id\""},
-        {"text expected", R"({"id": 5})", [](const Json& o) { json::requireString(o, "id"); }, "\"id\" must be a text"},
+        {"text expected", R"({"id": 5})", [](const Json& o) { json::requireString(o, "id"); },
+         "\"id\" must be a text"},
         {"truth value expected", R"({"b": 1})", [](const Json& o) { json::boolOr(o, "b", true); },
          "\"b\" must be a truth value"},
-        {"number expected", R"({"r": "1.5"})", [](const Json& o) { json::realOr(o, "r", 0); }, "\"r\" must be a number"},
-        {"list expected", R"({"l": {}})", [](const Json& o) { json::requireArray(o, "l"); }, "\"l\" must be a list"},
-        {"element of list", R"({"l": ["a", 2]})", [](const Json& o) { json::optionalStringList(o, "l"); },
-         "\"l[1]\" must be a text"},
+        {"number expected", R"({"r": "1.5"})", [](const Json& o) { json::realOr(o, "r", 0); },
+         "\"r\" must be a number"},
+        {"list expected", R"({"l": {}})", [](const Json& o) { json::requireArray(o, "l"); },
+         "\"l\" must be a list"},
+        {"element of list", R"({"l": ["a", 2]})",
+         [](const Json& o) { json::optionalStringList(o, "l"); }, "\"l[1]\" must be a text"},
         {"enum in another case", R"({"time_of_day": "EarlyMorning"})",
-         [](const Json& o) { json::requireEnum<Weather>(o, "time_of_day"); }, "\"EarlyMorning\" is not a Weather"},
-        {"enum with a blank", R"({"w": " sunny"})", [](const Json& o) { json::requireEnum<Weather>(o, "w"); },
-         "\" sunny\" is not a Weather"},
-        {"enum in snake_case", R"({"w": "stormy_night"})", [](const Json& o) { json::optionalEnum<Weather>(o, "w"); },
-         "(key \"w\")"},
-        {"enum not a text", R"({"w": 0})", [](const Json& o) { json::requireEnum<Weather>(o, "w"); }, "\"w\" must be a text"},
+         [](const Json& o) { json::requireEnum<Weather>(o, "time_of_day"); },
+         "\"EarlyMorning\" is not a Weather"},
+        {"enum with a blank", R"({"w": " sunny"})",
+         [](const Json& o) { json::requireEnum<Weather>(o, "w"); }, "\" sunny\" is not a Weather"},
+        {"enum in snake_case", R"({"w": "stormy_night"})",
+         [](const Json& o) { json::optionalEnum<Weather>(o, "w"); }, "(key \"w\")"},
+        {"enum not a text", R"({"w": 0})",
+         [](const Json& o) { json::requireEnum<Weather>(o, "w"); }, "\"w\" must be a text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +141,8 @@ TEST(JsonReader, RejectsMalformedTexts)
         {"trailing garbage", "{} x", "Invalid JSON"},
         {"empty", "", "Invalid JSON"},
         {"not an object", "[1, 2]", "must hold an object"},
-        {"nested 200 deep", QByteArray(200, '[') + QByteArray(200, ']'), "nested deeper than 64 levels"},
+        {"nested 200 deep", QByteArray(200, '[') + QByteArray(200, ']'),
+         "nested deeper than 64 levels"},
         {"ill-formed UTF-8", "{\"a\": \"\xff\"}", "Invalid JSON"},
         {"too large", QByteArray(json::maxTextBytes + 1, ' '), "exceeds the limit"},
     };
@@ -151,7 +176,8 @@ TEST(EnumInfo, NamesTextFormsAndOrder)
 {
     EXPECT_EQ(enumName(Weather::stormyNight), "stormyNight");
     EXPECT_EQ(enumText(Weather::stormyNight), "Weather.stormyNight");
-    EXPECT_EQ(enumValues<Weather>(), (std::vector{Weather::sunny, Weather::rainy, Weather::stormyNight}));
+    EXPECT_EQ(enumValues<Weather>(),
+              (std::vector{Weather::sunny, Weather::rainy, Weather::stormyNight}));
     EXPECT_EQ(enumFromName<Weather>(QStringLiteral("Sunny")), std::nullopt);
     EXPECT_THROW(enumByName<Weather>(QStringLiteral("")), FormatException);
 }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace velmoria {
 namespace {
 
@@ -17,7 +16,10 @@ using test::awaitTask;
 class NoContent : public AudioContent {
 public:
     std::optional<QString> modFolderForCharacter(const QString&) const override { return {}; }
-    std::optional<BgmMetadata> characterBgm(const QString&, const QString&) const override { return {}; }
+    std::optional<BgmMetadata> characterBgm(const QString&, const QString&) const override
+    {
+        return {};
+    }
     std::optional<QString> locationBgm(const QString&, Season) const override { return {}; }
 };
 

@@ -111,7 +111,8 @@ TEST_F(FileServiceTest, ReadsAssetsFromTheAssetRoot)
     const QString previous = assetRoot();
     setAssetRoot(program.path());
 
-    EXPECT_TRUE(awaitTask(files.readJsonFileFromAssets("assets/configs/locations.json")).contains("locations"));
+    EXPECT_TRUE(awaitTask(files.readJsonFileFromAssets("assets/configs/locations.json"))
+                    .contains("locations"));
     try {
         awaitTask(files.readJsonFileFromAssets("assets/configs/none.json"));
         ADD_FAILURE() << "read";

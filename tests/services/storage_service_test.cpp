@@ -57,7 +57,7 @@ TEST_F(StorageServiceTest, MissingOrDamagedSettingsGiveTheDefaultsAndStayUntouch
     EXPECT_FALSE(QFile::exists(velmoriaDir() + "/settings.json"));
 
     for (const QByteArray& damaged : {QByteArray("{\"language\": "), QByteArray("[1]"),
-                                     QByteArray(R"({"bgm_volume": "loud"})")}) {
+                                      QByteArray(R"({"bgm_volume": "loud"})")}) {
         SCOPED_TRACE(damaged.toStdString());
         writeFile(velmoriaDir() + "/settings.json", damaged);
         EXPECT_EQ(awaitTask(storage.loadSettings()), AppSettings{});
@@ -70,7 +70,8 @@ TEST_F(StorageServiceTest, SettingsRoundTripAsCompactJson)
     const AppSettings settings = AppSettings{}.copyWith({.language = "en", .bgmVolume = 0.25});
     awaitTask(storage.saveSettings(settings));
     EXPECT_EQ(awaitTask(storage.loadSettings()), settings);
-    EXPECT_TRUE(readFile(velmoriaDir() + "/settings.json").startsWith(R"({"language":"en","text_speed":0.5,)"));
+    EXPECT_TRUE(readFile(velmoriaDir() + "/settings.json")
+                    .startsWith(R"({"language":"en","text_speed":0.5,)"));
 }
 
 TEST_F(StorageServiceTest, LastUsedNamesKeepTheirOrderAndTheOtherSettings)
@@ -84,19 +85,22 @@ TEST_F(StorageServiceTest, LastUsedNamesKeepTheirOrderAndTheOtherSettings)
     EXPECT_EQ(stored.windowWidth, 1600.0);
     ASSERT_TRUE(stored.lastUsedPlayerNames.has_value());
     EXPECT_EQ(stored.lastUsedPlayerNames->keys(), (QList<Gender>{Gender::male, Gender::female}));
-    EXPECT_EQ(stored.lastUsedPlayerNames->value(Gender::male), (LastUsedPlayerName{"鈴木", "一郎", "いち"}));
+    EXPECT_EQ(stored.lastUsedPlayerNames->value(Gender::male),
+              (LastUsedPlayerName{"鈴木", "一郎", "いち"}));
 }
 
 TEST_F(StorageServiceTest, ConcurrentSettingsWritersBothKeepTheirChanges)
 {
     // Both writers start before either finishes: each suspends on the platform's answer.
     const auto geometry = watchTask(storage.updateSettings([](const AppSettings& stored) {
-        return stored.copyWith({.windowWidth = 1280.0, .windowHeight = 720.0, .windowX = 10.0, .windowY = 20.0});
+        return stored.copyWith(
+            {.windowWidth = 1280.0, .windowHeight = 720.0, .windowX = 10.0, .windowY = 20.0});
     }));
     const auto names = watchTask(storage.saveLastUsedPlayerName(Gender::female, "A", "B", "C"));
     const auto language = watchTask(storage.updateSettings(
         [](const AppSettings& stored) { return stored.copyWith({.language = "en"}); }));
-    ASSERT_TRUE(test::processEventsUntil([&] { return geometry->done && names->done && language->done; }));
+    ASSERT_TRUE(
+        test::processEventsUntil([&] { return geometry->done && names->done && language->done; }));
 
     const AppSettings stored = awaitTask(storage.loadSettings());
     EXPECT_EQ(stored.windowX, 10.0);
@@ -170,10 +174,17 @@ TEST(StorageSlotNames, AcceptOnlyExactNumberedFileNames)
         const char* name;
         std::optional<std::int64_t> slot;
     } cases[] = {
-        {"save_1.json", 1},          {"save_10.json", 10},      {"save_0.json", 0},
-        {"save_007.json", 7},        {"autosave.json", {}},     {"old_save_3.json", {}},
-        {"save_3.json.tmp", {}},     {"save_.json", {}},        {"save_-1.json", {}},
-        {"save_1.JSON", {}},         {"save_99999999999999999999.json", {}},
+        {"save_1.json", 1},
+        {"save_10.json", 10},
+        {"save_0.json", 0},
+        {"save_007.json", 7},
+        {"autosave.json", {}},
+        {"old_save_3.json", {}},
+        {"save_3.json.tmp", {}},
+        {"save_.json", {}},
+        {"save_-1.json", {}},
+        {"save_1.JSON", {}},
+        {"save_99999999999999999999.json", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -99,8 +99,8 @@ TEST_F(SystemLoaderTest, RefusesABrokenGameConfigurationWithTheFatalMessage)
          "Exception: Not all time of day configs are defined. Missing: {TimeOfDay.night}"},
         {"two cycles of four",
          [](Json& times) {
-             const char* order[] = {"earlyMorning", "morning", "afternoon", "evening",
-                                    "night", "dayEnd", "beforeDayChange", "afterDayChange"};
+             const char* order[] = {"earlyMorning", "morning", "afternoon",       "evening",
+                                    "night",        "dayEnd",  "beforeDayChange", "afterDayChange"};
              for (int i = 0; i < 8; ++i)
                  entryFor(times, order[i])["next_time_of_day"] = order[(i / 4) * 4 + (i + 1) % 4];
          },
@@ -116,7 +116,8 @@ TEST_F(SystemLoaderTest, RefusesABrokenGameConfigurationWithTheFatalMessage)
          },
          "Exception: Time of day cycle is invalid: TimeOfDay.earlyMorning"},
         {"an integer written as a real",
-         [](Json& times) { entryFor(times, "night")["start_hour"] = 20.0; }, "\"start_hour\" must be an integer"},
+         [](Json& times) { entryFor(times, "night")["start_hour"] = 20.0; },
+         "\"start_hour\" must be an integer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,11 +128,13 @@ TEST_F(SystemLoaderTest, RefusesABrokenGameConfigurationWithTheFatalMessage)
     }
     // The night case, word for word.
     writeGameConfig(cases[0].change);
-    EXPECT_EQ(fatalMessage(), fatalPrefix + "Exception: Not all time of day configs are defined. Missing: "
-                                            "{TimeOfDay.night}");
+    EXPECT_EQ(fatalMessage(), fatalPrefix +
+                                  "Exception: Not all time of day configs are defined. Missing: "
+                                  "{TimeOfDay.night}");
 
     QFile::remove(QDir(assetRoot()).filePath("assets/configs/game_config.json"));
-    EXPECT_TRUE(fatalMessage().startsWith(fatalPrefix + "Exception: Failed to read JSON from assets: "));
+    EXPECT_TRUE(
+        fatalMessage().startsWith(fatalPrefix + "Exception: Failed to read JSON from assets: "));
     EXPECT_THROW(awaitTask(loader.loadSystemData()), VelmoriaException);
 }
 
@@ -139,8 +142,8 @@ TEST_F(SystemLoaderTest, AcceptsAnySingleCycleAndIgnoresALaterDuplicate)
 {
     writeGameConfig([](Json& times) {
         // A different order of the eight, still one cycle.
-        const char* order[] = {"night", "morning", "beforeDayChange", "earlyMorning",
-                               "dayEnd", "afternoon", "afterDayChange", "evening"};
+        const char* order[] = {"night",  "morning",   "beforeDayChange", "earlyMorning",
+                               "dayEnd", "afternoon", "afterDayChange",  "evening"};
         for (int i = 0; i < 8; ++i)
             entryFor(times, order[i])["next_time_of_day"] = order[(i + 1) % 8];
         Json duplicate = entryFor(times, "evening");
@@ -167,7 +170,8 @@ TEST_F(SystemLoaderTest, EveryOtherFileFallsBackToItsBuiltInValues)
     EXPECT_FALSE(data.uiSounds.has_value());
     EXPECT_EQ(data.staffRollConfig.gameTitleJa, "ヴェルモリア");
     EXPECT_TRUE(data.staffRollConfig.sections.isEmpty());
-    EXPECT_EQ(json::write(awaitTask(loader.loadUiConfig()).toJson()), json::write(UiConfig{}.toJson()));
+    EXPECT_EQ(json::write(awaitTask(loader.loadUiConfig()).toJson()),
+              json::write(UiConfig{}.toJson()));
 }
 
 TEST_F(SystemLoaderTest, ABrokenEntryLeavesTheWholeTableOrListAtItsFallback)

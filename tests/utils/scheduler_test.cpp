@@ -24,7 +24,8 @@ TEST(FakeScheduler, RunsTimersInDueOrderWithPostedWorkBetween)
     scheduler.singleShot(10ms, [&] {
         log << "10a";
         scheduler.post([&] { log << "posted by 10a"; });
-        QMetaObject::invokeMethod(&context, [&] { log << "queued by 10a"; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context, [&] { log << "queued by 10a"; }, Qt::QueuedConnection);
         scheduler.singleShot(5ms, [&] { log << "15"; });
     });
     scheduler.singleShot(10ms, [&] { log << "10b"; });

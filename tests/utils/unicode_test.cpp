@@ -12,12 +12,9 @@ TEST(Unicode, TrimTreatsEveryUnicodeSpaceAsBlank)
         QString input;
         QString expected;
     } cases[] = {
-        {u"\u3000太郎\u3000"_qs, u"太郎"_qs},
-        {u"\u3000\u3000"_qs, u""_qs},
-        {u" \t山田 花子\n"_qs, u"山田 花子"_qs},
-        {u"\u00a0x\u2003\u202f\ufeff"_qs, u"x"_qs},
-        {u"a\u3000b"_qs, u"a\u3000b"_qs},
-        {u""_qs, u""_qs},
+        {u"\u3000太郎\u3000"_qs, u"太郎"_qs},    {u"\u3000\u3000"_qs, u""_qs},
+        {u" \t山田 花子\n"_qs, u"山田 花子"_qs}, {u"\u00a0x\u2003\u202f\ufeff"_qs, u"x"_qs},
+        {u"a\u3000b"_qs, u"a\u3000b"_qs},        {u""_qs, u""_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
