@@ -262,14 +262,17 @@ QCoro::Task<std::optional<GameState>> GameInitializer::loadGame(std::int64_t slo
 {
     if (!isInitialized_)
         notInitialized();
-    co_return co_await prepareLoadedGame(co_await saveManager_->load(slotNumber), progress);
+    // Named locals: g++ 12 can destroy a temporary of a co_await expression twice.
+    std::optional<GameState> state = co_await saveManager_->load(slotNumber);
+    co_return co_await prepareLoadedGame(std::move(state), progress);
 }
 
 QCoro::Task<std::optional<GameState>> GameInitializer::loadAutoSave(GameProgress progress)
 {
     if (!isInitialized_)
         notInitialized();
-    co_return co_await prepareLoadedGame(co_await saveManager_->loadAutoSave(), progress);
+    std::optional<GameState> state = co_await saveManager_->loadAutoSave();
+    co_return co_await prepareLoadedGame(std::move(state), progress);
 }
 
 QCoro::Task<> GameInitializer::preloadGameAssets(QStringList characterIds, GameProgress progress)
@@ -293,11 +296,13 @@ QCoro::Task<> GameInitializer::preloadGameAssets(QStringList characterIds, GameP
             } catch (const std::exception&) {
             }
         }
-        co_await preloader.precacheAllWithProgress(
-            all.audio, all.fonts, all.images, [progress](double fraction, const QString& message) {
-                if (progress)
-                    progress(fraction, message);
-            });
+        // A named local: a temporary callback inside the co_await would be destroyed twice.
+        const AssetPreloader::ProgressCallback report = [progress](double fraction,
+                                                                   const QString& message) {
+            if (progress)
+                progress(fraction, message);
+        };
+        co_await preloader.precacheAllWithProgress(all.audio, all.fonts, all.images, report);
     } catch (const std::exception&) {
     }
 }

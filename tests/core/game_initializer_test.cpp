@@ -72,6 +72,44 @@ TEST_F(GameInitializerTest, TheProgressCallbackIsReleasedExactlyOnce)
     EXPECT_EQ(watch.use_count(), 1);
 }
 
+TEST_F(GameInitializerTest, NewGameAndLoadsReleaseTheirProgressCallbackExactlyOnce)
+{
+    startUp();
+    const QStringList chosen{"kotori", "sota"};
+    const GameState saved =
+        runTask(scheduler, gameInitializer.startNewGame({}, protagonist(Gender::female),
+                                                        Season::spring, chosen));
+    runTask(scheduler, gameInitializer.saveManager().save(2, saved, QStringLiteral("slot two")));
+    runTask(scheduler, gameInitializer.saveManager().autoSave(saved));
+
+    using Prepare = std::function<void(GameInitializer::GameProgress)>;
+    const std::pair<const char*, Prepare> paths[] = {
+        {"new game",
+         [&](GameInitializer::GameProgress progress) {
+             runTask(scheduler,
+                     gameInitializer.startNewGame(std::move(progress), protagonist(Gender::female),
+                                                  Season::spring, chosen));
+         }},
+        {"saved slot",
+         [&](GameInitializer::GameProgress progress) {
+             EXPECT_TRUE(runTask(scheduler, gameInitializer.loadGame(2, std::move(progress))));
+         }},
+        {"autosave",
+         [&](GameInitializer::GameProgress progress) {
+             EXPECT_TRUE(runTask(scheduler, gameInitializer.loadAutoSave(std::move(progress))));
+         }},
+    };
+    for (const auto& [name, prepare] : paths) {
+        SCOPED_TRACE(name);
+        // A screen's callback keeps its screen: it owns a share of a heap object.
+        auto screen = std::make_shared<int>(0);
+        const std::weak_ptr<int> watch = screen;
+        prepare([screen](double, const QString&) { ++*screen; });
+        EXPECT_GT(*screen, 0) << "the preload reported through the callback";
+        EXPECT_EQ(watch.use_count(), 1);
+    }
+}
+
 TEST_F(GameInitializerTest, ALanguageTheGameDoesNotSpeakStartsInEnglish)
 {
     runTask(scheduler, StorageService().saveSettings(AppSettings{}.copyWith({.language = "fr"})));
