@@ -87,73 +87,118 @@ AudioService::AudioService(Scheduler& scheduler, const AudioContent& content)
 
 AudioService::~AudioService() = default;
 
+AudioService::Operation::Operation(std::shared_ptr<Activity> activity)
+    : activity_(std::move(activity))
+{
+    ++activity_->running;
+}
+
+AudioService::Operation::~Operation()
+{
+    if (--activity_->running > 0)
+        return;
+    for (const Completion<bool>& waiter : std::exchange(activity_->endWaiters, {}))
+        waiter.complete(true);
+}
+
+Completion<bool> AudioService::operationsEnded() const
+{
+    const Completion<bool> ended;
+    if (activity_->running == 0)
+        ended.complete(true);
+    else
+        activity_->endWaiters.append(ended);
+    return ended;
+}
+
 // ---- Players ----
 
 QCoro::Task<> AudioService::initialize()
 {
     if (initialized_ && bgmPlayer_ && voicePlayer_)
         co_return;
+    const Operation running = beginOperation();
+    const AliveGuard guard = alive_.guard();
     // Only a missing player is created: replacing a healthy one would silence what it plays.
+    // A player created during a dispose is kept all the same, for the dispose to release.
     try {
         if (!bgmPlayer_) {
-            bgmPlayer_ = co_await AudioPlayer::create(bgmPlayerId);
+            PlayerPtr player = co_await AudioPlayer::create(bgmPlayerId);
+            if (!guard)
+                co_return;
+            bgmPlayer_ = std::move(player);
             currentBgmPath_.reset();
             bgmPaused_ = false;
         }
         if (!voicePlayer_) {
-            voicePlayer_ = co_await AudioPlayer::create(voicePlayerId);
+            PlayerPtr player = co_await AudioPlayer::create(voicePlayerId);
+            if (!guard)
+                co_return;
+            voicePlayer_ = std::move(player);
             currentVoicePath_.reset();
         }
     } catch (...) {
-        initialized_ = false;
+        if (guard)
+            initialized_ = false;
         throw;
     }
     co_await scheduler_.sleep(settleAfterCreate);
-    initialized_ = true;
+    if (guard)
+        initialized_ = true;
 }
 
 QCoro::Task<> AudioService::dispose()
 {
+    const AliveGuard guard = alive_.guard();
     disposed_ = true;
+    // What is under way ends at its next step, and only then are the players released, so that
+    // none that it creates or starts meanwhile is left behind.
+    if (endBufferingWait_)
+        scheduler_.post(std::exchange(endBufferingWait_, {}));
+    co_await operationsEnded();
+    if (!guard)
+        co_return;
     // Each step on its own, so that one failing release keeps no other player alive.
     try {
         co_await stopBgm();
     } catch (...) {
     }
+    if (!guard)
+        co_return;
     try {
         co_await stopAllSe();
     } catch (...) {
     }
+    if (!guard)
+        co_return;
     try {
         co_await stopVoice();
     } catch (...) {
     }
+    if (!guard)
+        co_return;
     voiceCompleteSubscription_.cancel();
     for (auto& [playerId, subscription] : seSubscriptions_)
         subscription.cancel();
     seSubscriptions_.clear();
-    if (const PlayerPtr player = bgmPlayer_) {
-        try {
-            co_await player->dispose();
-        } catch (...) {
-        }
-    }
-    if (const PlayerPtr player = voicePlayer_) {
-        try {
-            co_await player->dispose();
-        } catch (...) {
-        }
-    }
+    // Out of the service before the releases begin, which touch nothing of it.
+    const PlayerPtr players[] = {std::exchange(bgmPlayer_, {}), std::exchange(voicePlayer_, {})};
     const QList<PlayerPtr> effects = std::exchange(sePlayers_, {});
+    initialized_ = false;
+    for (const PlayerPtr& player : players) {
+        if (!player)
+            continue;
+        try {
+            co_await player->dispose();
+        } catch (...) {
+        }
+    }
     for (const PlayerPtr& player : effects) {
         try {
             co_await player->dispose();
         } catch (...) {
         }
     }
-    bgmPlayer_.reset();
-    voicePlayer_.reset();
-    initialized_ = false;
 }
 
 void AudioService::dropBgmPlayer(const PlayerPtr& player)
@@ -177,20 +222,28 @@ QCoro::Task<> AudioService::playBgm(QString bgmId, BgmPlayOptions options)
         pendingBgmRequest_ = PendingBgmRequest{std::move(bgmId), std::move(options)};
         co_return;
     }
+    const Operation running = beginOperation();
+    const AliveGuard guard = alive_.guard();
     bgmChanging_ = true;
     pendingBgmRequest_.reset();
     co_await changeBgm(std::move(bgmId), std::move(options), fadeIn, fadeOut);
-    finishBgmChange();
+    if (guard)
+        finishBgmChange();
 }
 
 QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, double fadeIn,
                                       double fadeOut)
 {
+    // After each step: the service may be gone, and a dispose wants the change over.
+    const AliveGuard guard = alive_.guard();
     std::optional<PreviousBgm> previous;
     std::exception_ptr failure;
     try {
-        if (!initialized_ || !bgmPlayer_)
+        if (!initialized_ || !bgmPlayer_) {
             co_await initialize();
+            if (!guard || disposed_)
+                co_return;
+        }
         if (!bgmPlayer_)
             co_return;
 
@@ -208,7 +261,11 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
         previous = PreviousBgm{currentBgmPath_, bgmTemporaryVolume_, bgmPaused_};
         if (currentBgmPath_ && bgmPlayer_) {
             co_await stopBgm(fadeOut);
+            if (!guard || disposed_)
+                co_return;
             co_await scheduler_.sleep(pauseBetweenTracks);
+            if (!guard || disposed_)
+                co_return;
         }
 
         currentBgmPath_ = path;
@@ -219,6 +276,8 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
             bgmTemporaryVolume_ = clampVolume(*options.volume);
         // Before the start, so that an unfaded track is audible from its first moment.
         co_await updateBgmVolume();
+        if (!guard)
+            co_return;
         if (!bgmPlayer_) {
             // Stopping the old track or applying the volume found the player released by the
             // platform: the requested track goes on a new one.
@@ -226,17 +285,19 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
             if (disposed_)
                 co_return;
             co_await initialize();
-            if (!bgmPlayer_)
+            if (!guard || disposed_ || !bgmPlayer_)
                 co_return;
             currentBgmPath_ = path;
             co_await updateBgmVolume();
+            if (!guard)
+                co_return;
         }
 
         PlayerPtr player = bgmPlayer_;
-        if (!player)
+        if (!player || disposed_)
             co_return;
         co_await player->setReleaseMode(ReleaseMode::loop);
-        if (bgmPlayer_ != player || disposed_)
+        if (!guard || bgmPlayer_ != player || disposed_)
             co_return;
 
         std::exception_ptr playFailure;
@@ -245,6 +306,8 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
         } catch (...) {
             playFailure = std::current_exception();
         }
+        if (!guard)
+            co_return;
         if (playFailure) {
             if (!isDeadPlayerFailure(playFailure, true))
                 std::rethrow_exception(playFailure);
@@ -253,27 +316,45 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
             if (disposed_)
                 co_return;
             co_await initialize();
+            if (!guard || disposed_)
+                co_return;
             player = bgmPlayer_;
             if (!player)
                 co_return;
             currentBgmPath_ = path;
             co_await player->setReleaseMode(ReleaseMode::loop);
+            if (!guard || disposed_)
+                co_return;
             co_await updateBgmVolume();
+            if (!guard || disposed_)
+                co_return;
             co_await player->play(pathToSource(*path));
+            if (!guard)
+                co_return;
         }
 
-        if (fadeIn > 0)
+        if (fadeIn > 0 && !disposed_) {
             co_await waitForBgmBuffering();
+            if (!guard)
+                co_return;
+        }
+        if (disposed_)
+            co_return;
         co_await scheduler_.sleep(settleAfterStart);
+        if (!guard || disposed_)
+            co_return;
         if (fadeIn > 0)
             co_await fadeInBgm(fadeIn, options.volume ? clampVolume(*options.volume) : 1.0);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
+    if (!failure || !guard)
         co_return;
-    if (previous)
+    if (previous) {
         co_await restoreBgm(*previous);
+        if (!guard)
+            co_return;
+    }
     if (isDeadPlayerFailure(failure, true)) {
         initialized_ = false;
         dropBgmPlayer(bgmPlayer_);
@@ -282,9 +363,13 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
 
 QCoro::Task<> AudioService::restoreBgm(PreviousBgm previous)
 {
+    const AliveGuard guard = alive_.guard();
     try {
-        if (!bgmPlayer_ && !disposed_)
+        if (!bgmPlayer_ && !disposed_) {
             co_await initialize();
+            if (!guard)
+                co_return;
+        }
         currentBgmPath_ = previous.path;
         bgmTemporaryVolume_ = previous.temporaryVolume;
         bgmPaused_ = previous.paused;
@@ -292,11 +377,15 @@ QCoro::Task<> AudioService::restoreBgm(PreviousBgm previous)
         if (player && previous.path && !previous.paused && !disposed_) {
             co_await player->setReleaseMode(ReleaseMode::loop);
             co_await player->play(pathToSource(*previous.path));
+            if (!guard)
+                co_return;
             co_await updateBgmVolume();
         }
     } catch (...) {
-        currentBgmPath_.reset();
-        bgmPaused_ = false;
+        if (guard) {
+            currentBgmPath_.reset();
+            bgmPaused_ = false;
+        }
     }
 }
 
@@ -320,16 +409,24 @@ QCoro::Task<> AudioService::stopBgm(std::optional<double> fadeOut)
     const PlayerPtr player = bgmPlayer_;
     if (!player || !currentBgmPath_)
         co_return;
+    const AliveGuard guard = alive_.guard();
     const double factorBeforeFade = bgmTemporaryVolume_;
     try {
-        if (seconds > 0)
+        if (seconds > 0) {
             co_await fadeOutBgm(seconds);
+            if (!guard)
+                co_return;
+        }
         if (bgmPlayer_ == player) {
             co_await player->stop();
+            if (!guard)
+                co_return;
             currentBgmPath_.reset();
             bgmPaused_ = false;
         }
     } catch (...) {
+        if (!guard)
+            co_return;
         if (isDeadPlayerFailure(std::current_exception(), false))
             dropBgmPlayer(player);
     }
@@ -344,11 +441,13 @@ QCoro::Task<> AudioService::pauseBgm()
     const PlayerPtr player = bgmPlayer_;
     if (!player || !currentBgmPath_)
         co_return;
+    const AliveGuard guard = alive_.guard();
     try {
         co_await player->pause();
-        bgmPaused_ = true;
+        if (guard)
+            bgmPaused_ = true;
     } catch (...) {
-        if (isDeadPlayerFailure(std::current_exception(), false))
+        if (guard && isDeadPlayerFailure(std::current_exception(), false))
             dropBgmPlayer(player);
     }
 }
@@ -358,11 +457,13 @@ QCoro::Task<> AudioService::resumeBgm()
     const PlayerPtr player = bgmPlayer_;
     if (!player || !currentBgmPath_ || !bgmPaused_)
         co_return;
+    const AliveGuard guard = alive_.guard();
     try {
         co_await player->resume();
-        bgmPaused_ = false;
+        if (guard)
+            bgmPaused_ = false;
     } catch (...) {
-        if (isDeadPlayerFailure(std::current_exception(), false))
+        if (guard && isDeadPlayerFailure(std::current_exception(), false))
             dropBgmPlayer(player);
     }
 }
@@ -384,28 +485,36 @@ QCoro::Task<> AudioService::updateBgmVolume()
     const PlayerPtr player = bgmPlayer_;
     if (!player)
         co_return;
+    const AliveGuard guard = alive_.guard();
     try {
         co_await player->setVolume(clampVolume(bgmVolume_ * bgmTemporaryVolume_));
     } catch (...) {
-        if (isDeadPlayerFailure(std::current_exception(), false))
+        if (guard && isDeadPlayerFailure(std::current_exception(), false))
             dropBgmPlayer(player);
     }
 }
 
 QCoro::Task<> AudioService::fadeInBgm(double seconds, double target)
 {
+    const AliveGuard guard = alive_.guard();
     const auto step = fadeStep(seconds, bgmFadeIntervals);
     for (int i = 0; i <= bgmFadeIntervals; ++i) {
-        if (!bgmPlayer_)
+        // A dispose fades the track out instead.
+        if (!bgmPlayer_ || disposed_)
             co_return;
         bgmTemporaryVolume_ = clampVolume(target * i / bgmFadeIntervals);
         co_await updateBgmVolume();
+        if (!guard)
+            co_return;
         co_await scheduler_.sleep(step);
+        if (!guard)
+            co_return;
     }
 }
 
 QCoro::Task<> AudioService::fadeOutBgm(double seconds)
 {
+    const AliveGuard guard = alive_.guard();
     const auto step = fadeStep(seconds, bgmFadeIntervals);
     const double start = bgmTemporaryVolume_;
     for (int n = bgmFadeIntervals; n >= 0; --n) {
@@ -413,12 +522,17 @@ QCoro::Task<> AudioService::fadeOutBgm(double seconds)
             co_return;
         bgmTemporaryVolume_ = clampVolume(n * start / bgmFadeIntervals);
         co_await updateBgmVolume();
+        if (!guard)
+            co_return;
         co_await scheduler_.sleep(step);
+        if (!guard)
+            co_return;
     }
 }
 
 QCoro::Task<> AudioService::waitForBgmBuffering()
 {
+    const AliveGuard guard = alive_.guard();
     const PlayerPtr player = bgmPlayer_;
     if (!player)
         co_return;
@@ -430,14 +544,18 @@ QCoro::Task<> AudioService::waitForBgmBuffering()
                 if (state == AudioPlayerState::playing)
                     started();
             });
-        if (co_await player->getState() == AudioPlayerState::playing)
+        if (co_await player->getState() == AudioPlayerState::playing || !guard || disposed_)
             co_return;
         const ScheduledCall timeout = scheduler_.singleShot(bufferingTimeout, started.trigger());
+        // A dispose ends the wait rather than sit out the timeout.
+        endBufferingWait_ = started.trigger();
         co_await started;
         timeout.cancel();
         stateChanges.cancel();
+        if (guard)
+            endBufferingWait_ = {};
     } catch (...) {
-        if (isDeadPlayerFailure(std::current_exception(), false))
+        if (guard && isDeadPlayerFailure(std::current_exception(), false))
             dropBgmPlayer(player);
     }
 }
@@ -448,7 +566,9 @@ QCoro::Task<> AudioService::playLocationBgm(QString locationId, Season season, d
         const std::optional<QString> music = content_.locationBgm(locationId, season);
         if (!music)
             co_return;
-        co_await playBgm(*music, {.fadeIn = fadeIn});
+        // A named local: a temporary inside the co_await would be destroyed twice.
+        const BgmPlayOptions options{.fadeIn = fadeIn};
+        co_await playBgm(*music, options);
     } catch (...) {
     }
 }

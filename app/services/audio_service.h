@@ -3,6 +3,7 @@
 #include "models/enums.h"
 #include "services/audio_player.h"
 #include "utils/async.h"
+#include "utils/completion.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,8 +60,9 @@ public:
 
     // Creates whichever of the music and voice players is missing; fails with the creation error.
     QCoro::Task<> initialize();
-    // Stops everything with the default fade-outs and releases every player; never fails. The
-    // service starts nothing afterwards.
+    // Ends what is under way (fade-ins and the wait for buffering give way at once), then stops
+    // everything with the default fade-outs and releases every player; never fails. The service
+    // starts nothing afterwards, so its owner may destroy it as soon as this has completed.
     QCoro::Task<> dispose();
 
     // Music.
@@ -109,6 +112,27 @@ public:
 
 private:
     using PlayerPtr = std::shared_ptr<AudioPlayer>;
+
+    // The operations under way that may create or start a player. Shared with their coroutines,
+    // which can outlive the service.
+    struct Activity {
+        int running = 0;
+        QList<Completion<bool>> endWaiters;
+    };
+    // Counts an operation as under way for as long as it lives.
+    class Operation {
+    public:
+        explicit Operation(std::shared_ptr<Activity> activity);
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+        ~Operation();
+
+    private:
+        std::shared_ptr<Activity> activity_;
+    };
+    Operation beginOperation() const { return Operation(activity_); }
+    // Completes once no operation is under way.
+    Completion<bool> operationsEnded() const;
 
     struct PendingBgmRequest {
         QString bgmId;
@@ -164,13 +188,18 @@ private:
 
     Scheduler& scheduler_;
     const AudioContent& content_;
+    // A coroutine takes a guard before its first co_await and checks it before it touches the
+    // service again: the owner may destroy the service while one is suspended.
     AliveToken alive_;
+    std::shared_ptr<Activity> activity_ = std::make_shared<Activity>();
 
     PlayerPtr bgmPlayer_;
     std::optional<QString> currentBgmPath_;
     bool bgmPaused_ = false;
     bool bgmChanging_ = false;
     std::optional<PendingBgmRequest> pendingBgmRequest_;
+    // Ends the wait for buffering of the change under way, if it is waiting.
+    std::function<void()> endBufferingWait_;
     double bgmVolume_ = 1.0;
     double bgmTemporaryVolume_ = 1.0;
 

@@ -60,9 +60,17 @@ QCoro::Task<> AudioService::playSe(QString seId, SePlayOptions options)
     const double fadeIn = options.fadeIn.value_or(AudioConstants::defaultSeFadeIn);
     if (disposed_)
         co_return;
-    if (!initialized_)
+    const Operation running = beginOperation();
+    // After each step: the service may be gone, and a dispose releases a player left tracked.
+    const AliveGuard guard = alive_.guard();
+    if (!initialized_) {
         co_await initialize();
+        if (!guard || disposed_)
+            co_return;
+    }
     co_await cleanupStaleSePlayers();
+    if (!guard || disposed_)
+        co_return;
 
     PlayerPtr player;
     std::exception_ptr failure;
@@ -74,12 +82,20 @@ QCoro::Task<> AudioService::playSe(QString seId, SePlayOptions options)
             options.volume ? clampVolume(seVolume_ * clampVolume(*options.volume)) : seVolume_;
 
         player = co_await AudioPlayer::create(nextSePlayerId());
+        if (!guard)
+            co_return;
         // Tracked from its creation on, so that every way out releases it.
-        seSubscriptions_.emplace(player->playerId(),
-                                 player->onFinished([this, player] { scheduleSeCleanup(player); }));
+        seSubscriptions_.emplace(player->playerId(), player->onFinished([this, guard, player] {
+            if (guard)
+                scheduleSeCleanup(player);
+        }));
         sePlayers_.append(player);
+        if (disposed_)
+            co_return;
         co_await player->setReleaseMode(ReleaseMode::release);
         co_await player->setVolume(fadeIn > 0 ? 0.0 : volume);
+        if (!guard || disposed_)
+            co_return;
 
         std::exception_ptr playFailure;
         try {
@@ -87,6 +103,8 @@ QCoro::Task<> AudioService::playSe(QString seId, SePlayOptions options)
         } catch (...) {
             playFailure = std::current_exception();
         }
+        if (!guard)
+            co_return;
         if (playFailure) {
             if (!isDeadPlayerFailure(playFailure, true))
                 std::rethrow_exception(playFailure);
@@ -94,8 +112,13 @@ QCoro::Task<> AudioService::playSe(QString seId, SePlayOptions options)
             co_return;
         }
 
-        if (options.startMs > 0)
+        if (options.startMs > 0) {
             co_await player->seek(options.startMs);
+            if (!guard)
+                co_return;
+        }
+        if (disposed_)
+            co_return;
         if (options.endMs && *options.endMs > options.startMs) {
             // A stopped effect plays no further: it is released like one that has completed.
             scheduler_.singleShot(std::chrono::milliseconds(*options.endMs - options.startMs),
@@ -109,7 +132,7 @@ QCoro::Task<> AudioService::playSe(QString seId, SePlayOptions options)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && player)
+    if (failure && player && guard)
         co_await cleanupSePlayer(player);
 }
 
@@ -123,6 +146,7 @@ void AudioService::scheduleSeCleanup(const PlayerPtr& player)
 
 QCoro::Task<> AudioService::cleanupStaleSePlayers()
 {
+    const AliveGuard guard = alive_.guard();
     QList<PlayerPtr> stale;
     for (const PlayerPtr& player : QList(sePlayers_)) {
         if (seSubscriptions_.contains(player->playerId()))
@@ -132,9 +156,14 @@ QCoro::Task<> AudioService::cleanupStaleSePlayers()
                 stale.append(player);
         } catch (...) {
         }
+        if (!guard)
+            co_return;
     }
-    for (const PlayerPtr& player : stale)
+    for (const PlayerPtr& player : stale) {
         co_await cleanupSePlayer(player);
+        if (!guard)
+            co_return;
+    }
 }
 
 QCoro::Task<> AudioService::cleanupSePlayer(PlayerPtr player)
@@ -161,6 +190,7 @@ QCoro::Task<> AudioService::cleanupSePlayer(PlayerPtr player)
 QCoro::Task<> AudioService::stopAllSe(std::optional<double> fadeOut)
 {
     const double seconds = fadeOut.value_or(AudioConstants::defaultSeFadeOut);
+    const AliveGuard guard = alive_.guard();
     const QList<PlayerPtr> players = sePlayers_;
     for (const PlayerPtr& player : players) {
         if (!sePlayers_.contains(player))
@@ -175,28 +205,44 @@ QCoro::Task<> AudioService::stopAllSe(std::optional<double> fadeOut)
             co_await player->stop();
         } catch (...) {
         }
+        if (!guard)
+            co_return;
     }
     // Only the players stopped here: effects started meanwhile stay tracked until they end.
-    for (const PlayerPtr& player : players)
+    for (const PlayerPtr& player : players) {
         co_await cleanupSePlayer(player);
+        if (!guard)
+            co_return;
+    }
 }
 
 QCoro::Task<> AudioService::fadeInSe(PlayerPtr player, double seconds, double target)
 {
+    const AliveGuard guard = alive_.guard();
     const auto step = fadeStep(seconds, fadeIntervals);
     for (int k = 0; k <= fadeIntervals; ++k) {
         co_await player->setVolume(clampVolume(target / fadeIntervals * k));
+        // A dispose fades the effect out instead.
+        if (!guard || disposed_)
+            co_return;
         co_await scheduler_.sleep(step);
+        if (!guard || disposed_)
+            co_return;
     }
 }
 
 QCoro::Task<> AudioService::fadeOutSe(PlayerPtr player, double seconds)
 {
     // From the channel volume, whatever volume of its own the effect started with.
+    const AliveGuard guard = alive_.guard();
     const auto step = fadeStep(seconds, fadeIntervals);
     for (int k = fadeIntervals; k >= 0; --k) {
         co_await player->setVolume(clampVolume(k * seVolume_ / fadeIntervals));
+        if (!guard)
+            co_return;
         co_await scheduler_.sleep(step);
+        if (!guard)
+            co_return;
     }
 }
 
@@ -230,16 +276,25 @@ QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume
 {
     if (disposed_)
         co_return;
-    if (!initialized_ || !voicePlayer_)
+    const Operation running = beginOperation();
+    // After each step: the service may be gone, and a dispose wants the line over.
+    const AliveGuard guard = alive_.guard();
+    if (!initialized_ || !voicePlayer_) {
         co_await initialize();
+        if (!guard || disposed_)
+            co_return;
+    }
     if (!voicePlayer_)
         co_return;
 
     std::exception_ptr failure;
     try {
         const QString line = resolveVoicePath(path, std::nullopt).value_or(path);
-        if (currentVoicePath_ && voicePlayer_)
+        if (currentVoicePath_ && voicePlayer_) {
             co_await stopVoice(fadeOut);
+            if (!guard || disposed_)
+                co_return;
+        }
         if (!voicePlayer_)
             co_return;
         currentVoicePath_ = line;
@@ -248,7 +303,7 @@ QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume
         const double startVolume = fadeIn > 0 ? 0.0 : lineVolume;
         PlayerPtr player = voicePlayer_;
         co_await player->setVolume(startVolume);
-        if (voicePlayer_ != player || disposed_)
+        if (!guard || voicePlayer_ != player || disposed_)
             co_return;
 
         // Listening before the line starts, so that a line shorter than the wait after the
@@ -266,6 +321,8 @@ QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume
         } catch (...) {
             playFailure = std::current_exception();
         }
+        if (!guard)
+            co_return;
         if (playFailure) {
             if (!isDeadPlayerFailure(playFailure, true))
                 std::rethrow_exception(playFailure);
@@ -274,6 +331,8 @@ QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume
             if (disposed_)
                 co_return;
             co_await initialize();
+            if (!guard || disposed_)
+                co_return;
             player = voicePlayer_;
             if (!player)
                 co_return;
@@ -284,14 +343,22 @@ QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume
             } catch (...) {
                 co_return;
             }
+            if (!guard)
+                co_return;
         }
 
+        if (disposed_)
+            co_return;
         co_await scheduler_.sleep(settleAfterStart);
+        if (!guard || disposed_)
+            co_return;
         if (fadeIn > 0)
             co_await fadeInVoice(fadeIn, lineVolume);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!guard)
+        co_return;
     if (failure && isDeadPlayerFailure(failure, true)) {
         initialized_ = false;
         dropVoicePlayer(voicePlayer_);
@@ -310,40 +377,58 @@ QCoro::Task<> AudioService::stopVoice(std::optional<double> fadeOut)
     const PlayerPtr player = voicePlayer_;
     if (!player || !currentVoicePath_)
         co_return;
+    const AliveGuard guard = alive_.guard();
     try {
-        if (seconds > 0)
+        if (seconds > 0) {
             co_await fadeOutVoice(seconds);
-        if (voicePlayer_ == player)
+            if (!guard)
+                co_return;
+        }
+        if (voicePlayer_ == player) {
             co_await player->stop();
+            if (!guard)
+                co_return;
+        }
         currentVoicePath_.reset();
         voiceCompleteSubscription_.cancel();
     } catch (...) {
-        if (isDeadPlayerFailure(std::current_exception(), false))
+        if (guard && isDeadPlayerFailure(std::current_exception(), false))
             dropVoicePlayer(player);
     }
 }
 
 QCoro::Task<> AudioService::fadeInVoice(double seconds, double target)
 {
+    const AliveGuard guard = alive_.guard();
     const auto step = fadeStep(seconds, fadeIntervals);
     for (int k = 0; k <= fadeIntervals; ++k) {
+        // A dispose fades the line out instead.
         const PlayerPtr player = voicePlayer_;
-        if (!player)
+        if (!player || disposed_)
             co_return;
         co_await player->setVolume(clampVolume(target / fadeIntervals * k));
+        if (!guard)
+            co_return;
         co_await scheduler_.sleep(step);
+        if (!guard)
+            co_return;
     }
 }
 
 QCoro::Task<> AudioService::fadeOutVoice(double seconds)
 {
+    const AliveGuard guard = alive_.guard();
     const auto step = fadeStep(seconds, fadeIntervals);
     for (int k = fadeIntervals; k >= 0; --k) {
         const PlayerPtr player = voicePlayer_;
         if (!player)
             co_return;
         co_await player->setVolume(clampVolume(k * voiceVolume_ / fadeIntervals));
+        if (!guard)
+            co_return;
         co_await scheduler_.sleep(step);
+        if (!guard)
+            co_return;
     }
 }
 

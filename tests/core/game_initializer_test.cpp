@@ -7,6 +7,7 @@
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
 #include "l10n/app_localizations.h"
+#include "services/audio_service.h"
 #include "services/storage_service.h"
 #include "utils/responsive_helper.h"
 #include "utils/velmoria_exception.h"
@@ -108,6 +109,24 @@ TEST_F(GameInitializerTest, NewGameAndLoadsReleaseTheirProgressCallbackExactlyOn
         EXPECT_GT(*screen, 0) << "the preload reported through the callback";
         EXPECT_EQ(watch.use_count(), 1);
     }
+}
+
+TEST_F(GameInitializerTest, DisposeDuringALongMusicFadeInLeavesNothingRunningOnTheReleasedAudio)
+{
+    startUp();
+    // The configured fade-in outlasts the dispose's fade-out; the root frees the service as soon
+    // as its dispose has returned.
+    const auto music = test::watchTask(gameInitializer.audioService().playBgm(
+        QStringLiteral("assets/bgm/title.mp3"), {.fadeIn = 3.0}));
+    scheduler.advance(std::chrono::milliseconds(400));
+    ASSERT_FALSE(music->done);
+
+    runTask(scheduler, gameInitializer.dispose());
+    while (scheduler.advanceToNextTimer()) {
+    }
+
+    EXPECT_TRUE(music->done);
+    EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("bgm_player")));
 }
 
 TEST_F(GameInitializerTest, ALanguageTheGameDoesNotSpeakStartsInEnglish)
