@@ -68,9 +68,12 @@ QCoro::Task<> startUp()
     const GameConfig config = co_await SystemLoader().loadGameConfig();
     const AppSettings settings = co_await StorageService(FileService()).loadSettings();
 
-    // Each side falls back on its own: a width saved without a height keeps the width.
-    const double width = settings.windowWidth.value_or(config.defaultWindowSize.width);
-    const double height = settings.windowHeight.value_or(config.defaultWindowSize.height);
+    // Each side on its own: a width saved without a height keeps the width. The default size is
+    // also the window's minimum, so a smaller saved side is raised to it.
+    const double width =
+        WindowUtils::windowSide(settings.windowWidth, config.defaultWindowSize.width);
+    const double height =
+        WindowUtils::windowSide(settings.windowHeight, config.defaultWindowSize.height);
     const std::optional<QPointF> position = co_await WindowUtils::adjustWindowPosition(
         settings.windowX, settings.windowY, width, height);
 

@@ -187,6 +187,49 @@ TEST_F(StartUpTest, TakesTheWindowFromTheSettingsWithTheConfigurationAsFallback)
     }
 }
 
+struct SizeCase {
+    const char* name;
+    QByteArray settingsFile;
+    double width;
+    double height;
+};
+
+TEST_F(StartUpTest, RaisesASavedSizeBelowTheMinimumToIt)
+{
+    // The minimum is the configured default size, 1200x675; the display is 1920x1080.
+    const SizeCase cases[] = {
+        {"both below", R"({"window_width": 800, "window_height": 450})", 1200, 675},
+        {"width below", R"({"window_width": 1000, "window_height": 900})", 1200, 900},
+        {"height below", R"({"window_width": 1600, "window_height": 600})", 1600, 675},
+        {"a fraction below", R"({"window_width": 1199.5, "window_height": 674.9})", 1200, 675},
+        {"exactly the minimum", R"({"window_width": 1200, "window_height": 675})", 1200, 675},
+        {"above", R"({"window_width": 1600, "window_height": 900})", 1600, 900},
+        {"negative and zero", R"({"window_width": -1600, "window_height": 0})", 1200, 675},
+        {"below without the other side", R"({"window_height": 300})", 1200, 675},
+        // Too large for a number: the whole file reads as damaged.
+        {"beyond any number", R"({"window_width": 1e999, "window_height": 300})", 1200, 675},
+    };
+    const QString folder = platform.documentsDirectory() + "/Velmoria";
+    QDir().mkpath(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.clearCalls();
+        QFile file(folder + "/settings.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.settingsFile);
+        file.close();
+
+        startUpAndSettle();
+
+        EXPECT_EQ(options().value("width").toDouble(), c.width);
+        EXPECT_EQ(options().value("height").toDouble(), c.height);
+        // Centred with the size the window opens at.
+        const QVariantMap moved = window.callsOf("setPosition").value(0).arguments;
+        EXPECT_EQ(moved.value("x").toDouble(), (1920 - c.width) / 2);
+        EXPECT_EQ(moved.value("y").toDouble(), (1080 - c.height) / 2);
+    }
+}
+
 TEST_F(StartUpTest, ADamagedSettingsFileOpensTheDefaultWindow)
 {
     const QString folder = platform.documentsDirectory() + "/Velmoria";
