@@ -1,17 +1,26 @@
 #include "app_start_up.h"
 
 #include "constants/audio_constants.h"
+#include "engine/engine_host.h"
+#include "l10n/app_localizations.h"
+#include "screens/start_up_failure.h"
 #include "services/file_service.h"
 #include "services/image_cache.h"
 #include "services/storage_service.h"
 #include "services/system_loader.h"
 #include "utils/async.h"
 #include "utils/platform_channels.h"
+#include "utils/velmoria_exception.h"
 #include "utils/window_utils.h"
 
+#include <QDebug>
 #include <QPointF>
+#include <QPointer>
+#include <QQuickView>
 #include <QVariantMap>
 
+#include <exception>
+#include <memory>
 #include <optional>
 
 namespace velmoria {
@@ -58,6 +67,27 @@ QCoro::Task<> showWindow(std::optional<QPointF> position)
                                methodArgument(QStringLiteral("value"), true));
 }
 
+// The failure's texts: English only when the settings can be read and ask for it.
+QCoro::Task<std::unique_ptr<const AppLocalizations>> failureTexts()
+{
+    try {
+        const AppSettings settings = co_await StorageService(FileService()).loadSettings();
+        if (settings.language == u"en")
+            co_return std::make_unique<const AppLocalizationsEn>();
+    } catch (const std::exception&) {
+    }
+    co_return std::make_unique<const AppLocalizationsJa>();
+}
+
+// A close request must reach the failure's state: without the interception closing the last
+// window would end the program with code 0. The window manager's options are not needed to show.
+QCoro::Task<> showFailureWindow()
+{
+    co_await callWindowManager(QStringLiteral("setPreventClose"),
+                               methodArgument(QStringLiteral("value"), true));
+    co_await callWindowManager(QStringLiteral("show"));
+}
+
 } // namespace
 
 QCoro::Task<> startUp()
@@ -68,9 +98,12 @@ QCoro::Task<> startUp()
     const GameConfig config = co_await SystemLoader().loadGameConfig();
     const AppSettings settings = co_await StorageService(FileService()).loadSettings();
 
-    // Each side falls back on its own: a width saved without a height keeps the width.
-    const double width = settings.windowWidth.value_or(config.defaultWindowSize.width);
-    const double height = settings.windowHeight.value_or(config.defaultWindowSize.height);
+    // Each side on its own: a width saved without a height keeps the width. The default size is
+    // also the window's minimum, so a smaller saved side is raised to it.
+    const double width =
+        WindowUtils::windowSide(settings.windowWidth, config.defaultWindowSize.width);
+    const double height =
+        WindowUtils::windowSide(settings.windowHeight, config.defaultWindowSize.height);
     const std::optional<QPointF> position = co_await WindowUtils::adjustWindowPosition(
         settings.windowX, settings.windowY, width, height);
 
@@ -80,6 +113,35 @@ QCoro::Task<> startUp()
     runDetached(showWindow(position), QStringLiteral("Showing the window"));
 
     co_await callWindowManager(QStringLiteral("focus"));
+}
+
+QCoro::Task<bool> startUpOrShowFailure(EngineHost& host, std::function<void(int)> exit)
+{
+    const QPointer<QQuickView> view(&host.view());
+    std::exception_ptr failure;
+    try {
+        co_await startUp();
+        co_return true;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    qWarning().noquote() << QStringLiteral("Start-up failed: %1").arg(errorText(failure));
+
+    const auto texts = co_await failureTexts();
+    try {
+        co_await showFailureWindow();
+    } catch (const std::exception&) {
+        // No window shows it: the line above is all the player gets.
+        exit(StartUpFailureState::exitCode);
+        co_return false;
+    }
+    if (!view)
+        co_return false;
+    auto* state = new StartUpFailureState(failure, *texts, exit, view);
+    view->setInitialProperties({{QStringLiteral("failure"), QVariant::fromValue(state)}});
+    if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/screens/StartUpFailureView.qml"))))
+        exit(StartUpFailureState::exitCode);
+    co_return false;
 }
 
 } // namespace velmoria

@@ -5,7 +5,6 @@
 #include "utils/frame_scheduler.h"
 #include "utils/platform_channels.h"
 #include "utils/scheduler.h"
-#include "utils/velmoria_exception.h"
 #include "velmoria_app.h"
 #include "widgets/file_image_provider.h"
 #include "widgets/theme.h"
@@ -35,18 +34,13 @@ private:
     VelmoriaApp app_;
 };
 
-// The window first, then the root in it. A start-up that fails leaves the window hidden and
-// ends the program.
+// The window first, then the root in it. A start-up that fails shows its failure in the window
+// and ends the program with code 1 once the player quits.
 QCoro::Task<> start(EngineHost& host)
 {
     const QPointer<QQuickView> view(&host.view());
-    try {
-        co_await startUp();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("Start-up failed: %1").arg(errorText(error));
-        QCoreApplication::exit(1);
+    if (!co_await startUpOrShowFailure(host, &QCoreApplication::exit))
         co_return;
-    }
     if (!view)
         co_return;
     auto* run = new Run(*view);

@@ -1,10 +1,12 @@
 #include "app_start_up.h"
+#include "engine/engine_host.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/fake_window_manager.h"
 #include "helpers/qt_printing.h"
 #include "services/storage_service.h"
 #include "utils/asset_root.h"
+#include "utils/platform_channels.h"
 #include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPointF>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -187,6 +193,49 @@ TEST_F(StartUpTest, TakesTheWindowFromTheSettingsWithTheConfigurationAsFallback)
     }
 }
 
+struct SizeCase {
+    const char* name;
+    QByteArray settingsFile;
+    double width;
+    double height;
+};
+
+TEST_F(StartUpTest, RaisesASavedSizeBelowTheMinimumToIt)
+{
+    // The minimum is the configured default size, 1200x675; the display is 1920x1080.
+    const SizeCase cases[] = {
+        {"both below", R"({"window_width": 800, "window_height": 450})", 1200, 675},
+        {"width below", R"({"window_width": 1000, "window_height": 900})", 1200, 900},
+        {"height below", R"({"window_width": 1600, "window_height": 600})", 1600, 675},
+        {"a fraction below", R"({"window_width": 1199.5, "window_height": 674.9})", 1200, 675},
+        {"exactly the minimum", R"({"window_width": 1200, "window_height": 675})", 1200, 675},
+        {"above", R"({"window_width": 1600, "window_height": 900})", 1600, 900},
+        {"negative and zero", R"({"window_width": -1600, "window_height": 0})", 1200, 675},
+        {"below without the other side", R"({"window_height": 300})", 1200, 675},
+        // Too large for a number: the whole file reads as damaged.
+        {"beyond any number", R"({"window_width": 1e999, "window_height": 300})", 1200, 675},
+    };
+    const QString folder = platform.documentsDirectory() + "/Velmoria";
+    QDir().mkpath(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.clearCalls();
+        QFile file(folder + "/settings.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.settingsFile);
+        file.close();
+
+        startUpAndSettle();
+
+        EXPECT_EQ(options().value("width").toDouble(), c.width);
+        EXPECT_EQ(options().value("height").toDouble(), c.height);
+        // Centred with the size the window opens at.
+        const QVariantMap moved = window.callsOf("setPosition").value(0).arguments;
+        EXPECT_EQ(moved.value("x").toDouble(), (1920 - c.width) / 2);
+        EXPECT_EQ(moved.value("y").toDouble(), (1080 - c.height) / 2);
+    }
+}
+
 TEST_F(StartUpTest, ADamagedSettingsFileOpensTheDefaultWindow)
 {
     const QString folder = platform.documentsDirectory() + "/Velmoria";
@@ -250,6 +299,182 @@ TEST_F(StartUpTest, FailsWithTheConfigurationsCauseWhenItIsMissing)
             "Failed to load game_config.json. This file is required to run the game: "))
             << error.message().toStdString();
     }
+}
+
+// The window as a failed start-up leaves it: a view of the test's own for the failure to show
+// in, with the program's end recorded instead of carried out.
+class FailureWindow {
+public:
+    FailureWindow()
+    {
+        // The module's QML lives in its resources under qrc:/Velmoria.
+        host_.qmlEngine().addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(&host_.qmlEngine(), &QQmlEngine::warnings,
+                         [this](const QList<QQmlError>& errors) {
+                             for (const QQmlError& error : errors)
+                                 warnings << error.toString();
+                         });
+    }
+
+    // True when start-up succeeded.
+    bool startUp()
+    {
+        return awaitTask(startUpOrShowFailure(host_, [this](int code) { exits << code; }), 60000);
+    }
+
+    QQuickItem* root() const { return view_.rootObject(); }
+    QQuickItem* item(const QString& objectName) const
+    {
+        return root() ? root()->findChild<QQuickItem*>(objectName) : nullptr;
+    }
+    QString text(const QString& objectName) const
+    {
+        const QQuickItem* found = item(objectName);
+        return found ? found->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+    QList<int> exits;
+    QStringList warnings;
+
+private:
+    QQuickView view_;
+    EngineHost host_{view_};
+};
+
+class StartUpFailureTest : public StartUpTest {
+protected:
+    // The paths service, answering this folder for the documents.
+    void answerDocuments(const QString& documents)
+    {
+        MethodChannel(platform.messenger(), channels::paths)
+            .setMethodCallHandler([documents, support = platform.applicationSupportDirectory()](
+                                      const MethodCall& call, const MethodResult& result) {
+                if (call.method == u"getDocumentsDirectory")
+                    result.success(documents);
+                else if (call.method == u"getApplicationSupportDirectory")
+                    result.success(support);
+                else
+                    result.notImplemented();
+            });
+    }
+
+    // A documents folder under a regular file: no one can create it or anything in it, root
+    // included.
+    QString unwritableDocuments()
+    {
+        QFile file(scratch_.filePath("file"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return scratch_.filePath("file/Documents");
+    }
+
+private:
+    QTemporaryDir scratch_;
+};
+
+struct ShownFailureCase {
+    const char* name;
+    std::function<void()> breakIt;
+    QString headline;
+    // The error text begins with it.
+    QString error;
+    QString folder;
+    QString quit;
+};
+
+TEST_F(StartUpFailureTest, ShowsTheFailureInTheWindowAndEndsWithCodeOneOnQuitOrClose)
+{
+    const QString documents = unwritableDocuments();
+    const QString japanese = QStringLiteral("ゲームを起動できませんでした");
+    const ShownFailureCase cases[] = {
+        {"documents folder that cannot be written",
+         [&] {
+             // Asks for English, but is out of reach.
+             storeSettings({.language = "en"});
+             answerDocuments(documents);
+         },
+         japanese, "Exception: Cannot create the folder " + documents + "/Velmoria",
+         "フォルダ: " + documents + "/Velmoria", "終了"},
+        {"damaged game configuration, English settings",
+         [this] {
+             storeSettings({.language = "en"});
+             writeAsset("assets/configs/game_config.json", "{");
+         },
+         "The game could not start", "Exception: Failed to load game_config.json.", "", "Quit"},
+        {"damaged game configuration, a language without texts",
+         [this] {
+             storeSettings({.language = "fr"});
+             writeAsset("assets/configs/game_config.json", "{");
+         },
+         japanese, "Exception: Failed to load game_config.json.", "", "終了"},
+        {"window manager not initialised",
+         [this] {
+             storeSettings({.language = "en"});
+             window.failMethod("ensureInitialized");
+         },
+         "The game could not start", "PlatformException(failed, ensureInitialized failed)", "",
+         "Quit"},
+        {"options refused", [this] { window.failMethod("waitUntilReadyToShow"); }, japanese,
+         "PlatformException(failed, waitUntilReadyToShow failed)", "", "終了"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerDocuments(platform.documentsDirectory());
+        storeSettings({});
+        writeGameConfig();
+        window.clearFailures();
+        window.clearCalls();
+        window.setPreventClose(false);
+        c.breakIt();
+
+        FailureWindow failure;
+        EXPECT_FALSE(failure.startUp());
+
+        EXPECT_TRUE(window.methods().contains("show")) << window.methods().join(", ").toStdString();
+        ASSERT_NE(failure.root(), nullptr);
+        ASSERT_NE(failure.item("startUpFailureFolder"), nullptr);
+        ASSERT_NE(failure.item("startUpFailureQuit"), nullptr);
+        EXPECT_EQ(failure.root()->objectName(), "startUpFailure");
+        EXPECT_EQ(failure.text("startUpFailureHeadline"), c.headline);
+        EXPECT_TRUE(failure.text("startUpFailureError").startsWith(c.error))
+            << failure.text("startUpFailureError").toStdString();
+        EXPECT_EQ(failure.text("startUpFailureFolder"), c.folder);
+        EXPECT_EQ(failure.item("startUpFailureFolder")->isVisible(), !c.folder.isEmpty());
+        EXPECT_EQ(failure.text("startUpFailureQuit"), c.quit);
+        EXPECT_EQ(failure.warnings, QStringList());
+        EXPECT_EQ(failure.exits, QList<int>()) << "ended before the player quit";
+
+        QMetaObject::invokeMethod(failure.item("startUpFailureQuit"), "clicked");
+        EXPECT_EQ(failure.exits, QList<int>{1});
+
+        // The close button ends the program the same way, not with the code of a normal close.
+        ASSERT_TRUE(window.requestClose());
+        ASSERT_TRUE(test::processEventsUntil([&] { return failure.exits.size() == 2; }, 60000));
+        EXPECT_EQ(failure.exits, (QList<int>{1, 1}));
+    }
+}
+
+TEST_F(StartUpFailureTest, EndsAtOnceWhenTheWindowCannotShowTheFailure)
+{
+    writeAsset("assets/configs/game_config.json", "{");
+    window.failMethod("show");
+
+    FailureWindow failure;
+    EXPECT_FALSE(failure.startUp());
+
+    EXPECT_FALSE(window.isShown());
+    EXPECT_EQ(failure.root(), nullptr);
+    EXPECT_EQ(failure.exits, QList<int>{1});
+}
+
+TEST_F(StartUpFailureTest, LeavesTheWindowToTheGameWhenStartUpSucceeds)
+{
+    FailureWindow failure;
+    EXPECT_TRUE(failure.startUp());
+    ASSERT_TRUE(test::processEventsUntil(
+        [this] { return !window.callsOf("setPreventClose").isEmpty(); }, 60000));
+
+    EXPECT_EQ(failure.root(), nullptr);
+    EXPECT_EQ(failure.exits, QList<int>());
 }
 
 } // namespace

@@ -31,6 +31,12 @@ public:
     virtual QString modTypeOfficial() const = 0;
     virtual QString modTypeUser() const = 0;
 
+    // The window that start-up shows when it fails: the headline, the line naming the folder the
+    // failure is about, and the button that ends the program.
+    virtual QString startUpFailedHeadline() const = 0;
+    virtual QString startUpFailedFolder(const QString& folder) const = 0;
+    virtual QString quit() const = 0;
+
 protected:
     AppLocalizations() = default;
 };
@@ -43,6 +49,16 @@ public:
     QString modTypeOfficialDlc() const override { return QStringLiteral("Official MOD DLC"); }
     QString modTypeOfficial() const override { return QStringLiteral("Official MOD"); }
     QString modTypeUser() const override { return QStringLiteral("User MOD"); }
+
+    QString startUpFailedHeadline() const override
+    {
+        return QStringLiteral("The game could not start");
+    }
+    QString startUpFailedFolder(const QString& folder) const override
+    {
+        return QStringLiteral("Folder: %1").arg(folder);
+    }
+    QString quit() const override { return QStringLiteral("Quit"); }
 };
 
 class AppLocalizationsJa : public AppLocalizations {
@@ -53,6 +69,16 @@ public:
     QString modTypeOfficialDlc() const override { return QStringLiteral("公式MOD DLC"); }
     QString modTypeOfficial() const override { return QStringLiteral("公式MOD"); }
     QString modTypeUser() const override { return QStringLiteral("ユーザーMOD"); }
+
+    QString startUpFailedHeadline() const override
+    {
+        return QStringLiteral("ゲームを起動できませんでした");
+    }
+    QString startUpFailedFolder(const QString& folder) const override
+    {
+        return QStringLiteral("フォルダ: %1").arg(folder);
+    }
+    QString quit() const override { return QStringLiteral("終了"); }
 };
 
 // The texts of the locale's language: English for "en", Japanese for "ja". Any other language

@@ -15,7 +15,7 @@ namespace {
 QString ensureDirectory(const QString& path)
 {
     if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
-        throw VelmoriaException(QStringLiteral("Cannot create the folder %1").arg(path));
+        throw FolderException(QStringLiteral("Cannot create the folder %1").arg(path), path);
     return path;
 }
 

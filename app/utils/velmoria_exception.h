@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace velmoria {
 
@@ -21,6 +22,20 @@ public:
 
 private:
     QString message_;
+};
+
+// A folder the game needs could not be made; names that folder.
+class FolderException : public VelmoriaException {
+public:
+    FolderException(const QString& message, QString folder)
+        : VelmoriaException(message), folder_(std::move(folder))
+    {
+    }
+
+    const QString& folder() const { return folder_; }
+
+private:
+    QString folder_;
 };
 
 // The text form of any failure, as screens show it after their prefixes.

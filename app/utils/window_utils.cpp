@@ -7,6 +7,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmoria {
 
 namespace {
@@ -93,6 +96,13 @@ QCoro::Task<bool> WindowUtils::isWindowOnScreen(double x, double y, double width
     } catch (const std::exception&) {
         co_return false;
     }
+}
+
+double WindowUtils::windowSide(std::optional<double> saved, double minimum)
+{
+    if (!saved || !std::isfinite(*saved))
+        return minimum;
+    return std::max(*saved, minimum);
 }
 
 QString WindowUtils::windowTitle(const GameConfig& config, const QString& language)

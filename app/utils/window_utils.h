@@ -27,6 +27,10 @@ public:
     // that only touches an edge does not. False when the displays cannot be asked.
     static QCoro::Task<bool> isWindowOnScreen(double x, double y, double width, double height);
 
+    // One side of the window at start: the saved length, raised to the minimum when it is
+    // smaller; the minimum when none is saved or the saved value is not a finite number.
+    static double windowSide(std::optional<double> saved, double minimum);
+
     // The window's title in the language of the settings: Japanese for "ja", English for any
     // other code.
     static QString windowTitle(const GameConfig& config, const QString& language);

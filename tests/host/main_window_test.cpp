@@ -131,5 +131,34 @@ TEST(MainWindow, OpensAtTheDefaultSizeAndClosingSavesOnlyItsGeometry)
     EXPECT_EQ(saved.value("window_y", 0.0), frame.y());
 }
 
+TEST(MainWindow, ShowsAStartUpFailureInsteadOfStayingHidden)
+{
+    const TemporaryHome home;
+    // A regular file where the documents folder belongs: the paths service cannot create it.
+    const QString documents = QFileInfo(QFileInfo(home.settingsFile()).path()).path();
+    {
+        QFile file(documents);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    const LoadedApp app = AppLoader::load(QStringLiteral(VELMORIA_GAME_DIR));
+    ASSERT_TRUE(app) << app.error.toStdString();
+    MainWindow window;
+    ASSERT_TRUE(app.main(window.engineHost()));
+
+    ASSERT_TRUE(test::waitUntil([&] { return window.view().isVisible(); }, 60000));
+    const QQuickItem* root = window.view().rootObject();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->objectName(), "startUpFailure");
+    const auto* error = root->findChild<QQuickItem*>("startUpFailureError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->property("text").toString().contains(documents))
+        << error->property("text").toString().toStdString();
+    // The close button reaches the module, which ends the program with code 1.
+    EXPECT_EQ(
+        test::call(window.engineHost().messenger(), "velmoria/window_manager", "isPreventClose"),
+        true);
+}
+
 } // namespace
 } // namespace velmoria

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 namespace velmoria {
@@ -164,6 +165,32 @@ TEST_F(WindowUtilsTest, FindsNoScreenWhenADisplayIsMalformed)
     screen.setDisplays({QVariantMap{
         {"visibleX", "left"}, {"visibleY", 0}, {"visibleWidth", 1920}, {"visibleHeight", 1080}}});
     EXPECT_FALSE(awaitTask(WindowUtils::isWindowOnScreen(0, 0, 100, 100)));
+}
+
+struct SideCase {
+    const char* name;
+    std::optional<double> saved;
+    double expected;
+};
+
+TEST(WindowUtils, KeepsASideAtLeastAtTheMinimum)
+{
+    // The settings file cannot hold the non-finite values; a record made in memory can.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const SideCase cases[] = {
+        {"none saved", std::nullopt, 720},
+        {"below", 480, 720},
+        {"exactly the minimum", 720, 720},
+        {"above", 1080.5, 1080.5},
+        {"negative", -1080, 720},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 720},
+        {"infinite", infinity, 720},
+        {"negative infinity", -infinity, 720},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WindowUtils::windowSide(c.saved, 720), c.expected);
+    }
 }
 
 } // namespace

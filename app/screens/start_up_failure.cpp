@@ -1,0 +1,45 @@
+#include "start_up_failure.h"
+
+#include "l10n/app_localizations.h"
+#include "utils/platform_channels.h"
+#include "utils/velmoria_exception.h"
+
+namespace velmoria {
+
+namespace {
+
+// The folder a failure names; empty for any other failure.
+QString folderOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const FolderException& folderError) {
+        return folderError.folder();
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
+
+StartUpFailureState::StartUpFailureState(const std::exception_ptr& error,
+                                         const AppLocalizations& texts,
+                                         std::function<void(int)> exit, QObject* parent)
+    : QObject(parent), headline_(texts.startUpFailedHeadline()),
+      errorText_(velmoria::errorText(error)), quitLabel_(texts.quit()), exit_(std::move(exit)),
+      windowEvents_(platformEventChannel(channels::windowManagerEvents)
+                        .listen([this](const QVariantMap& event) {
+                            if (event.value(QStringLiteral("event")) == QStringLiteral("close"))
+                                quit();
+                        }))
+{
+    if (const QString folder = folderOf(error); !folder.isEmpty())
+        folderText_ = texts.startUpFailedFolder(folder);
+}
+
+void StartUpFailureState::quit()
+{
+    exit_(exitCode);
+}
+
+} // namespace velmoria
