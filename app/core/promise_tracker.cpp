@@ -1,7 +1,7 @@
 #include "promise_tracker.h"
 
-#include <cmath>
-#include <limits>
+#include "models/event_conditions.h"
+
 #include <optional>
 
 namespace velmoria {
@@ -9,27 +9,6 @@ namespace velmoria {
 namespace {
 
 const QString promisedMarker = QStringLiteral("_date_promised_");
-
-// Content writes the day through script variables, which may arrive as 5 or as 5.0; anything
-// that is not a whole day cannot be due and is ignored rather than failing the event listing.
-std::optional<std::int64_t> dueDay(const Json& value)
-{
-    if (value.is_number_integer()) {
-        try {
-            return json::toInt64(value, "day");
-        } catch (const FormatException&) {
-            return std::nullopt;
-        }
-    }
-    if (value.is_number_float()) {
-        const double day = json::toReal(value, "day");
-        // 2^63 is the first double beyond the int64 range.
-        constexpr double limit = 9223372036854775808.0;
-        if (std::isfinite(day) && std::trunc(day) == day && day >= -limit && day < limit)
-            return static_cast<std::int64_t>(day);
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -46,7 +25,7 @@ QList<PromiseInfo> PromiseTracker::extractPromises(const GameState& state) const
                                                  promiseId + QStringLiteral("_day"));
         if (!value)
             continue;
-        if (const std::optional<std::int64_t> day = dueDay(*value))
+        if (const std::optional<std::int64_t> day = dayNamedBy(*value))
             promises.append({characterId, flag, promiseId, *day});
     }
     return promises;

@@ -23,8 +23,8 @@ struct PromiseInfo {
 // Reads the date promises of a game state. Holds nothing.
 class PromiseTracker {
 public:
-    // Every promise of the state, in flag order. A flag without a usable due day is no promise:
-    // the day must be a whole number, written as an integer or as a real such as 5.0.
+    // Every promise of the state, in flag order. A flag whose day variable names no day (by
+    // dayNamedBy, the rule the day_equals_variable condition uses) is no promise.
     QList<PromiseInfo> extractPromises(const GameState& state) const;
 
     // The promises due today or earlier whose "<character>_date_completed_<promise>" flag is not

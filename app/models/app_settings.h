@@ -18,8 +18,7 @@ struct LastUsedPlayerName {
     QString givenName;
     QString nickname;
 
-    static LastUsedPlayerName fromJson(const Json& object);
-    // All three keys, always.
+    // Read as a part of the settings (AppSettings::fromJson). Written with all three keys, always.
     Json toJson() const;
 
     bool operator==(const LastUsedPlayerName&) const = default;
@@ -58,8 +57,13 @@ struct AppSettings {
         std::optional<bool> showEventLocationHint{};
     };
 
-    // Absent or null keys take their defaults; a value of the wrong type fails. A gender key of
-    // the last used names that names no gender stands for male instead of failing the file.
+    // Field by field, so that one unusable value costs that value alone and a write after the
+    // read keeps the player's other settings: an absent, null or ill-typed field takes its
+    // default with one warning line naming it. The window geometry may be null (none) and
+    // "last_used_player_names" absent without a warning. Inside the nested fields only the
+    // unusable part goes: a MOD id that is not a text is left out of the list, a last used name
+    // that is not an object is left out of the map, and a name part that is not a text is empty.
+    // A gender key that names no gender stands for male. The object must be a JSON object.
     static AppSettings fromJson(const Json& object);
     // Every key, the window geometry as null when none; "last_used_player_names" only when set.
     Json toJson() const;

@@ -3,6 +3,7 @@
 #include "utils/location_id.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmoria {
 
@@ -169,11 +170,10 @@ bool relationshipHolds(const QList<Relationship>& allowed, const GameState& stat
     return character && allowed.contains(character->relationship);
 }
 
-// A real number such as 7.0 or a text "7" is not the day.
 bool dayMatchesVariable(const QString& name, const GameState& state)
 {
     const Json* value = state.variables.find(name);
-    return value && value->is_number_integer() && *value == Json(state.currentDay);
+    return value && dayNamedBy(*value) == state.currentDay;
 }
 
 bool variablesHold(const OrderedMap<QString, VariableCondition>& conditions, const GameState& state)
@@ -184,6 +184,26 @@ bool variablesHold(const OrderedMap<QString, VariableCondition>& conditions, con
 }
 
 } // namespace
+
+std::optional<std::int64_t> dayNamedBy(const Json& value)
+{
+    if (value.is_number_integer()) {
+        try {
+            return json::toInt64(value, "day");
+        } catch (const FormatException&) {
+            // An unsigned integer beyond the int64 range.
+            return std::nullopt;
+        }
+    }
+    if (value.is_number_float()) {
+        const double day = value.get<double>();
+        // 2^63 is the first double beyond the int64 range; -2^63 is the last one in it.
+        constexpr double limit = 9223372036854775808.0;
+        if (std::isfinite(day) && std::trunc(day) == day && day >= -limit && day < limit)
+            return static_cast<std::int64_t>(day);
+    }
+    return std::nullopt;
+}
 
 // IntCondition
 

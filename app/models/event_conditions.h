@@ -49,6 +49,11 @@ struct VariableCondition {
     bool operator==(const VariableCondition&) const = default;
 };
 
+// The day a game variable names, if any: an integer, or a real without a fractional part (5.0,
+// as a script's variable change or a save may hold it), within the range of day numbers. Every
+// comparison of a variable with a day goes through this one rule.
+std::optional<std::int64_t> dayNamedBy(const Json& value);
+
 // The conditions under which an event may run, an ending is reached or a conditional branch is
 // taken. A condition that is set must hold; one that is none takes no part, so a record with
 // nothing set always holds. Reading never sets a condition to an empty list or map.
@@ -72,7 +77,7 @@ struct EventConditions {
     std::optional<QStringList> requiredMods;
     // The relationship of the character concerned must be one of these.
     std::optional<QList<Relationship>> requiredRelationship;
-    // The name of a variable that must hold the current day number as an integer.
+    // The name of a variable that must name the current day (see dayNamedBy).
     std::optional<QString> dayEqualsVariable;
     std::optional<OrderedMap<QString, VariableCondition>> variables;
 
@@ -85,7 +90,7 @@ struct EventConditions {
     // True when every condition that is set holds, tested in a fixed order that stops at the
     // first failure. `stats` are those of the character whose event, ending or scene is decided.
     // Conditions that cannot be tested (a relationship without a character, a day variable that
-    // is not an integer) do not hold.
+    // names no day) do not hold.
     bool isSatisfied(const GameState& state, const StatMap& stats,
                      const std::optional<QString>& characterId,
                      const std::optional<QString>& languageCode) const;

@@ -3,6 +3,8 @@
 #include "utils/async_mutex.h"
 #include "utils/velmoria_exception.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -14,6 +16,7 @@ namespace {
 
 const QString settingsFileName = QStringLiteral("settings.json");
 const QString autoSaveFileName = QStringLiteral("autosave.json");
+const QString backupSuffix = QStringLiteral(".bak");
 
 // Every writer of settings.json takes this lock for its whole read-change-write, so no writer
 // overwrites another's change with an older copy.
@@ -41,6 +44,27 @@ void writeAtomically(const QString& path, const QByteArray& content)
             QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
+// A settings file that is not a JSON object has no fields to keep. Before a write replaces it,
+// it is copied to "settings.json.bak" (over any older copy), so that the player can still mend
+// it by hand. A file that cannot even be read is not replaced at all.
+void keepUnreadableSettings(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw VelmoriaException(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray content = file.readAll();
+    try {
+        json::parseObject(content);
+        return;
+    } catch (const FormatException& error) {
+        qWarning().noquote() << QStringLiteral("%1 cannot be read (%2): kept as %3")
+                                    .arg(path, error.message(), path + backupSuffix);
+    }
+    writeAtomically(path + backupSuffix, content);
+}
+
 } // namespace
 
 QString StorageService::saveFileName(std::int64_t slotNumber)
@@ -65,12 +89,8 @@ QCoro::Task<AppSettings> StorageService::loadSettings() const
 {
     const QString path =
         FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
-    if (const auto object = files_.readJsonFileSync(path)) {
-        try {
-            co_return AppSettings::fromJson(*object);
-        } catch (const FormatException&) {
-        }
-    }
+    if (const auto object = files_.readJsonFileSync(path))
+        co_return AppSettings::fromJson(*object);
     co_return AppSettings{};
 }
 
@@ -79,6 +99,7 @@ QCoro::Task<> StorageService::saveSettings(AppSettings settings) const
     const auto lock = co_await settingsLock().lock();
     const QString path =
         FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
+    keepUnreadableSettings(path);
     writeAtomically(path, json::write(settings.toJson()));
 }
 
@@ -89,6 +110,7 @@ StorageService::updateSettings(std::function<AppSettings(const AppSettings&)> ch
     const AppSettings updated = change(co_await loadSettings());
     const QString path =
         FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
+    keepUnreadableSettings(path);
     writeAtomically(path, json::write(updated.toJson()));
     co_return updated;
 }

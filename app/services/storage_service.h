@@ -14,13 +14,15 @@
 namespace velmoria {
 
 // The user's settings and saved games on disk: settings.json and saves/ in the app data folder.
-// Damaged files read as missing ones; every write replaces its file atomically, so a failed
-// write leaves the earlier file whole and reports the failure.
+// Every write replaces its file atomically, so a failed write leaves the earlier file whole and
+// reports the failure. A damaged save reads as a missing one. The settings are read field by
+// field (AppSettings::fromJson); a settings file that is not a JSON object reads as the
+// defaults and is kept as settings.json.bak when a write replaces it.
 class StorageService {
 public:
     explicit StorageService(FileService files = {}) : files_(files) {}
 
-    // The default settings when the file is missing or cannot be read.
+    // The default settings when the file is missing or is not a JSON object.
     QCoro::Task<AppSettings> loadSettings() const;
     QCoro::Task<> saveSettings(AppSettings settings) const;
     // Reads the stored settings, applies the change and writes the result, as one step that no

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velmoria {
 namespace {
 
@@ -167,6 +169,56 @@ TEST(PromiseTracker, ReadsPromisesWhoseDueDayIsAWholeNumber)
         }
         ASSERT_EQ(promises.size(), 1);
         EXPECT_EQ(promises[0], (PromiseInfo{"kotori", c.flag, "p1", *c.expected}));
+    }
+}
+
+// The day_equals_variable condition and the promise tracker read a day variable by one rule.
+TEST(DayVariables, TheDayConditionAndThePromiseTrackerNameTheSameDay)
+{
+    struct Case {
+        const char* name;
+        Json value;
+        std::optional<std::int64_t> day;
+    };
+    constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
+    const Case cases[] = {
+        {"integer", Json(5), 5},
+        {"integral real", Json(5.0), 5},
+        {"fractional real", Json(5.5), std::nullopt},
+        {"text", Json("5"), std::nullopt},
+        {"truth value", Json(true), std::nullopt},
+        {"null", Json(nullptr), std::nullopt},
+        {"list", Json::array({5}), std::nullopt},
+        {"negative integer", Json(-3), -3},
+        {"negative integral real", Json(-3.0), -3},
+        {"largest integer", Json(int64Max), int64Max},
+        {"integer beyond int64", Json(std::uint64_t(int64Max) + 1), std::nullopt},
+        {"real at 2^63", Json(9223372036854775808.0), std::nullopt},
+        {"huge real", Json(1e300), std::nullopt},
+        {"huge negative real", Json(-1e300), std::nullopt},
+    };
+    EventConditions onTheDay;
+    onTheDay.dayEqualsVariable = QStringLiteral("kotori_promise_p1_day");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState state;
+        state.flags = OrderedSet<QString>{"kotori_date_promised_p1"};
+        state.variables.insert("kotori_promise_p1_day", c.value);
+
+        const QList<PromiseInfo> promises = PromiseTracker().extractPromises(state);
+        // The condition holds on the day named and on no other.
+        for (const std::int64_t day :
+             {std::int64_t(4), std::int64_t(5), std::int64_t(6), std::int64_t(-3), int64Max}) {
+            state.currentDay = day;
+            EXPECT_EQ(onTheDay.isSatisfied(state, {}, std::nullopt, std::nullopt), c.day == day)
+                << "on day " << day;
+        }
+        if (!c.day) {
+            EXPECT_TRUE(promises.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(promises.size(), 1);
+        EXPECT_EQ(promises[0].day, *c.day);
     }
 }
 

@@ -77,6 +77,11 @@ public:
 
     bool hasFlag(const QString& flag) const { return state().flags.contains(flag); }
     Json variable(const QString& name) const { return state().variables.value(name); }
+    // A variable change as a script makes it.
+    void setVariable(const QString& name, const Json& value)
+    {
+        game_.setVariables(OrderedMap<QString, Json>{{name, value}});
+    }
 
     // ---- Location selection ----
 
@@ -546,6 +551,30 @@ TEST_F(GameScenarioTest, KotorisFestivalPromiseKeptBrokenOrNeverMadeDecidesHerEn
         EXPECT_EQ(play.standing("kotori"), route.standing);
         EXPECT_EQ(play.playEndings(), QStringList{route.ending});
     }
+}
+
+TEST_F(GameScenarioTest, AFestivalDayHeldAsARealIsTheSameDayForTheDateAndThePromise)
+{
+    Playthrough& play = newGame(Gender::male, {"kotori"},
+                                {{"player_prologue", {"toast"}},
+                                 {"kotori_first_meet", {"yes"}},
+                                 {"kotori_stall_plan", {"crepes"}},
+                                 {"kotori_invite", {"yes"}},
+                                 {"kotori_festival_date", {"accept"}}});
+    play.skipTo(1, T::morning);
+    play.visit("school_classroom");
+    play.skipTo(2, T::evening);
+    play.visit("school_classroom");
+    play.skipTo(5, T::evening);
+    EXPECT_EQ(play.visit("school_classroom"), QStringList{"kotori_invite:yes"});
+
+    // The same day, written as a real.
+    play.setVariable("kotori_promise_festival_day", Json(7.0));
+    play.skipTo(7, T::evening);
+    EXPECT_EQ(play.visit("shrine"), QStringList{"kotori_festival_date:accept"});
+    EXPECT_EQ(play.skipToTheEnding(), QStringList{"player_ending_opening"});
+    EXPECT_FALSE(play.hasFlag("kotori_promise_broken"));
+    EXPECT_EQ(play.playEndings(), QStringList{"kotori_end_best"});
 }
 
 // ---- Conflicts ----

@@ -1,4 +1,5 @@
 #include "helpers/qt_printing.h"
+#include "helpers/warning_log.h"
 #include "models/app_settings.h"
 
 #include <gtest/gtest.h>
@@ -66,25 +67,85 @@ TEST(AppSettings, TakesIntegersAsRealsAndKeepsAnyLanguage)
     EXPECT_EQ(json::write(written["window_width"]), "1280.0");
 }
 
-TEST(AppSettings, RejectsValuesOfTheWrongType)
+TEST(AppSettings, AnUnusableValueCostsThatValueAloneWithAWarningNamingIt)
 {
-    const char* cases[] = {
-        R"({"bgm_volume": "0.5"})",
-        R"({"text_speed": true})",
-        R"({"language": 5})",
-        R"({"last_selected_mod_ids": "base"})",
-        R"({"last_selected_mod_ids": ["base", 2]})",
-        R"({"window_x": "10"})",
-        R"({"show_event_location_hint": "true"})",
-        R"({"show_event_location_hint": 1})",
-        R"({"last_used_player_names": []})",
-        R"({"last_used_player_names": {"male": "Taro"}})",
-        R"({"last_used_player_names": {"male": {"given_name": 1}}})",
+    using Names = OrderedMap<Gender, LastUsedPlayerName>;
+    const struct {
+        const char* input;
+        // The changes from the defaults that survive.
+        AppSettings::Changes expected;
+        // The key the warning names.
+        const char* named;
+    } cases[] = {
+        {R"({"bgm_volume": "0.5", "se_volume": 0.1})", {.seVolume = 0.1}, "bgm_volume"},
+        {R"({"text_speed": true, "language": "en"})", {.language = "en"}, "text_speed"},
+        {R"({"language": 5, "text_speed": 1.0})", {.textSpeed = 1.0}, "language"},
+        {R"({"last_selected_mod_ids": "base", "language": "en"})",
+         {.language = "en"},
+         "last_selected_mod_ids"},
+        {R"({"last_selected_mod_ids": ["base", 2]})",
+         {.lastSelectedModIds = QStringList{"base"}},
+         "last_selected_mod_ids[1]"},
+        {R"({"last_selected_mod_ids": [null, "ren", {}, "base"]})",
+         {.lastSelectedModIds = QStringList{"ren", "base"}},
+         "last_selected_mod_ids[0]"},
+        {R"({"window_x": "10", "window_y": 20})", {.windowY = 20.0}, "window_x"},
+        {R"({"show_event_location_hint": "true", "voice_volume": 0})",
+         {.voiceVolume = 0.0},
+         "show_event_location_hint"},
+        {R"({"show_event_location_hint": 1})", {}, "show_event_location_hint"},
+        {R"({"last_used_player_names": [], "window_width": 800})",
+         {.windowWidth = 800.0},
+         "last_used_player_names"},
+        {R"({"last_used_player_names": {"male": "Taro"}})",
+         {.lastUsedPlayerNames = Names{}},
+         "last_used_player_names.male"},
+        {R"({"last_used_player_names": {"female": {"given_name": "Hana"}, "male": null}})",
+         {.lastUsedPlayerNames = Names{{Gender::female, {"", "Hana", ""}}}},
+         "last_used_player_names.male"},
+        // An unusable entry of an unknown gender does not replace the male one it stands for.
+        {R"({"last_used_player_names": {"male": {"given_name": "Kei"}, "robot": 1}})",
+         {.lastUsedPlayerNames = Names{{Gender::male, {"", "Kei", ""}}}},
+         "last_used_player_names.robot"},
+        {R"({"last_used_player_names": {"male": {"family_name": "A", "given_name": 1,)"
+         R"( "nickname": "C"}}})",
+         {.lastUsedPlayerNames = Names{{Gender::male, {"A", "", "C"}}}},
+         "last_used_player_names.male.given_name"},
     };
-    for (const char* input : cases) {
-        SCOPED_TRACE(input);
-        EXPECT_THROW(AppSettings::fromJson(object(input)), FormatException);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        test::WarningLog log;
+        AppSettings settings;
+        EXPECT_NO_THROW(settings = AppSettings::fromJson(object(c.input)));
+        EXPECT_EQ(settings, AppSettings().copyWith(c.expected));
+        const QStringList warnings =
+            test::WarningLog::lines().filter(QStringLiteral("\"%1\" must be").arg(c.named));
+        EXPECT_EQ(warnings.size(), 1) << test::WarningLog::lines().join(u'\n').toStdString();
     }
+}
+
+TEST(AppSettings, WarnsOfEachMissingKeyThatTheSettingsAreWrittenWith)
+{
+    {
+        test::WarningLog log;
+        AppSettings::fromJson(object(defaultText));
+        AppSettings::fromJson(AppSettings().copyWith({.windowWidth = 1.0}).toJson());
+        EXPECT_EQ(test::WarningLog::lines(), QStringList());
+    }
+    test::WarningLog log;
+    const AppSettings settings = AppSettings::fromJson(
+        object(R"({"language": "en", "text_speed": null, "last_selected_mod_ids": ["a"],)"
+               R"( "window_width": null, "window_height": null, "window_x": null})"));
+    EXPECT_EQ(settings,
+              AppSettings().copyWith({.language = "en", .lastSelectedModIds = QStringList{"a"}}));
+    EXPECT_EQ(
+        test::WarningLog::lines(),
+        (QStringList{"Settings: \"text_speed\" is missing; the default is used",
+                     "Settings: \"bgm_volume\" is missing; the default is used",
+                     "Settings: \"se_volume\" is missing; the default is used",
+                     "Settings: \"voice_volume\" is missing; the default is used",
+                     "Settings: \"window_y\" is missing; the default is used",
+                     "Settings: \"show_event_location_hint\" is missing; the default is used"}));
 }
 
 TEST(AppSettings, ReadsLastUsedNamesByGenderAndAnUnknownKeyAsMale)

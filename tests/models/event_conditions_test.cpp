@@ -394,7 +394,7 @@ TEST(EventConditions, ResolvesMyRoomOnBothSidesByGender)
     }
 }
 
-TEST(EventConditions, DayFromVariableNeedsAnIntegerEqualToTheDay)
+TEST(EventConditions, DayFromVariableNeedsAWholeNumberEqualToTheDay)
 {
     const struct {
         const char* name;
@@ -404,7 +404,9 @@ TEST(EventConditions, DayFromVariableNeedsAnIntegerEqualToTheDay)
     } cases[] = {
         {"integer on its day", "7", 7, true},
         {"integer on another day", "7", 8, false},
-        {"real of the same value", "7.0", 7, false},
+        {"real of the same value", "7.0", 7, true},
+        {"real of another value", "7.0", 8, false},
+        {"fractional real", "7.5", 7, false},
         {"text of the same digits", "\"7\"", 7, false},
         {"null", "null", 7, false},
         {"absent", nullptr, 7, false},

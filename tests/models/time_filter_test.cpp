@@ -1,12 +1,13 @@
 #include "helpers/qt_printing.h"
+#include "helpers/warning_log.h"
 #include "models/time_filter.h"
-
-#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 namespace velmoria {
 namespace {
+
+using test::WarningLog;
 
 Json object(const char* text)
 {
@@ -17,32 +18,6 @@ std::string written(const Json& value)
 {
     return json::write(value).toStdString();
 }
-
-// Collects the warning lines written while it lives.
-class WarningLog {
-public:
-    WarningLog() { previous_ = qInstallMessageHandler(&WarningLog::record); }
-    ~WarningLog()
-    {
-        qInstallMessageHandler(previous_);
-        lines().clear();
-    }
-
-    static QStringList& lines()
-    {
-        static QStringList recorded;
-        return recorded;
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg)
-            lines().append(message);
-    }
-
-    QtMessageHandler previous_;
-};
 
 TEST(TimeFilterConfig, ReadsAFilterWithoutWarnings)
 {

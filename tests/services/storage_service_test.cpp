@@ -1,6 +1,7 @@
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/qt_printing.h"
+#include "helpers/warning_log.h"
 #include "services/storage_service.h"
 #include "utils/velmoria_exception.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 namespace velmoria {
@@ -63,6 +66,144 @@ TEST_F(StorageServiceTest, MissingOrDamagedSettingsGiveTheDefaultsAndStayUntouch
         EXPECT_EQ(awaitTask(storage.loadSettings()), AppSettings{});
         EXPECT_EQ(readFile(velmoriaDir() + "/settings.json"), damaged);
     }
+}
+
+// Every field away from its default, as the game writes it.
+const QByteArray fullSettings =
+    R"({"language":"en","text_speed":1.0,"bgm_volume":0.25,"se_volume":0.0,"voice_volume":0.5,)"
+    R"("last_selected_mod_ids":["ren_mod","base"],"window_width":1600.0,"window_height":900.0,)"
+    R"("window_x":-12.5,"window_y":40.0,"show_event_location_hint":true,)"
+    R"("last_used_player_names":{"female":{"family_name":"山田","given_name":"花子",)"
+    R"("nickname":"ハナ"},"male":{"family_name":"Aoyama","given_name":"Kei","nickname":""}}})";
+
+// The full settings with one key replaced, or removed when the value is none.
+QByteArray fullSettingsWith(const char* key, std::optional<Json> value)
+{
+    Json object = json::parseObject(fullSettings);
+    if (value)
+        object[key] = *value;
+    else
+        object.erase(key);
+    return json::write(object);
+}
+
+TEST_F(StorageServiceTest, ADamagedSettingsFileLosesOnlyWhatIsDamaged)
+{
+    const AppSettings full = AppSettings::fromJson(json::parseObject(fullSettings));
+    const AppSettings defaults;
+    using Lose = std::function<void(AppSettings&)>;
+    struct Case {
+        const char* name;
+        QByteArray file;
+        // What the full settings lose; nothing for a file read as the defaults.
+        std::optional<Lose> lose;
+        // A warning line holds this: for a field on reading, for the file on the first write.
+        const char* warned;
+    };
+    const Case cases[] = {
+        {"language a number", fullSettingsWith("language", 5),
+         [&](AppSettings& s) { s.language = defaults.language; }, "\"language\" must be"},
+        {"text speed a word", fullSettingsWith("text_speed", "fast"),
+         [&](AppSettings& s) { s.textSpeed = defaults.textSpeed; }, "\"text_speed\" must be"},
+        {"music volume a word", fullSettingsWith("bgm_volume", "loud"),
+         [&](AppSettings& s) { s.bgmVolume = defaults.bgmVolume; }, "\"bgm_volume\" must be"},
+        {"effect volume a truth value", fullSettingsWith("se_volume", true),
+         [&](AppSettings& s) { s.seVolume = defaults.seVolume; }, "\"se_volume\" must be"},
+        {"voice volume a list", fullSettingsWith("voice_volume", Json::array({0.5})),
+         [&](AppSettings& s) { s.voiceVolume = defaults.voiceVolume; }, "\"voice_volume\" must be"},
+        {"MOD ids a text", fullSettingsWith("last_selected_mod_ids", "base"),
+         [](AppSettings& s) { s.lastSelectedModIds.clear(); }, "\"last_selected_mod_ids\" must be"},
+        {"one MOD id a number",
+         fullSettingsWith("last_selected_mod_ids", Json::array({"ren_mod", 2, "base"})),
+         [](AppSettings&) {}, "\"last_selected_mod_ids[1]\" must be"},
+        {"window width a word", fullSettingsWith("window_width", "wide"),
+         [](AppSettings& s) { s.windowWidth.reset(); }, "\"window_width\" must be"},
+        {"window height an object", fullSettingsWith("window_height", Json::object()),
+         [](AppSettings& s) { s.windowHeight.reset(); }, "\"window_height\" must be"},
+        {"window x a truth value", fullSettingsWith("window_x", false),
+         [](AppSettings& s) { s.windowX.reset(); }, "\"window_x\" must be"},
+        {"window y a text", fullSettingsWith("window_y", "40"),
+         [](AppSettings& s) { s.windowY.reset(); }, "\"window_y\" must be"},
+        {"location hint a word", fullSettingsWith("show_event_location_hint", "yes"),
+         [](AppSettings& s) { s.showEventLocationHint = false; },
+         "\"show_event_location_hint\" must be"},
+        {"last used names a list", fullSettingsWith("last_used_player_names", Json::array()),
+         [](AppSettings& s) { s.lastUsedPlayerNames.reset(); },
+         "\"last_used_player_names\" must be"},
+        {"one last used name a text",
+         fullSettingsWith("last_used_player_names",
+                          json::parse(R"({"female":"花子","male":{"family_name":"Aoyama",)"
+                                      R"("given_name":"Kei","nickname":""}})")),
+         [](AppSettings& s) { s.lastUsedPlayerNames->remove(Gender::female); },
+         "\"last_used_player_names.female\" must be"},
+        {"one name part a number",
+         fullSettingsWith("last_used_player_names",
+                          json::parse(R"({"female":{"family_name":"山田","given_name":"花子",)"
+                                      R"("nickname":"ハナ"},"male":{"family_name":"Aoyama",)"
+                                      R"("given_name":7,"nickname":""}})")),
+         [](AppSettings& s) {
+             s.lastUsedPlayerNames->insert(Gender::male, {"Aoyama", "", ""});
+         },
+         "\"last_used_player_names.male.given_name\" must be"},
+        {"language missing", fullSettingsWith("language", std::nullopt),
+         [&](AppSettings& s) { s.language = defaults.language; }, "\"language\" is missing"},
+        {"text speed null", fullSettingsWith("text_speed", Json()),
+         [&](AppSettings& s) { s.textSpeed = defaults.textSpeed; }, "\"text_speed\" is missing"},
+        {"window x missing", fullSettingsWith("window_x", std::nullopt),
+         [](AppSettings& s) { s.windowX.reset(); }, "\"window_x\" is missing"},
+        {"not JSON", R"({"language": "en", "text_speed": )", std::nullopt, "kept as"},
+        {"a JSON list", "[1, 2]", std::nullopt, "kept as"},
+        {"a JSON text", "\"en\"", std::nullopt, "kept as"},
+        {"empty", QByteArray(), std::nullopt, "kept as"},
+    };
+    const QString path = velmoriaDir() + "/settings.json";
+    const QString backup = path + ".bak";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(backup);
+        writeFile(path, c.file);
+        AppSettings expected = c.lose ? full : AppSettings{};
+        if (c.lose)
+            (*c.lose)(expected);
+
+        test::WarningLog log;
+        EXPECT_EQ(awaitTask(storage.loadSettings()), expected);
+        EXPECT_FALSE(QFile::exists(backup)) << "reading alone changes nothing";
+
+        // The first write keeps what was read, and an unreadable file beside it.
+        awaitTask(storage.updateSettings([](const AppSettings& stored) { return stored; }));
+        EXPECT_EQ(readFile(path), json::write(expected.toJson()));
+        EXPECT_EQ(QFile::exists(backup), !c.lose);
+        if (!c.lose) {
+            EXPECT_EQ(readFile(backup), c.file);
+        }
+        EXPECT_FALSE(test::WarningLog::lines().filter(QLatin1String(c.warned)).isEmpty())
+            << test::WarningLog::lines().join(u'\n').toStdString();
+    }
+}
+
+TEST_F(StorageServiceTest, TheBackupOfABrokenSettingsFileIsReplacedOnlyByALaterBrokenFile)
+{
+    const QString path = velmoriaDir() + "/settings.json";
+    const QString backup = path + ".bak";
+    const QByteArray first = R"({"language": "en",)";
+    writeFile(path, first);
+    awaitTask(storage.saveLastUsedPlayerName(Gender::male, "A", "B", "C"));
+    EXPECT_EQ(readFile(backup), first);
+    EXPECT_EQ(awaitTask(storage.loadSettings()).lastUsedPlayerNames->value(Gender::male).nickname,
+              "C");
+
+    // The file is whole again: later writes leave the backup alone.
+    awaitTask(storage.saveSettings(AppSettings{}.copyWith({.language = "en"})));
+    EXPECT_EQ(readFile(backup), first);
+    EXPECT_EQ(awaitTask(storage.loadSettings()).language, "en");
+
+    const QByteArray second = "[\"later\"]";
+    writeFile(path, second);
+    awaitTask(storage.saveSettings(AppSettings{}));
+    EXPECT_EQ(readFile(backup), second);
+    EXPECT_EQ(QDir(velmoriaDir()).entryList({"settings*"}, QDir::Files),
+              (QStringList{"settings.json", "settings.json.bak"}));
 }
 
 TEST_F(StorageServiceTest, SettingsRoundTripAsCompactJson)
