@@ -71,7 +71,8 @@ QCoro::Task<> showWindow(std::optional<QPointF> position)
 QCoro::Task<std::unique_ptr<const AppLocalizations>> failureTexts()
 {
     try {
-        const AppSettings settings = co_await StorageService(FileService()).loadSettings();
+        const StorageService storage;
+        const AppSettings settings = co_await storage.loadSettings();
         if (settings.language == u"en")
             co_return std::make_unique<const AppLocalizationsEn>();
     } catch (const std::exception&) {
@@ -95,8 +96,11 @@ QCoro::Task<> startUp()
     co_await AudioConstants::initialize();
     co_await callWindowManager(QStringLiteral("ensureInitialized"));
 
-    const GameConfig config = co_await SystemLoader().loadGameConfig();
-    const AppSettings settings = co_await StorageService(FileService()).loadSettings();
+    // Named locals: g++ 12 destroys a temporary of a co_await expression twice.
+    const SystemLoader systemLoader;
+    const GameConfig config = co_await systemLoader.loadGameConfig();
+    const StorageService storage;
+    const AppSettings settings = co_await storage.loadSettings();
 
     // Each side on its own: a width saved without a height keeps the width. The default size is
     // also the window's minimum, so a smaller saved side is raised to it.

@@ -77,9 +77,12 @@ QCoro::Task<> saveWindowGeometry()
     const QVariant position = co_await callWindowManager(QStringLiteral("getPosition"));
     const AppSettings::Changes geometry = geometryOf(size, position);
     // Re-read and written under the settings file's lock, so the other writers' fields stay.
-    co_await StorageService(FileService()).updateSettings([geometry](const AppSettings& stored) {
+    // Named locals: g++ 12 destroys a temporary of a co_await expression twice.
+    const StorageService storage;
+    const StorageService::SettingsUpdate addGeometry = [geometry](const AppSettings& stored) {
         return stored.copyWith(geometry);
-    });
+    };
+    co_await storage.updateSettings(addGeometry);
 }
 
 } // namespace

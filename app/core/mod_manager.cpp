@@ -39,7 +39,8 @@ QCoro::Task<> ModManager::initializeWithProgress(ModLoader::ProgressCallback pro
 
 QCoro::Task<> ModManager::initialize()
 {
-    co_await initializeWithProgress({});
+    const ModLoader::ProgressCallback noProgress;
+    co_await initializeWithProgress(noProgress);
 }
 
 QCoro::Task<> ModManager::reloadMods(ModLoader::ProgressCallback progress)

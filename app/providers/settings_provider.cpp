@@ -71,21 +71,22 @@ QCoro::Task<> SettingsProvider::saveSettings()
 {
     const QPointer<SettingsProvider> self(this);
     const AppSettings mine = settings_;
-    const AppSettings written =
-        co_await storage_.updateSettings([&mine](const AppSettings& stored) {
-            // A window value this holder lacks keeps the stored one; copyWith keeps on none.
-            return stored.copyWith({.language = mine.language,
-                                    .textSpeed = mine.textSpeed,
-                                    .bgmVolume = mine.bgmVolume,
-                                    .seVolume = mine.seVolume,
-                                    .voiceVolume = mine.voiceVolume,
-                                    .lastSelectedModIds = mine.lastSelectedModIds,
-                                    .windowWidth = mine.windowWidth,
-                                    .windowHeight = mine.windowHeight,
-                                    .windowX = mine.windowX,
-                                    .windowY = mine.windowY,
-                                    .showEventLocationHint = mine.showEventLocationHint});
-        });
+    // A named local: g++ 12 destroys a temporary of a co_await expression twice.
+    const StorageService::SettingsUpdate merge = [&mine](const AppSettings& stored) {
+        // A window value this holder lacks keeps the stored one; copyWith keeps on none.
+        return stored.copyWith({.language = mine.language,
+                                .textSpeed = mine.textSpeed,
+                                .bgmVolume = mine.bgmVolume,
+                                .seVolume = mine.seVolume,
+                                .voiceVolume = mine.voiceVolume,
+                                .lastSelectedModIds = mine.lastSelectedModIds,
+                                .windowWidth = mine.windowWidth,
+                                .windowHeight = mine.windowHeight,
+                                .windowX = mine.windowX,
+                                .windowY = mine.windowY,
+                                .showEventLocationHint = mine.showEventLocationHint});
+    };
+    const AppSettings written = co_await storage_.updateSettings(merge);
     if (self)
         settings_ = written;
 }

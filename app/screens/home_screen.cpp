@@ -36,8 +36,9 @@ QString checkingModsHeadline(bool japanese)
 QCoro::Task<> playQuietly(QString music)
 {
     try {
-        co_await gameInitializer.audioService().playBgm(
-            std::move(music), {.fadeIn = AudioConstants::defaultBgmFadeIn});
+        // A named local: g++ 12 destroys a temporary of a co_await expression twice.
+        const BgmPlayOptions options{.fadeIn = AudioConstants::defaultBgmFadeIn};
+        co_await gameInitializer.audioService().playBgm(std::move(music), options);
     } catch (const std::exception&) {
     }
 }

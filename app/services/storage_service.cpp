@@ -103,8 +103,7 @@ QCoro::Task<> StorageService::saveSettings(AppSettings settings) const
     writeAtomically(path, json::write(settings.toJson()));
 }
 
-QCoro::Task<AppSettings>
-StorageService::updateSettings(std::function<AppSettings(const AppSettings&)> change) const
+QCoro::Task<AppSettings> StorageService::updateSettings(SettingsUpdate change) const
 {
     const auto lock = co_await settingsLock().lock();
     const AppSettings updated = change(co_await loadSettings());
@@ -118,11 +117,13 @@ StorageService::updateSettings(std::function<AppSettings(const AppSettings&)> ch
 QCoro::Task<> StorageService::saveLastUsedPlayerName(Gender gender, QString familyName,
                                                      QString givenName, QString nickname) const
 {
-    co_await updateSettings([&](const AppSettings& stored) {
+    // A named local: g++ 12 destroys a temporary of a co_await expression twice.
+    const SettingsUpdate addName = [&](const AppSettings& stored) {
         auto names = stored.lastUsedPlayerNames.value_or(OrderedMap<Gender, LastUsedPlayerName>{});
         names.insert(gender, LastUsedPlayerName{familyName, givenName, nickname});
         return stored.copyWith({.lastUsedPlayerNames = names});
-    });
+    };
+    co_await updateSettings(addName);
 }
 
 QCoro::Task<std::optional<SaveData>> StorageService::readSave(QString path) const

@@ -20,6 +20,9 @@ namespace velmoria {
 // defaults and is kept as settings.json.bak when a write replaces it.
 class StorageService {
 public:
+    // Makes the settings to write from the stored ones.
+    using SettingsUpdate = std::function<AppSettings(const AppSettings&)>;
+
     explicit StorageService(FileService files = {}) : files_(files) {}
 
     // The default settings when the file is missing or is not a JSON object.
@@ -27,8 +30,7 @@ public:
     QCoro::Task<> saveSettings(AppSettings settings) const;
     // Reads the stored settings, applies the change and writes the result, as one step that no
     // other writer of the settings file can interleave with. Returns what was written.
-    QCoro::Task<AppSettings>
-    updateSettings(std::function<AppSettings(const AppSettings&)> change) const;
+    QCoro::Task<AppSettings> updateSettings(SettingsUpdate change) const;
     QCoro::Task<> saveLastUsedPlayerName(Gender gender, QString familyName, QString givenName,
                                          QString nickname) const;
 

@@ -31,9 +31,10 @@ QCoro::Task<> ClickSound::playClick() const
         if (!click)
             co_return;
         AudioService& audio = audioService_();
-        co_await audio.playSe(
-            click->seId,
-            {.volume = click->volume, .startMs = click->startMs, .endMs = click->endMs});
+        // A named local: g++ 12 destroys a temporary of a co_await expression twice.
+        const SePlayOptions options{
+            .volume = click->volume, .startMs = click->startMs, .endMs = click->endMs};
+        co_await audio.playSe(click->seId, options);
     } catch (...) {
         // The button acts without its sound.
     }
