@@ -1,6 +1,7 @@
 #include "messenger.h"
 
 #include <QMetaObject>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -122,17 +123,38 @@ void Messenger::deliver(std::shared_ptr<detail::ReplyState> reply, std::optional
 Messenger::ListenerId Messenger::addEventListener(const QString& channel, EventListener listener)
 {
     const ListenerId id = nextListenerId_++;
-    listeners_[channel].push_back({id, std::make_shared<EventListener>(std::move(listener))});
+    std::shared_ptr<ChannelListeners>& listeners = listeners_[channel];
+    if (!listeners)
+        listeners = std::make_shared<ChannelListeners>();
+    listeners->entries.push_back({id, std::make_shared<EventListener>(std::move(listener))});
     return id;
 }
 
 void Messenger::removeEventListener(const QString& channel, ListenerId id)
 {
-    const auto found = listeners_.find(channel);
-    if (found == listeners_.end())
+    const auto found = listeners_.constFind(channel);
+    if (found == listeners_.constEnd())
         return;
-    std::erase_if(*found, [id](const Listener& listener) { return listener.id == id; });
-    if (found->empty())
+    const std::shared_ptr<ChannelListeners> listeners = *found;
+    std::vector<Listener>& entries = listeners->entries;
+    const auto entry = std::lower_bound(
+        entries.begin(), entries.end(), id,
+        [](const Listener& listener, ListenerId wanted) { return listener.id < wanted; });
+    if (entry == entries.end() || entry->id != id)
+        return;
+    if (listeners->deliveries > 0) {
+        entry->callback.reset();
+        listeners->cancelledDuringDelivery = true;
+        return;
+    }
+    entries.erase(entry);
+    dropChannelIfEmpty(channel);
+}
+
+void Messenger::dropChannelIfEmpty(const QString& channel)
+{
+    const auto found = listeners_.find(channel);
+    if (found != listeners_.end() && (*found)->entries.empty())
         listeners_.erase(found);
 }
 
@@ -148,17 +170,22 @@ void Messenger::dispatchEvent(const QString& channel, const QVariantMap& event)
     const auto found = listeners_.constFind(channel);
     if (found == listeners_.constEnd())
         return;
-    // Listeners may cancel themselves or others while the event is delivered.
-    const std::vector<Listener> snapshot = *found;
-    for (const Listener& listener : snapshot) {
-        const auto current = listeners_.constFind(channel);
-        if (current == listeners_.constEnd())
+    const std::shared_ptr<ChannelListeners> listeners = *found;
+    // Listeners that start during the delivery hear from the next event on.
+    const std::size_t count = listeners->entries.size();
+    ++listeners->deliveries;
+    const auto finish = qScopeGuard([&] {
+        if (--listeners->deliveries > 0 || !listeners->cancelledDuringDelivery)
             return;
-        const bool stillListening =
-            std::any_of(current->begin(), current->end(),
-                        [&](const Listener& l) { return l.id == listener.id; });
-        if (stillListening)
-            (*listener.callback)(event);
+        listeners->cancelledDuringDelivery = false;
+        std::erase_if(listeners->entries,
+                      [](const Listener& listener) { return !listener.callback; });
+        dropChannelIfEmpty(channel);
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+        // Indexed: a listener added meanwhile may move the entries.
+        if (const std::shared_ptr<EventListener> callback = listeners->entries[i].callback)
+            (*callback)(event);
     }
 }
 

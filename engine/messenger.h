@@ -91,7 +91,16 @@ private:
     friend class MethodResult;
     struct Listener {
         ListenerId id;
+        // Shared, so that a listener that cancels itself finishes its call. None once cancelled
+        // during a delivery: the entry goes when the delivery is over.
         std::shared_ptr<EventListener> callback;
+    };
+    // One channel's listeners in the order they started (so by id). Entries stay in place while
+    // an event is delivered, so that delivery walks them once, in time linear in their number.
+    struct ChannelListeners {
+        std::vector<Listener> entries;
+        int deliveries = 0;
+        bool cancelledDuringDelivery = false;
     };
 
     void dispatchCall(const QString& channel, const MethodCall& call,
@@ -100,8 +109,11 @@ private:
     void deliver(std::shared_ptr<detail::ReplyState> reply, std::optional<QVariant> value,
                  std::optional<PlatformException> error);
 
+    void dropChannelIfEmpty(const QString& channel);
+
     QHash<QString, MethodCallHandler> handlers_;
-    QHash<QString, std::vector<Listener>> listeners_;
+    // Shared, so that a delivery holds its channel while a listener adds or drops channels.
+    QHash<QString, std::shared_ptr<ChannelListeners>> listeners_;
     ListenerId nextListenerId_ = 1;
 };
 

@@ -135,6 +135,8 @@ QCoro::Task<> EventProvider::startEventMusic(EventDefinition event)
 QCoro::Task<> EventProvider::executeCurrentScene()
 {
     const AliveGuard guard = alive_->guard();
+    // Passes through each scene since the run started or last waited for time.
+    QHash<qsizetype, int> passes;
     for (int steps = 0;; ++steps) {
         // The screen may have reported an error meanwhile; that ends the run.
         if (executionState_ != EventExecutionState::executing)
@@ -153,6 +155,18 @@ QCoro::Task<> EventProvider::executeCurrentScene()
         }
 
         const std::shared_ptr<const Scene> scene = script_->scenes.at(currentSceneIndex_);
+        // Caught before its sounds start again: a tight cycle would otherwise queue thousands.
+        if (++passes[currentSceneIndex_] > maxScenePassesWithoutWaiting) {
+            failScene(currentSceneIndex_,
+                      VelmoriaException(QStringLiteral("The script reached scene \"%1\" %2 times "
+                                                       "without waiting for the player or for "
+                                                       "time: its jumps form a cycle")
+                                            .arg(scene->sceneId)
+                                            .arg(maxScenePassesWithoutWaiting + 1))
+                          .toString());
+            co_return;
+        }
+
         setCurrentScene(currentSceneIndex_, scene);
         SceneStep step;
         std::exception_ptr failure;
@@ -179,6 +193,8 @@ QCoro::Task<> EventProvider::executeCurrentScene()
             co_return;
         }
 
+        if (step.waitedForTime)
+            passes.clear();
         switch (step.then) {
         case SceneStep::Then::wait:
             setExecutionState(EventExecutionState::waiting);

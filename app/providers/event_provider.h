@@ -88,6 +88,12 @@ public:
 
     // Non-waiting scenes one run may pass before the script counts as looping for ever.
     static constexpr int maxStepsWithoutWaiting = 10000;
+    // Passes through one scene that a run may make without waiting for the player or for time;
+    // one more is a cycle. Without a wait a pass differs from the last only by a random draw or
+    // by the changes that earlier passes applied: at 16, a random scene that redraws by jumping
+    // to itself half the time stops a sound script in only one run of 65,536, and a short
+    // counting loop finishes, while the sounds of a cycle start at most 16 times each.
+    static constexpr int maxScenePassesWithoutWaiting = 16;
     // A time-advance scene whose target time never comes stops after this many steps.
     static constexpr int maxTimeAdvanceCalls = 31;
 
@@ -174,6 +180,8 @@ private:
         Then then = Then::next;
         // The index to jump to.
         qsizetype target = 0;
+        // The step waited on the scheduler: time has passed, so coming back is no cycle.
+        bool waitedForTime = false;
     };
 
     // The parts of the state the screen watches; notify() emits the signal of each that changed.

@@ -310,16 +310,18 @@ QCoro::Task<EventProvider::SceneStep> EventProvider::executeScene(const TimeAdva
     playSceneAudio(scene.bgm, scene.se, &scene.voice, characterId_);
     if (!callbacks_.timeAdvanceCallback)
         co_return SceneStep{};
+    SceneStep step;
     // A target that the configured cycle of times never reaches stops at the call limit.
     for (int calls = 0;
          calls < maxTimeAdvanceCalls && gameState_->currentTime != scene.advanceToTime; ++calls) {
         callbacks_.timeAdvanceCallback();
         refreshGameState();
+        step.waitedForTime = true;
         co_await scheduler_.sleep(settleAfterCallback);
         if (!isLive(guard))
             co_return SceneStep{};
     }
-    co_return SceneStep{};
+    co_return step;
 }
 
 QCoro::Task<EventProvider::SceneStep> EventProvider::executeScene(const LocationChangeScene& scene)
@@ -327,16 +329,18 @@ QCoro::Task<EventProvider::SceneStep> EventProvider::executeScene(const Location
     const AliveGuard guard = alive_->guard();
     playSceneAudio(scene.bgm, scene.se, &scene.voice, characterId_);
     setCgMode(false);
+    SceneStep step;
     if (callbacks_.locationChangeCallback) {
         callbacks_.locationChangeCallback(scene.location);
         refreshGameState();
+        step.waitedForTime = true;
         co_await scheduler_.sleep(settleAfterCallback);
         if (!isLive(guard))
             co_return SceneStep{};
     }
     setBackground(scene.location);
     notify();
-    co_return SceneStep{};
+    co_return step;
 }
 
 QCoro::Task<EventProvider::SceneStep> EventProvider::executeScene(const UnlockCharacterScene& scene)

@@ -172,6 +172,44 @@ TEST(EventChannel, CancelledListenerHearsNothingMore)
     EXPECT_FALSE(stop.isActive());
 }
 
+TEST(EventChannel, ListenersStartedOrCancelledDuringADeliveryCountFromTheNextEvent)
+{
+    Messenger messenger;
+    const EventChannel channel(messenger, "test/events");
+    QStringList heard;
+    EventSubscription first, second, late;
+    first = channel.listen([&](const QVariantMap& e) {
+        const int n = e.value("n").toInt();
+        heard << QStringLiteral("first %1").arg(n);
+        if (n != 1)
+            return;
+        // Cancels the listener after it, which has not heard this event yet, and itself.
+        second.cancel();
+        first.cancel();
+        late = channel.listen([&](const QVariantMap& later) {
+            heard << QStringLiteral("late %1").arg(later.value("n").toInt());
+        });
+    });
+    second = channel.listen([&](const QVariantMap& e) {
+        heard << QStringLiteral("second %1").arg(e.value("n").toInt());
+    });
+
+    channel.send({{"n", 1}});
+    channel.send({{"n", 2}});
+    drainEvents();
+    EXPECT_EQ(heard, (QStringList{"first 1", "late 2"}));
+
+    // The last listener gone, the channel serves new listeners as before.
+    late.cancel();
+    heard.clear();
+    auto again = channel.listen([&](const QVariantMap& e) {
+        heard << QStringLiteral("again %1").arg(e.value("n").toInt());
+    });
+    channel.send({{"n", 3}});
+    drainEvents();
+    EXPECT_EQ(heard, QStringList{"again 3"});
+}
+
 TEST(EventChannel, EventsFromAnotherThreadArriveOnTheUiThreadInOrder)
 {
     Messenger messenger;

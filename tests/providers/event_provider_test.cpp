@@ -199,6 +199,16 @@ protected:
 
     EventExecutionState state() const { return interpreter->executionState(); }
 
+    // Sound effects that reached the platform, one per player started.
+    qsizetype effectPlays(const QString& source) const
+    {
+        qsizetype plays = 0;
+        for (const test::AudioCall& call : audio.calls())
+            plays += call.playerId.startsWith(QStringLiteral("se_player")) &&
+                     call.text() == QStringLiteral("play(%1)").arg(source);
+        return plays;
+    }
+
     test::ScopedAudioDefaults audioDefaults;
     test::FakePlatform platform;
     test::FakeScheduler scheduler;
@@ -780,6 +790,77 @@ TEST_F(EventProviderTest, AScriptThatJumpsInACycleWithoutWaitingEndsInAnError)
     EXPECT_EQ(state(), EventExecutionState::error);
     EXPECT_TRUE(interpreter->errorMessage().startsWith(QStringLiteral(
         "シーン実行中にエラーが発生しました（シーンインデックス: 1）\nException: ")));
+}
+
+TEST_F(EventProviderTest, ACycleThatPlaysASoundEndsInAnErrorAtOnceAfterAFewPlays)
+{
+    addScript("knocking", R"({"scenes": [
+        {"scene_id": "knock", "type": "image", "se": "assets/se/door.mp3"},
+        {"scene_id": "again", "type": "random", "next_scenes": ["knock"]},
+        {"scene_id": "never", "type": "dialogue", "text_en": "-"}]})");
+    interpreter = std::make_unique<EventProvider>(content, audioService, scheduler);
+    std::optional<std::chrono::milliseconds> cycleStart;
+    QObject::connect(interpreter.get(), &EventProvider::currentSceneChanged, [&] {
+        if (!cycleStart)
+            cycleStart = scheduler.elapsed();
+    });
+    test::watchTask(interpreter->startEvent("mika", event("knocking"), game->gameState(),
+                                            QLocale("en"), Gender::female));
+    // Until the event's music is up and the first scene has run.
+    while (!cycleStart && scheduler.advanceToNextTimer()) {
+    }
+    ASSERT_TRUE(cycleStart);
+    scheduler.advance(std::chrono::milliseconds(100) - (scheduler.elapsed() - *cycleStart));
+
+    EXPECT_EQ(state(), EventExecutionState::error);
+    EXPECT_TRUE(interpreter->errorMessage().startsWith(
+        QStringLiteral("シーン実行中にエラーが発生しました（シーンインデックス: 1）\nException: ")))
+        << interpreter->errorMessage().toStdString();
+    settle();
+    EXPECT_GE(effectPlays("asset:se/door.mp3"), 1);
+    EXPECT_LE(effectPlays("asset:se/door.mp3"), EventProvider::maxScenePassesWithoutWaiting);
+}
+
+TEST_F(EventProviderTest, LoopsThatWaitForThePlayerOrForTimeRunPastThePassLimit)
+{
+    const int laps = 3 * EventProvider::maxScenePassesWithoutWaiting;
+    ASSERT_EQ(stat("affection"), 0);
+    // Each tap goes round once.
+    addScript("chat", R"({"scenes": [
+        {"scene_id": "knock", "type": "image", "se": "assets/se/door.mp3"},
+        {"scene_id": "line", "type": "dialogue", "text_en": "Again?"},
+        {"scene_id": "back", "type": "random", "next_scenes": ["knock"]}]})");
+    // A walk a lap, each one point of affection, until 40, without the player.
+    addScript("walks", R"({"scenes": [
+        {"scene_id": "walk", "type": "location_change", "location": "park",
+         "se": "assets/se/steps.mp3", "stat_changes": {"affection": 1}},
+        {"scene_id": "check", "type": "conditional", "default_next_scene": "walk",
+         "branches": [{"conditions": {"stats": {"affection": {"operator": ">=", "value": 40}}},
+                       "next_scene": "done"}]},
+        {"scene_id": "done", "type": "dialogue", "text_en": "-"}]})");
+    const struct {
+        const char* eventId;
+        int taps;
+        const char* waitsAt;
+        const char* sound;
+        qsizetype plays;
+    } cases[] = {
+        {"chat", laps, "line", "asset:se/door.mp3", laps + 1},
+        {"walks", 0, "done", "asset:se/steps.mp3", 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.eventId);
+        audio.clearCalls();
+        start(c.eventId);
+        for (int tap = 0; tap < c.taps && state() == EventExecutionState::waiting; ++tap) {
+            screen->onTap();
+            settle();
+        }
+        EXPECT_EQ(state(), EventExecutionState::waiting)
+            << interpreter->errorMessage().toStdString();
+        EXPECT_EQ(currentSceneId(), c.waitsAt);
+        EXPECT_EQ(effectPlays(c.sound), c.plays);
+    }
 }
 
 TEST_F(EventProviderTest, AnErrorReportedByTheScreenEndsTheRun)
