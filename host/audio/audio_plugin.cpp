@@ -17,10 +17,10 @@ const QString disposed = QStringLiteral("disposed");
 
 } // namespace
 
-AudioPlugin::AudioPlugin(Messenger& messenger, QString assetFolder)
+AudioPlugin::AudioPlugin(Messenger& messenger, QString assetFolder, AudioPlayerFactory makePlayer)
     : channel_(messenger, QStringLiteral("velmoria/audio")),
       events_(messenger, QStringLiteral("velmoria/audio/events")),
-      assetFolder_(std::move(assetFolder))
+      assetFolder_(std::move(assetFolder)), makePlayer_(std::move(makePlayer))
 {
     channel_.setMethodCallHandler(
         [this](const MethodCall& call, const MethodResult& result) { handle(call, result); });
@@ -79,7 +79,8 @@ void AudioPlugin::handle(const MethodCall& call, const MethodResult& result)
 void AudioPlugin::create(const QString& playerId)
 {
     // A live id gets a new player; the old one goes with everything it was playing.
-    players_[playerId] = std::make_unique<AudioPlayer>(playerId, events_);
+    players_[playerId] = makePlayer_(
+        playerId, [events = events_](QVariantMap event) { events.send(std::move(event)); });
 }
 
 void AudioPlugin::setReleaseMode(AudioPlayer& player, const CallArguments& arguments,

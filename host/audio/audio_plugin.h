@@ -20,8 +20,10 @@ class AudioPlugin : public QObject {
     Q_OBJECT
 
 public:
-    // assetFolder: where asset paths (given without "assets/") are found.
-    AudioPlugin(Messenger& messenger, QString assetFolder);
+    // assetFolder: where asset paths (given without "assets/") are found; makePlayer: how each
+    // player is made.
+    AudioPlugin(Messenger& messenger, QString assetFolder,
+                AudioPlayerFactory makePlayer = &AudioPlayer::make);
     ~AudioPlugin() override;
 
     static void registerWith(const PluginRegistrar& registrar, const QString& assetFolder);
@@ -48,6 +50,7 @@ private:
     MethodChannel channel_;
     EventChannel events_;
     QString assetFolder_;
+    AudioPlayerFactory makePlayer_;
     std::map<QString, std::unique_ptr<AudioPlayer>> players_;
 };
 
