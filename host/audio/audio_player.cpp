@@ -31,8 +31,7 @@ std::optional<ReleaseMode> releaseModeFromName(const QString& name)
     return std::nullopt;
 }
 
-AudioPlayer::AudioPlayer(QString id, EventChannel events)
-    : id_(std::move(id)), events_(std::move(events))
+AudioPlayer::AudioPlayer(QString id, EventSink sink) : id_(std::move(id)), sink_(std::move(sink))
 {
     player_.setAudioOutput(&output_);
     connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &AudioPlayer::onMediaStatusChanged);
@@ -47,6 +46,11 @@ AudioPlayer::~AudioPlayer()
 {
     // Nothing of a player that is going away reaches the application any more.
     player_.disconnect(this);
+}
+
+std::unique_ptr<AudioPlayer> AudioPlayer::make(const QString& id, EventSink sink)
+{
+    return std::make_unique<AudioPlayer>(id, std::move(sink));
 }
 
 PlayerState AudioPlayer::state() const
@@ -217,7 +221,7 @@ void AudioPlayer::send(const QString& event, QVariantMap fields) const
 {
     fields.insert(QStringLiteral("playerId"), id_);
     fields.insert(QStringLiteral("event"), event);
-    events_.send(std::move(fields));
+    sink_(std::move(fields));
 }
 
 } // namespace velmoria

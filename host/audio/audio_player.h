@@ -1,12 +1,13 @@
 #pragma once
 
-#include "engine/event_channel.h"
-
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QObject>
 #include <QUrl>
+#include <QVariantMap>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace velmoria {
@@ -22,15 +23,20 @@ QString playerStateName(PlayerState state);
 std::optional<ReleaseMode> releaseModeFromName(const QString& name);
 
 // One audio player of the application module: a media player with an output of its own. Every
-// change of its state, each completion and each failure of its source is sent on the events
-// channel, tagged with the player's id. Without an audio device the media player still runs, so
-// the states and events stay the same.
+// change of its state, each completion and each failure of its source goes to its event sink,
+// tagged with the player's id. Without an audio device the media player still runs, so the
+// states and events stay the same.
 class AudioPlayer : public QObject {
     Q_OBJECT
 
 public:
-    AudioPlayer(QString id, EventChannel events);
+    using EventSink = std::function<void(QVariantMap event)>;
+
+    AudioPlayer(QString id, EventSink sink);
     ~AudioPlayer() override;
+
+    // The player the plug-in makes unless it is given another way.
+    static std::unique_ptr<AudioPlayer> make(const QString& id, EventSink sink);
 
     const QString& id() const { return id_; }
     PlayerState state() const;
@@ -55,7 +61,7 @@ private:
     void send(const QString& event, QVariantMap fields = {}) const;
 
     QString id_;
-    EventChannel events_;
+    EventSink sink_;
     QAudioOutput output_;
     QMediaPlayer player_; // after output_, so that it goes first
     QUrl source_;
@@ -69,5 +75,9 @@ private:
     PlayerState published_ = PlayerState::stopped;
     bool publishQueued_ = false;
 };
+
+// Makes the player of an id, whose events go to the sink given.
+using AudioPlayerFactory =
+    std::function<std::unique_ptr<AudioPlayer>(const QString& id, AudioPlayer::EventSink sink)>;
 
 } // namespace velmoria

@@ -17,10 +17,10 @@ const QString disposed = QStringLiteral("disposed");
 
 } // namespace
 
-AudioPlugin::AudioPlugin(Messenger& messenger, QString assetFolder)
+AudioPlugin::AudioPlugin(Messenger& messenger, QString assetFolder, AudioPlayerFactory makePlayer)
     : channel_(messenger, QStringLiteral("velmoria/audio")),
       events_(messenger, QStringLiteral("velmoria/audio/events")),
-      assetFolder_(std::move(assetFolder))
+      assetFolder_(std::move(assetFolder)), players_(std::move(makePlayer))
 {
     channel_.setMethodCallHandler(
         [this](const MethodCall& call, const MethodResult& result) { handle(call, result); });
@@ -67,40 +67,56 @@ void AudioPlugin::handle(const MethodCall& call, const MethodResult& result)
             result.success();
             return;
         }
-        const auto player = players_.find(playerId);
-        if (player == players_.end()) {
+        if (!live_.contains(playerId)) {
             result.error(disposed, disposed);
             return;
         }
-        (this->*action->second)(*player->second, arguments, result);
+        (this->*action->second)(playerId, arguments, result);
     });
 }
 
 void AudioPlugin::create(const QString& playerId)
 {
-    // A live id gets a new player; the old one goes with everything it was playing.
-    players_[playerId] = std::make_unique<AudioPlayer>(playerId, events_);
+    const quint64 generation = ++generations_;
+    live_[playerId] = generation;
+    // Called on the players' thread: the event crosses to this one.
+    players_.create(playerId, [this, playerId, generation](QVariantMap event) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, playerId, generation, event = std::move(event)]() mutable {
+                forward(playerId, generation, std::move(event));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void AudioPlugin::setReleaseMode(AudioPlayer& player, const CallArguments& arguments,
+void AudioPlugin::forward(const QString& playerId, quint64 generation, QVariantMap event)
+{
+    const auto live = live_.find(playerId);
+    if (live != live_.end() && live->second == generation)
+        events_.send(std::move(event));
+}
+
+void AudioPlugin::setReleaseMode(const QString& playerId, const CallArguments& arguments,
                                  const MethodResult& result)
 {
     const QString name = arguments.requireString(QStringLiteral("mode"));
     const auto mode = releaseModeFromName(name);
     if (!mode)
         throw InvalidArgument(QStringLiteral("Unknown release mode \"%1\"").arg(name));
-    player.setReleaseMode(*mode);
+    players_.run(playerId, [mode = *mode](AudioPlayer& player) { player.setReleaseMode(mode); });
     result.success();
 }
 
-void AudioPlugin::setVolume(AudioPlayer& player, const CallArguments& arguments,
+void AudioPlugin::setVolume(const QString& playerId, const CallArguments& arguments,
                             const MethodResult& result)
 {
-    player.setVolume(arguments.requireNumber(QStringLiteral("volume")));
+    const double volume = arguments.requireNumber(QStringLiteral("volume"));
+    players_.run(playerId, [volume](AudioPlayer& player) { player.setVolume(volume); });
     result.success();
 }
 
-void AudioPlugin::play(AudioPlayer& player, const CallArguments& arguments,
+void AudioPlugin::play(const QString& playerId, const CallArguments& arguments,
                        const MethodResult& result)
 {
     const auto asset = arguments.optionalString(QStringLiteral("asset"));
@@ -118,47 +134,64 @@ void AudioPlugin::play(AudioPlayer& player, const CallArguments& arguments,
                      QStringLiteral("Audio file not found: %1").arg(path));
         return;
     }
-    player.play(QUrl::fromLocalFile(path));
+    players_.run(playerId, [source = QUrl::fromLocalFile(path)](AudioPlayer& player) {
+        player.play(source);
+    });
     result.success();
 }
 
-void AudioPlugin::pause(AudioPlayer& player, const CallArguments&, const MethodResult& result)
+void AudioPlugin::pause(const QString& playerId, const CallArguments&, const MethodResult& result)
 {
-    player.pause();
+    players_.run(playerId, [](AudioPlayer& player) { player.pause(); });
     result.success();
 }
 
-void AudioPlugin::resume(AudioPlayer& player, const CallArguments&, const MethodResult& result)
+void AudioPlugin::resume(const QString& playerId, const CallArguments&, const MethodResult& result)
 {
-    player.resume();
+    players_.run(playerId, [](AudioPlayer& player) { player.resume(); });
     result.success();
 }
 
-void AudioPlugin::stop(AudioPlayer& player, const CallArguments&, const MethodResult& result)
+void AudioPlugin::stop(const QString& playerId, const CallArguments&, const MethodResult& result)
 {
-    player.stop();
+    players_.run(playerId, [](AudioPlayer& player) { player.stop(); });
     result.success();
 }
 
-void AudioPlugin::seek(AudioPlayer& player, const CallArguments& arguments,
+void AudioPlugin::seek(const QString& playerId, const CallArguments& arguments,
                        const MethodResult& result)
 {
     const double position = arguments.requireNumber(QStringLiteral("positionMs"));
     // Bounded so that the rounding is always defined; no source is anywhere near that long.
-    player.seek(std::llround(std::clamp(position, 0.0, 1e15)));
+    const qint64 positionMs = std::llround(std::clamp(position, 0.0, 1e15));
+    players_.run(playerId, [positionMs](AudioPlayer& player) { player.seek(positionMs); });
     result.success();
 }
 
-void AudioPlugin::dispose(AudioPlayer& player, const CallArguments&, const MethodResult& result)
+void AudioPlugin::dispose(const QString& playerId, const CallArguments&, const MethodResult& result)
 {
-    const QString playerId = player.id();
-    players_.erase(playerId);
+    live_.erase(playerId);
+    players_.dispose(playerId);
     result.success();
 }
 
-void AudioPlugin::getState(AudioPlayer& player, const CallArguments&, const MethodResult& result)
+void AudioPlugin::getState(const QString& playerId, const CallArguments&,
+                           const MethodResult& result)
 {
-    result.success(playerStateName(player.state()));
+    const quint64 ticket = ++tickets_;
+    waiting_.emplace(ticket, result);
+    players_.run(playerId, [this, ticket](AudioPlayer& player) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, state = playerStateName(player.state())] {
+                const auto waiting = waiting_.find(ticket);
+                if (waiting == waiting_.end())
+                    return;
+                waiting->second.success(state);
+                waiting_.erase(waiting);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace velmoria

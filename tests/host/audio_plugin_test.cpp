@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <atomic>
 #include <limits>
 #include <optional>
 
@@ -39,9 +42,10 @@ void writeWav(const QString& path, int milliseconds)
     file.write(samples);
 }
 
-// The plug-in on a messenger of its own, with an asset folder and sound files in a temporary
-// folder. No test needs a sound device: without one the media player runs all the same.
-class AudioPluginTest : public testing::Test {
+// A messenger of its own, with an asset folder and sound files in a temporary folder, and the
+// calls and events of the audio channel on it. No test needs a sound device: without one the
+// media player runs all the same.
+class AudioChannelTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -95,8 +99,13 @@ protected:
     const QString shortSound = folder.filePath("short.wav");
     const QString longSound = folder.filePath("long.wav");
     Messenger messenger;
-    AudioPlugin plugin{messenger, folder.filePath("assets/")};
     EventRecorder events{messenger, QStringLiteral("velmoria/audio/events")};
+};
+
+// The plug-in as the program makes it.
+class AudioPluginTest : public AudioChannelTest {
+protected:
+    AudioPlugin plugin{messenger, folder.filePath("assets/")};
 };
 
 TEST_F(AudioPluginTest, PlaysASoundOnceToItsEndReportingEachState)
@@ -288,6 +297,114 @@ TEST_F(AudioPluginTest, DataThatCannotBeDecodedIsReportedOnceAsAnErrorEvent)
                      [](const QVariantMap& e) { return e.value("event") == "error"; });
     EXPECT_FALSE(error->value("message").toString().isEmpty());
     EXPECT_EQ(eventsOf().last(), "stateChanged:stopped");
+}
+
+// A sound server that does not answer: making a player waits until the test lets it go (or a
+// minute has passed), as Qt Multimedia waits for such a server before it gives up.
+class StalledBackendTest : public AudioChannelTest {
+protected:
+    ~StalledBackendTest() override { letGo(); }
+
+    void letGo()
+    {
+        if (!released.exchange(true))
+            gate.release();
+    }
+
+    // A call sent now, to be awaited later.
+    PendingReply send(const QString& method, QVariantMap arguments = {},
+                      const QString& playerId = QStringLiteral("p"))
+    {
+        arguments.insert(QStringLiteral("playerId"), playerId);
+        return messenger.send(audioChannel, MethodCall{method, arguments});
+    }
+
+    // Before the plug-in: its thread may still be in the factory when the test ends.
+    QSemaphore gate;
+    std::atomic<bool> released{false};
+    std::atomic<int> beingMade{0};
+    AudioPlugin plugin{messenger, folder.filePath("assets/"),
+                       [this](const QString& id, AudioPlayer::EventSink sink) {
+                           ++beingMade;
+                           // Once let go, every player after it passes too.
+                           if (gate.tryAcquire(1, 60000))
+                               gate.release();
+                           --beingMade;
+                           return AudioPlayer::make(id, std::move(sink));
+                       }};
+};
+
+TEST_F(StalledBackendTest, TheUiThreadKeepsAnsweringWhileAPlayerIsBeingMade)
+{
+    audio("create");
+    ASSERT_TRUE(test::waitUntil([&] { return beingMade == 1; }, 60000));
+
+    bool timerFired = false;
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    EXPECT_TRUE(test::waitUntil([&] { return timerFired; }, 60000));
+    // Other players are created, and calls on ids that are not there fail, all meanwhile.
+    EXPECT_FALSE(audio("create", {}, "other").isValid());
+    const auto error = audioError("getState", {}, "never-created");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), "disposed");
+    EXPECT_EQ(beingMade, 1);
+
+    letGo();
+    EXPECT_EQ(state(), "stopped");
+    EXPECT_EQ(state("other"), "stopped");
+}
+
+TEST_F(StalledBackendTest, APlayerWithoutItsOutputYetAnswersCallsAndReportsNothingFalse)
+{
+    audio("create");
+    ASSERT_TRUE(test::waitUntil([&] { return beingMade == 1; }, 60000));
+
+    // Each call answers as the protocol says without waiting for the sound server.
+    EXPECT_FALSE(audio("setReleaseMode", {{"mode", "loop"}}).isValid());
+    EXPECT_FALSE(audio("setVolume", {{"volume", 0.5}}).isValid());
+    EXPECT_FALSE(audio("play", {{"file", longSound}}).isValid());
+    EXPECT_FALSE(audio("pause").isValid());
+    EXPECT_FALSE(audio("resume").isValid());
+    EXPECT_FALSE(audio("seek", {{"positionMs", 1000}}).isValid());
+    const auto missing = audioError("play", {{"asset", "se/missing.wav"}});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code(), "not_found");
+    // Its state is not guessed: the answer waits until the player can tell.
+    PendingReply reply = send("getState");
+    test::runEventsFor(100);
+    EXPECT_FALSE(reply.await_ready());
+    EXPECT_EQ(beingMade, 1);
+    EXPECT_TRUE(events.events().isEmpty());
+
+    letGo();
+    ASSERT_TRUE(test::waitUntil([&] { return reply.await_ready(); }, 60000));
+    EXPECT_EQ(reply.await_resume().toString(), "playing");
+    // What was asked, in order, once it could be done: no error and no end of a looping sound.
+    test::runEventsFor(100);
+    EXPECT_EQ(eventsOf(),
+              (QStringList{"stateChanged:playing", "stateChanged:paused", "stateChanged:playing"}));
+    audio("stop");
+    EXPECT_EQ(state(), "stopped");
+}
+
+TEST_F(StalledBackendTest, NothingOfAPlayerReplacedOrDisposedReachesTheApplication)
+{
+    // Both are gone before their sound server answers; what they did then is never told.
+    audio("create", {}, "replaced");
+    audio("create", {}, "disposed");
+    ASSERT_TRUE(test::waitUntil([&] { return beingMade == 1; }, 60000));
+    for (const QString id : {"replaced", "disposed"})
+        audio("play", {{"file", longSound}}, id);
+    audio("create", {}, "replaced");
+    audio("dispose", {}, "disposed");
+
+    letGo();
+    EXPECT_EQ(state("replaced"), "stopped");
+    test::runEventsFor(200);
+    EXPECT_TRUE(events.events().isEmpty());
+    const auto error = audioError("getState", {}, "disposed");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), "disposed");
 }
 
 } // namespace
