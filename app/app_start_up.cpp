@@ -1,17 +1,17 @@
 #include "app_start_up.h"
 
-#include "constants/audio_constants.h"
+#include "async/run_detached.h"
 #include "engine/engine_host.h"
 #include "l10n/app_localizations.h"
+#include "models/errors.h"
+#include "platform/platform_channels.h"
+#include "platform/window_utils.h"
 #include "screens/start_up_failure.h"
+#include "services/audio_constants.h"
 #include "services/file_service.h"
 #include "services/image_cache.h"
 #include "services/storage_service.h"
 #include "services/system_loader.h"
-#include "utils/async.h"
-#include "utils/platform_channels.h"
-#include "utils/velmoria_exception.h"
-#include "utils/window_utils.h"
 
 #include <QDebug>
 #include <QPointF>

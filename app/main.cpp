@@ -1,13 +1,13 @@
 #include "app_start_up.h"
+#include "async/run_detached.h"
+#include "async/scheduler.h"
 #include "engine/engine_host.h"
-#include "utils/asset_root.h"
-#include "utils/async.h"
-#include "utils/frame_scheduler.h"
-#include "utils/platform_channels.h"
-#include "utils/scheduler.h"
+#include "navigation/frame_scheduler.h"
+#include "platform/asset_root.h"
+#include "platform/platform_channels.h"
+#include "style/theme.h"
 #include "velmoria_app.h"
 #include "widgets/file_image_provider.h"
-#include "widgets/theme.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,16 +1,16 @@
 #include "velmoria_app.h"
 
+#include "async/run_detached.h"
 #include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
+#include "models/errors.h"
+#include "navigation/route_observer.h"
+#include "platform/platform_channels.h"
+#include "platform/window_utils.h"
 #include "screens/home_screen.h"
 #include "services/audio_service.h"
 #include "services/file_service.h"
 #include "services/storage_service.h"
-#include "utils/async.h"
-#include "utils/platform_channels.h"
-#include "utils/route_observer.h"
-#include "utils/velmoria_exception.h"
-#include "utils/window_utils.h"
 
 #include <QGuiApplication>
 #include <QLocale>

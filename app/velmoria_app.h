@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/event_channel.h"
+#include "navigation/click_sound.h"
+#include "navigation/navigator.h"
+#include "navigation/screen_context.h"
 #include "providers/settings_provider.h"
-#include "screens/screen_context.h"
-#include "utils/click_sound.h"
-#include "utils/navigator.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/notice_bar.h"
 

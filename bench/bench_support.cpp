@@ -2,7 +2,7 @@
 
 #include "engine/method_channel.h"
 #include "models/json_reader.h"
-#include "utils/platform_channels.h"
+#include "platform/platform_channels.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,7 @@
 // The interpreter's own cost per scene: a 500-scene script of every common kind run from start
 // to end, with waits that take no time, no sounds and the taps and picks given at once.
 
+#include "async/scheduler.h"
 #include "models/event_script.h"
 #include "models/game_state.h"
 #include "models/json_reader.h"
@@ -8,7 +9,6 @@
 #include "providers/event_provider.h"
 #include "services/audio_content.h"
 #include "services/audio_service.h"
-#include "utils/scheduler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "core/game_coordinator.h"
 #include "core/game_initializer.h"
 #include "core/mod_manager.h"
-#include "utils/asset_root.h"
+#include "platform/asset_root.h"
 
 #include <benchmark/benchmark.h>
 

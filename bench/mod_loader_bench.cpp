@@ -4,11 +4,11 @@
 #include "core/mod_manager.h"
 #include "l10n/app_localizations.h"
 #include "models/json_reader.h"
+#include "platform/asset_root.h"
 #include "services/file_service.h"
 #include "services/mod_loader.h"
 #include "services/mod_validator.h"
 #include "services/system_loader.h"
-#include "utils/asset_root.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 #include "models/event_definition.h"
 #include "models/json_reader.h"
 #include "models/mod_metadata.h"
+#include "platform/asset_root.h"
 #include "services/file_service.h"
 #include "services/mod_validator.h"
-#include "utils/asset_root.h"
 
 #include <benchmark/benchmark.h>
 

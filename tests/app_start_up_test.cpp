@@ -4,10 +4,10 @@
 #include "helpers/fake_platform.h"
 #include "helpers/fake_window_manager.h"
 #include "helpers/qt_printing.h"
+#include "models/errors.h"
+#include "platform/asset_root.h"
+#include "platform/platform_channels.h"
 #include "services/storage_service.h"
-#include "utils/asset_root.h"
-#include "utils/platform_channels.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

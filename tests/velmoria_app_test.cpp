@@ -7,9 +7,9 @@
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
 #include "l10n/app_localizations.h"
+#include "platform/asset_root.h"
 #include "services/audio_service.h"
 #include "services/storage_service.h"
-#include "utils/asset_root.h"
 #include "velmoria_app.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "event_engine.h"
 
 #include "core/priority_order.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,10 +2,10 @@
 
 #include "core/mod_manager.h"
 #include "core/priority_order.h"
+#include "models/errors.h"
+#include "models/location_id.h"
 #include "services/file_service.h"
 #include "services/mod_loader.h"
-#include "utils/location_id.h"
-#include "utils/velmoria_exception.h"
 
 #include <QSet>
 

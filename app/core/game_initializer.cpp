@@ -1,13 +1,16 @@
 #include "game_initializer.h"
 
+#include "async/scheduler.h"
 #include "core/background_manager.h"
 #include "core/character_manager.h"
 #include "core/event_engine.h"
 #include "core/game_coordinator.h"
 #include "core/location_manager.h"
 #include "core/mod_manager.h"
+#include "core/player_text_replacer.h"
 #include "core/save_manager.h"
 #include "l10n/app_localizations.h"
+#include "models/errors.h"
 #include "services/asset_preloader.h"
 #include "services/audio_content.h"
 #include "services/audio_service.h"
@@ -15,10 +18,7 @@
 #include "services/mod_loader.h"
 #include "services/mod_validator.h"
 #include "services/storage_service.h"
-#include "utils/player_text_replacer.h"
-#include "utils/responsive_helper.h"
-#include "utils/scheduler.h"
-#include "utils/velmoria_exception.h"
+#include "style/responsive_helper.h"
 
 #include <QLocale>
 #include <QSet>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "async/completion.h"
 #include "models/enums.h"
 #include "models/game_state.h"
 #include "models/mod_metadata.h"
 #include "models/player_config.h"
 #include "models/ui_config.h"
 #include "services/system_loader.h"
-#include "utils/completion.h"
 
 #include <QList>
 #include <QString>

@@ -1,14 +1,8 @@
 #include "app_localizations.h"
 
-#include "screens/screen_context.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 namespace velmoria {
-
-const AppLocalizations* AppLocalizations::of(const ScreenContext& context)
-{
-    return context.localizations.get();
-}
 
 bool AppLocalizations::isJapanese(const AppLocalizations* table)
 {

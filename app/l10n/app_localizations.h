@@ -7,8 +7,6 @@
 
 namespace velmoria {
 
-struct ScreenContext;
-
 // The interface texts of one language. Holders keep the object they were given (never a copy),
 // so a service keeps its language for its whole life even when the settings change.
 class AppLocalizations {
@@ -18,7 +16,13 @@ public:
     AppLocalizations& operator=(const AppLocalizations&) = delete;
 
     // The table of the screen's current language; null when that language has none.
-    static const AppLocalizations* of(const ScreenContext& context);
+    // A template over the screen's context, which lives on a floor above the texts.
+    template<typename ScreenContext>
+    requires requires(const ScreenContext& context) { context.localizations.get(); }
+    static const AppLocalizations* of(const ScreenContext& context)
+    {
+        return context.localizations.get();
+    }
     // Whether the table is the Japanese one: screens show their Japanese texts exactly then.
     static bool isJapanese(const AppLocalizations* table);
 

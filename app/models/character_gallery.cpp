@@ -1,6 +1,6 @@
 #include "character_gallery.h"
 
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 namespace velmoria {
 

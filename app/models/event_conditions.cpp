@@ -1,6 +1,6 @@
 #include "event_conditions.h"
 
-#include "utils/location_id.h"
+#include "models/location_id.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game_state.h"
 
 #include "models/copy_with.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <chrono>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,21 +17,6 @@ namespace velmoria {
 
 // Keeps the keys in the order of the text and tells 30 from 30.0.
 using Json = nlohmann::ordered_json;
-
-// A JSON text or value that does not have the form a reader expects. The message names the key.
-class FormatException : public std::runtime_error {
-public:
-    explicit FormatException(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
-
-    const QString& message() const { return message_; }
-    QString toString() const { return QStringLiteral("FormatException: ") + message_; }
-
-private:
-    QString message_;
-};
 
 namespace json {
 

@@ -1,12 +1,12 @@
 #include "event_provider.h"
 
-#include "constants/audio_constants.h"
+#include "async/scheduler.h"
 #include "models/enum_info.h"
+#include "models/errors.h"
 #include "models/json_reader.h"
 #include "providers/event_content.h"
+#include "services/audio_constants.h"
 #include "services/audio_service.h"
-#include "utils/scheduler.h"
-#include "utils/velmoria_exception.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "async/run_detached.h"
 #include "models/enums.h"
 #include "models/event_definition.h"
 #include "models/event_script.h"
@@ -7,7 +8,6 @@
 #include "models/ordered_map.h"
 #include "models/scene.h"
 #include "models/scene_kinds.h"
-#include "utils/async.h"
 
 #include <QHash>
 #include <QList>

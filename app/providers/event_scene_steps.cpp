@@ -2,11 +2,11 @@
 
 #include "event_provider.h"
 
-#include "constants/audio_constants.h"
+#include "async/run_detached.h"
+#include "async/scheduler.h"
 #include "models/json_reader.h"
+#include "services/audio_constants.h"
 #include "services/audio_service.h"
-#include "utils/async.h"
-#include "utils/scheduler.h"
 
 #include <QRandomGenerator>
 

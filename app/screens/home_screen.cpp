@@ -1,15 +1,15 @@
 #include "home_screen.h"
 
-#include "constants/audio_constants.h"
+#include "async/run_detached.h"
 #include "core/background_manager.h"
 #include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
+#include "models/errors.h"
+#include "navigation/navigator.h"
 #include "providers/settings_provider.h"
 #include "screens/manufacturer_screen.h"
+#include "services/audio_constants.h"
 #include "services/audio_service.h"
-#include "utils/async.h"
-#include "utils/navigator.h"
-#include "utils/velmoria_exception.h"
 #include "widgets/asset_loading_screen.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "constants/ui_colors.h"
-#include "constants/ui_constants.h"
 #include "models/ui_background.h"
-#include "screens/screen_state.h"
-#include "utils/route_observer.h"
+#include "navigation/route_observer.h"
+#include "navigation/screen_state.h"
+#include "style/ui_colors.h"
+#include "style/ui_constants.h"
 #include "widgets/background_view_data.h"
 #include "widgets/title_logo.h"
 

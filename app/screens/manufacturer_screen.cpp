@@ -1,10 +1,10 @@
 #include "manufacturer_screen.h"
 
+#include "async/run_detached.h"
 #include "models/json_reader.h"
+#include "navigation/navigator.h"
 #include "screens/home_screen.h"
 #include "services/file_service.h"
-#include "utils/async.h"
-#include "utils/navigator.h"
 #include "widgets/black_background_page_route.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/ui_background.h"
-#include "screens/screen_state.h"
+#include "navigation/screen_state.h"
 #include "screens/splash_animation.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/scheduler.h"
+#include "async/scheduler.h"
 
 #include <QEasingCurve>
 

@@ -1,8 +1,8 @@
 #include "start_up_failure.h"
 
 #include "l10n/app_localizations.h"
-#include "utils/platform_channels.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
+#include "platform/platform_channels.h"
 
 namespace velmoria {
 

@@ -1,8 +1,8 @@
 #include "asset_preloader.h"
 
-#include "utils/async.h"
-#include "utils/scheduler.h"
-#include "utils/velmoria_exception.h"
+#include "async/run_detached.h"
+#include "async/scheduler.h"
+#include "models/errors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "audio_player.h"
 
-#include "utils/platform_channels.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
+#include "platform/platform_channels.h"
 
 namespace velmoria {
 

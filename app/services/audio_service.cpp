@@ -1,11 +1,11 @@
 #include "audio_service.h"
 
-#include "constants/audio_constants.h"
+#include "async/scheduler.h"
+#include "models/errors.h"
+#include "services/audio_constants.h"
 #include "services/audio_content.h"
 #include "services/file_service.h"
-#include "utils/mod_path.h"
-#include "utils/scheduler.h"
-#include "utils/velmoria_exception.h"
+#include "services/mod_path.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "async/completion.h"
+#include "async/run_detached.h"
 #include "models/enums.h"
 #include "services/audio_player.h"
-#include "utils/async.h"
-#include "utils/completion.h"
 
 #include <QList>
 #include <QString>

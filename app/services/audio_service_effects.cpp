@@ -1,8 +1,8 @@
 // The sound-effect and voice channels of AudioService.
 #include "audio_service.h"
 
-#include "constants/audio_constants.h"
-#include "utils/scheduler.h"
+#include "async/scheduler.h"
+#include "services/audio_constants.h"
 
 namespace velmoria {
 

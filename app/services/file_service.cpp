@@ -1,8 +1,8 @@
 #include "file_service.h"
 
-#include "utils/asset_root.h"
-#include "utils/platform_channels.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
+#include "platform/asset_root.h"
+#include "platform/platform_channels.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,7 @@
 #include "mod_installer.h"
 
-#include "core/game_initializer.h"
+#include "models/errors.h"
 #include "services/zip_archive.h"
-#include "utils/velmoria_exception.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,8 +93,9 @@ const InstallerTexts& textsFor(const AppLocalizations* localizations)
 
 } // namespace
 
-ModInstaller::ModInstaller(FileService files, std::shared_ptr<const AppLocalizations> localizations)
-    : files_(files), localizations_(std::move(localizations))
+ModInstaller::ModInstaller(FileService files, std::shared_ptr<const AppLocalizations> localizations,
+                           ReloadMods reload)
+    : files_(files), localizations_(std::move(localizations)), reload_(std::move(reload))
 {
 }
 
@@ -273,7 +273,7 @@ QCoro::Task<> ModInstaller::reloadMods() const
 {
     QString failure;
     try {
-        co_await gameInitializer.reloadMods();
+        co_await reload_();
         co_return;
     } catch (...) {
         failure = errorText(std::current_exception());

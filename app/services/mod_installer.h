@@ -27,8 +27,11 @@ class ModInstaller {
 public:
     // A message and a fraction of the way, 0 to 1.
     using ProgressCallback = std::function<void(const QString& message, double fraction)>;
+    // Has the game load every MOD again; its owner hands it over.
+    using ReloadMods = std::function<QCoro::Task<>()>;
 
-    ModInstaller(FileService files, std::shared_ptr<const AppLocalizations> localizations);
+    ModInstaller(FileService files, std::shared_ptr<const AppLocalizations> localizations,
+                 ReloadMods reload);
 
     // Never raises. Nothing on success; a text beginning with the warning prefix when the MOD
     // was installed and loaded but its mod.json has a problem; any other text is a failure.
@@ -60,6 +63,7 @@ private:
 
     FileService files_;
     std::shared_ptr<const AppLocalizations> localizations_;
+    ReloadMods reload_;
 };
 
 } // namespace velmoria

@@ -1,7 +1,7 @@
 #include "mod_loader.h"
 
-#include "utils/mod_path.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
+#include "services/mod_path.h"
 
 #include <QDir>
 #include <QFileInfo>

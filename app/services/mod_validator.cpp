@@ -3,9 +3,9 @@
 // mod_validator_scripts.cpp.
 #include "mod_validator.h"
 
-#include "utils/mod_path.h"
-#include "utils/semantic_version.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
+#include "models/semantic_version.h"
+#include "services/mod_path.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 
 #include "models/enum_info.h"
 #include "models/enums.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "storage_service.h"
 
-#include "utils/async_mutex.h"
-#include "utils/velmoria_exception.h"
+#include "async/async_mutex.h"
+#include "models/errors.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "system_loader.h"
 
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 namespace velmoria {
 

@@ -1,6 +1,6 @@
 #include "custom_dialog.h"
 
-#include "constants/ui_colors.h"
+#include "style/ui_colors.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/completion.h"
+#include "async/completion.h"
 
 #include <QColor>
 #include <QList>

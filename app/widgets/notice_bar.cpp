@@ -1,6 +1,6 @@
 #include "notice_bar.h"
 
-#include "constants/ui_colors.h"
+#include "style/ui_colors.h"
 
 namespace velmoria {
 

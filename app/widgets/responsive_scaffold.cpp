@@ -1,6 +1,6 @@
 #include "responsive_scaffold.h"
 
-#include "utils/responsive_helper.h"
+#include "style/responsive_helper.h"
 
 #include <QDebug>
 #include <QLocale>

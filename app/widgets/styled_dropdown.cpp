@@ -1,6 +1,6 @@
 #include "styled_dropdown.h"
 
-#include "utils/responsive_helper.h"
+#include "style/responsive_helper.h"
 #include "widgets/overlay_host.h"
 
 #include <QVariantMap>

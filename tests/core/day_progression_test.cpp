@@ -1,6 +1,6 @@
 #include "core/engine_fixture.h"
 #include "helpers/qt_printing.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <gtest/gtest.h>
 

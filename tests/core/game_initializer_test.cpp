@@ -7,10 +7,10 @@
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
 #include "l10n/app_localizations.h"
+#include "models/errors.h"
 #include "services/audio_service.h"
 #include "services/storage_service.h"
-#include "utils/responsive_helper.h"
-#include "utils/velmoria_exception.h"
+#include "style/responsive_helper.h"
 
 #include <gtest/gtest.h>
 

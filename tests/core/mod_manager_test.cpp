@@ -6,8 +6,8 @@
 #include "helpers/task_outcome.h"
 #include "l10n/app_localizations.h"
 #include "models/scene_kinds.h"
+#include "platform/asset_root.h"
 #include "services/system_loader.h"
-#include "utils/asset_root.h"
 
 #include <gtest/gtest.h>
 

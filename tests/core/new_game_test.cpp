@@ -1,13 +1,13 @@
 #include "core/engine_fixture.h"
 #include "core/mod_manager.h"
+#include "core/player_text_replacer.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/qt_printing.h"
 #include "l10n/app_localizations.h"
+#include "platform/asset_root.h"
 #include "services/mod_loader.h"
 #include "services/mod_validator.h"
-#include "utils/asset_root.h"
-#include "utils/player_text_replacer.h"
 
 #include <gtest/gtest.h>
 

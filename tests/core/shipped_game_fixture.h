@@ -6,7 +6,7 @@
 #include "helpers/fake_scheduler.h"
 #include "helpers/run_task.h"
 #include "models/game_state.h"
-#include "utils/asset_root.h"
+#include "platform/asset_root.h"
 
 #include <gtest/gtest.h>
 

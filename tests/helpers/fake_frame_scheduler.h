@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/frame_scheduler.h"
+#include "navigation/frame_scheduler.h"
 
 #include <utility>
 #include <vector>

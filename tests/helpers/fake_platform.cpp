@@ -1,7 +1,7 @@
 #include "fake_platform.h"
 
 #include "engine/method_channel.h"
-#include "utils/platform_channels.h"
+#include "platform/platform_channels.h"
 
 namespace velmoria::test {
 

@@ -2,7 +2,7 @@
 
 #include "engine/event_channel.h"
 #include "engine/method_channel.h"
-#include "utils/platform_channels.h"
+#include "platform/platform_channels.h"
 
 namespace velmoria::test {
 

@@ -1,6 +1,6 @@
 #include "helpers/qt_printing.h"
 #include "l10n/app_localizations.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <gtest/gtest.h>
 

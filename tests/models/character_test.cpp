@@ -1,6 +1,6 @@
 #include "helpers/qt_printing.h"
 #include "models/character.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <QFile>
 

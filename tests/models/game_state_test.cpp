@@ -1,6 +1,6 @@
 #include "helpers/qt_printing.h"
+#include "models/errors.h"
 #include "models/game_state.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "helpers/event_screen_rules.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
+#include "models/errors.h"
 #include "providers/event_content.h"
 #include "providers/game_provider.h"
 #include "services/audio_test_fixture.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/qt_printing.h"
+#include "models/errors.h"
 #include "providers/game_provider.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

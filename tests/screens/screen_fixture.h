@@ -5,12 +5,12 @@
 #include "helpers/fake_frame_scheduler.h"
 #include "l10n/app_localizations.h"
 #include "models/json_reader.h"
+#include "navigation/navigator.h"
+#include "navigation/route_observer.h"
+#include "navigation/screen_context.h"
+#include "platform/asset_root.h"
 #include "providers/settings_provider.h"
-#include "screens/screen_context.h"
 #include "services/audio_service.h"
-#include "utils/asset_root.h"
-#include "utils/navigator.h"
-#include "utils/route_observer.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
 #include "l10n/app_localizations.h"
+#include "models/errors.h"
+#include "platform/asset_root.h"
 #include "services/asset_preloader.h"
-#include "utils/asset_root.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "helpers/run_task.h"
+#include "platform/asset_root.h"
 #include "services/audio_test_fixture.h"
-#include "utils/asset_root.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "constants/audio_constants.h"
 #include "helpers/fake_audio_plugin.h"
 #include "helpers/fake_platform.h"
 #include "helpers/fake_scheduler.h"
 #include "helpers/run_task.h"
 #include "helpers/task_outcome.h"
 #include "models/enum_info.h"
+#include "models/errors.h"
 #include "models/ordered_map.h"
+#include "services/audio_constants.h"
 #include "services/audio_content.h"
 #include "services/audio_service.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

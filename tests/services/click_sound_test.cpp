@@ -1,6 +1,6 @@
 #include "helpers/qt_printing.h"
+#include "navigation/click_sound.h"
 #include "services/audio_test_fixture.h"
-#include "utils/click_sound.h"
 
 namespace velmoria {
 namespace {

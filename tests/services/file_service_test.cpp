@@ -1,9 +1,9 @@
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/qt_printing.h"
+#include "models/errors.h"
+#include "platform/asset_root.h"
 #include "services/file_service.h"
-#include "utils/asset_root.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "helpers/qt_printing.h"
+#include "platform/asset_root.h"
 #include "services/image_cache.h"
-#include "utils/asset_root.h"
 
 #include <gtest/gtest.h>
 

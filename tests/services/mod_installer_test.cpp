@@ -1,4 +1,3 @@
-#include "core/game_initializer.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/qt_printing.h"
@@ -86,14 +85,15 @@ using Progress = QList<std::pair<QString, double>>;
 
 class ModInstallerTest : public testing::Test {
 protected:
-    ModInstallerTest()
+    // Counts the reloads instead of starting the game; fails as a game not yet started does
+    // while failReloads is set.
+    QCoro::Task<> reload()
     {
-        gameInitializer.setReloadHook([this]() -> QCoro::Task<> {
-            ++reloads;
-            co_return;
-        });
+        if (failReloads)
+            throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
+        ++reloads;
+        co_return;
     }
-    ~ModInstallerTest() override { gameInitializer.setReloadHook({}); }
 
     QString dlcRoot() const
     {
@@ -111,7 +111,8 @@ protected:
 
     std::optional<QString> install(const QString& path, const char* language = "en")
     {
-        ModInstaller installer(FileService(), lookupAppLocalizations(QLocale(language)));
+        ModInstaller installer(FileService(), lookupAppLocalizations(QLocale(language)),
+                               [this] { return reload(); });
         progress.clear();
         return awaitTask(
             installer.installModFromPackage(path, [this](const QString& message, double fraction) {
@@ -150,6 +151,7 @@ protected:
     test::FakePlatform platform;
     QTemporaryDir packages;
     int reloads = 0;
+    bool failReloads = false;
     Progress progress;
 };
 
@@ -281,7 +283,7 @@ TEST_F(ModInstallerTest, MissingPackageFileFailsToExtract)
 
 TEST_F(ModInstallerTest, ReloadBeforeStartUpFailsAndTakesTheNewFolderAway)
 {
-    gameInitializer.setReloadHook({});
+    failReloads = true;
     const QString path =
         writePackage("pkg.qmx", package("pkg", {{"mod.json", modJson("pkg", "Pkg")}}));
 
@@ -388,7 +390,7 @@ TEST_F(ModInstallerTest, JapaneseLocalisationGivesJapaneseTexts)
 
     EXPECT_EQ(install(writePackage("pkg.qmx", "garbage"), "ja"), "DLCファイルの解凍に失敗しました");
 
-    gameInitializer.setReloadHook({});
+    failReloads = true;
     EXPECT_EQ(install(writePackage("pkg.qmx", package("pkg", {{"mod.json", "{}"}})), "ja"),
               "インストール中にエラーが発生しました: Exception: DLC再読み込みに失敗しました: "
               "Exception: GameInitializer not initialized");

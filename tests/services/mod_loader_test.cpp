@@ -3,11 +3,11 @@
 #include "helpers/mod_folder_writer.h"
 #include "helpers/qt_printing.h"
 #include "l10n/app_localizations.h"
+#include "models/errors.h"
 #include "models/scene_kinds.h"
+#include "platform/asset_root.h"
 #include "services/mod_loader.h"
 #include "services/system_loader.h"
-#include "utils/asset_root.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

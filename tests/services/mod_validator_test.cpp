@@ -3,8 +3,8 @@
 #include "helpers/qt_printing.h"
 #include "models/character.h"
 #include "models/event_definition.h"
+#include "platform/asset_root.h"
 #include "services/mod_validator.h"
-#include "utils/asset_root.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "helpers/fake_platform.h"
 #include "helpers/qt_printing.h"
 #include "helpers/warning_log.h"
+#include "models/errors.h"
 #include "services/storage_service.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

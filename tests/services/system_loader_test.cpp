@@ -1,8 +1,8 @@
 #include "helpers/await_task.h"
 #include "helpers/qt_printing.h"
+#include "models/errors.h"
+#include "platform/asset_root.h"
 #include "services/system_loader.h"
-#include "utils/asset_root.h"
-#include "utils/velmoria_exception.h"
 
 #include <gtest/gtest.h>
 

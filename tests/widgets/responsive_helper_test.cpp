@@ -1,4 +1,4 @@
-#include "utils/responsive_helper.h"
+#include "style/responsive_helper.h"
 
 #include "helpers/qml_harness.h"
 

@@ -2,8 +2,8 @@
 
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
-#include "utils/responsive_helper.h"
-#include "widgets/theme.h"
+#include "style/responsive_helper.h"
+#include "style/theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "utils/navigator.h"
+#include "navigation/navigator.h"
 
-#include "utils/route_observer.h"
+#include "navigation/route_observer.h"
 
 namespace velmoria {
 

@@ -1,6 +1,6 @@
 #include "helpers/qt_printing.h"
 #include "models/json_reader.h"
-#include "utils/semantic_version.h"
+#include "models/semantic_version.h"
 
 #include <gtest/gtest.h>
 

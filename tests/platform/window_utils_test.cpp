@@ -2,7 +2,7 @@
 #include "helpers/fake_platform.h"
 #include "helpers/fake_window_manager.h"
 #include "helpers/qt_printing.h"
-#include "utils/window_utils.h"
+#include "platform/window_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "screens/screen_state.h"
+#include "navigation/screen_state.h"
 
+#include "async/run_detached.h"
 #include "l10n/app_localizations.h"
-#include "utils/async.h"
-#include "utils/click_sound.h"
-#include "utils/frame_scheduler.h"
+#include "navigation/click_sound.h"
+#include "navigation/frame_scheduler.h"
 
 #include <QPointer>
 

@@ -1,5 +1,5 @@
 #include "helpers/qt_printing.h"
-#include "utils/unicode.h"
+#include "models/unicode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui_constants.h"
 
-#include "constants/ui_colors.h"
+#include "style/ui_colors.h"
 
 namespace velmoria {
 

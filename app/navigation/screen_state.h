@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/screen_context.h"
+#include "navigation/screen_context.h"
 
 #include <QObject>
 #include <QUrl>

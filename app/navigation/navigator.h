@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/screen_state.h"
-#include "utils/completion.h"
+#include "async/completion.h"
+#include "navigation/screen_state.h"
 
 #include <QList>
 #include <QObject>

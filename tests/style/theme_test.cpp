@@ -1,9 +1,9 @@
-#include "widgets/theme.h"
+#include "style/theme.h"
 
-#include "constants/ui_constants.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
-#include "utils/asset_root.h"
+#include "platform/asset_root.h"
+#include "style/ui_constants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "theme.h"
 
-#include "utils/asset_root.h"
+#include "platform/asset_root.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,7 +1,6 @@
-#include "velmoria_exception.h"
+#include "errors.h"
 
 #include "engine/platform_exception.h"
-#include "models/json_reader.h"
 
 namespace velmoria {
 

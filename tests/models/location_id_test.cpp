@@ -1,5 +1,5 @@
 #include "helpers/qt_printing.h"
-#include "utils/location_id.h"
+#include "models/location_id.h"
 
 #include <gtest/gtest.h>
 

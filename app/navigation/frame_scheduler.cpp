@@ -1,4 +1,4 @@
-#include "utils/frame_scheduler.h"
+#include "navigation/frame_scheduler.h"
 
 #include <QQuickWindow>
 #include <QTimer>

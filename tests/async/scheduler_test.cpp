@@ -1,8 +1,8 @@
+#include "async/run_detached.h"
 #include "helpers/fake_scheduler.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
-#include "utils/async.h"
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform_channels.h"
 
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <utility>
 

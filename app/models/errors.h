@@ -8,6 +8,21 @@
 
 namespace velmoria {
 
+// A JSON text or value that does not have the form a reader expects. The message names the key.
+class FormatException : public std::runtime_error {
+public:
+    explicit FormatException(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message)
+    {
+    }
+
+    const QString& message() const { return message_; }
+    QString toString() const { return QStringLiteral("FormatException: ") + message_; }
+
+private:
+    QString message_;
+};
+
 // A failure of the game's own making. Where another message embeds it, it reads
 // "Exception: " followed by the message.
 class VelmoriaException : public std::runtime_error {

@@ -2,8 +2,8 @@
 #include "helpers/fake_scheduler.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
-#include "utils/navigator.h"
-#include "utils/route_observer.h"
+#include "navigation/navigator.h"
+#include "navigation/route_observer.h"
 
 #include <QPointer>
 

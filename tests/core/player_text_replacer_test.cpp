@@ -1,5 +1,5 @@
+#include "core/player_text_replacer.h"
 #include "helpers/qt_printing.h"
-#include "utils/player_text_replacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "async.h"
+#include "run_detached.h"
 
-#include "utils/velmoria_exception.h"
+#include "models/errors.h"
 
 #include <QDebug>
 

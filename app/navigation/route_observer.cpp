@@ -1,4 +1,4 @@
-#include "utils/route_observer.h"
+#include "navigation/route_observer.h"
 
 namespace velmoria {
 

@@ -1,8 +1,8 @@
 #include "window_utils.h"
 
+#include "models/errors.h"
 #include "models/game_config.h"
-#include "utils/platform_channels.h"
-#include "utils/velmoria_exception.h"
+#include "platform/platform_channels.h"
 
 #include <QVariantList>
 #include <QVariantMap>
