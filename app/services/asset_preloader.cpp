@@ -1,5 +1,6 @@
 #include "asset_preloader.h"
 
+#include "async/completion.h"
 #include "async/run_detached.h"
 #include "async/scheduler.h"
 #include "models/errors.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <coroutine>
 #include <exception>
 #include <vector>
 
@@ -87,32 +87,9 @@ QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
         std::rethrow_exception(firstFailure);
 }
 
-// A read racing its time limit: whichever ends first settles it.
-struct ReadRace {
-    std::optional<bool> finishedInTime;
-    std::coroutine_handle<> waiter;
-
-    void settle(bool finished)
-    {
-        if (finishedInTime)
-            return;
-        finishedInTime = finished;
-        if (waiter)
-            std::exchange(waiter, nullptr).resume();
-    }
-};
-
-// Holds a plain pointer: the awaiting frame keeps the race alive, and an awaiter with a
-// non-trivial destructor trips a double destruction in GCC 12's co_await.
-struct ReadRaceAwaiter {
-    ReadRace* race;
-
-    bool await_ready() const noexcept { return race->finishedInTime.has_value(); }
-    void await_suspend(std::coroutine_handle<> waiter) { race->waiter = waiter; }
-    bool await_resume() const noexcept { return *race->finishedInTime; }
-};
-
-QCoro::Task<> settleWhenRead(QCoro::Task<> read, std::shared_ptr<ReadRace> race)
+// Settles the race with whether the read finished; the time limit settles it with false, and
+// only the first to settle counts.
+QCoro::Task<> settleWhenRead(QCoro::Task<> read, Completion<bool> finishedInTime)
 {
     bool finished = false;
     try {
@@ -120,19 +97,8 @@ QCoro::Task<> settleWhenRead(QCoro::Task<> read, std::shared_ptr<ReadRace> race)
         finished = true;
     } catch (...) {
     }
-    race->settle(finished);
+    finishedInTime.complete(finished);
 }
-
-struct NextTurnAwaiter {
-    Scheduler& scheduler;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter)
-    {
-        scheduler.post([waiter] { waiter.resume(); });
-    }
-    void await_resume() const noexcept {}
-};
 
 // Japanese for the Japanese localisation object, English for any other.
 const ProgressTexts& textsFor(const AppLocalizations* localizations)
@@ -367,12 +333,13 @@ QCoro::Task<> AssetPreloader::warmFont(QString path, ItemDone done)
 
 QCoro::Task<bool> AssetPreloader::readWithinLimit(QString filePath)
 {
-    auto race = std::make_shared<ReadRace>();
+    const Completion<bool> finishedInTime;
     const ScheduledCall limit =
-        scheduler_.singleShot(audioReadLimit, [race] { race->settle(false); });
+        scheduler_.singleShot(audioReadLimit, [finishedInTime] { finishedInTime.complete(false); });
     // Runs on by itself; a read that loses the race settles nothing.
-    runDetached(settleWhenRead(readFile_(filePath), race), QStringLiteral("Reading ") + filePath);
-    const bool finished = co_await ReadRaceAwaiter{race.get()};
+    runDetached(settleWhenRead(readFile_(filePath), finishedInTime),
+                QStringLiteral("Reading ") + filePath);
+    const bool finished = co_await finishedInTime;
     limit.cancel();
     co_return finished;
 }
@@ -393,7 +360,9 @@ QCoro::Task<> AssetPreloader::readInChunks(QString filePath) const
 
 QCoro::Task<> AssetPreloader::nextTurn() const
 {
-    co_await NextTurnAwaiter{scheduler_};
+    const Completion<bool> turn;
+    scheduler_.post([turn] { turn.complete(true); });
+    co_await turn;
 }
 
 FileImagePtr AssetPreloader::getFileImage(const QString& path)

@@ -10,7 +10,6 @@
 #include <QDir>
 
 #include <cmath>
-#include <coroutine>
 
 namespace velmoria {
 
@@ -27,33 +26,6 @@ constexpr int bgmFadeIntervals = 20;
 constexpr auto settleAfterCreate = 50ms;
 constexpr auto pauseBetweenTracks = 150ms;
 constexpr auto bufferingTimeout = 5s;
-
-// Resumes its waiter once, on the first of its triggers that fires; a trigger that fires before
-// the wait begins makes the wait end at once.
-class FirstOf {
-public:
-    std::function<void()> trigger() const
-    {
-        return [state = state_] {
-            if (state->fired)
-                return;
-            state->fired = true;
-            if (const auto waiter = std::exchange(state->waiter, {}))
-                waiter.resume();
-        };
-    }
-
-    bool await_ready() const noexcept { return state_->fired; }
-    void await_suspend(std::coroutine_handle<> waiter) noexcept { state_->waiter = waiter; }
-    void await_resume() const noexcept {}
-
-private:
-    struct State {
-        bool fired = false;
-        std::coroutine_handle<> waiter;
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 QCoro::Task<> ignoringFailure(QCoro::Task<> task)
 {
@@ -537,19 +509,20 @@ QCoro::Task<> AudioService::waitForBgmBuffering()
     if (!player)
         co_return;
     try {
-        FirstOf started;
+        // Playing, the timeout or a dispose, whichever comes first, ends the wait.
+        const Completion<bool> ended;
+        const auto end = [ended] { ended.complete(true); };
         // Listening before asking, so that a start between the answer and the wait is not lost.
-        EventSubscription stateChanges =
-            player->onStateChanged([started = started.trigger()](AudioPlayerState state) {
-                if (state == AudioPlayerState::playing)
-                    started();
-            });
+        EventSubscription stateChanges = player->onStateChanged([end](AudioPlayerState state) {
+            if (state == AudioPlayerState::playing)
+                end();
+        });
         if (co_await player->getState() == AudioPlayerState::playing || !guard || disposed_)
             co_return;
-        const ScheduledCall timeout = scheduler_.singleShot(bufferingTimeout, started.trigger());
+        const ScheduledCall timeout = scheduler_.singleShot(bufferingTimeout, end);
         // A dispose ends the wait rather than sit out the timeout.
-        endBufferingWait_ = started.trigger();
-        co_await started;
+        endBufferingWait_ = end;
+        co_await ended;
         timeout.cancel();
         stateChanges.cancel();
         if (guard)
