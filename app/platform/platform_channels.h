@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/channel_names.h"
 #include "engine/event_channel.h"
 #include "engine/method_channel.h"
 
@@ -24,16 +25,5 @@ QCoro::Task<QVariant> callWindowManager(QString method, QVariantMap arguments = 
 // The arguments of a call that takes one. Built outside the coroutines: g++ 12 cannot place
 // string literals of braced lists in a frame.
 QVariantMap methodArgument(const QString& name, const QVariant& value);
-
-// Channel names shared with the host's plug-ins.
-namespace channels {
-inline const QString audio = QStringLiteral("velmoria/audio");
-inline const QString audioEvents = QStringLiteral("velmoria/audio/events");
-inline const QString fileSelector = QStringLiteral("velmoria/file_selector");
-inline const QString paths = QStringLiteral("velmoria/paths");
-inline const QString screen = QStringLiteral("velmoria/screen");
-inline const QString windowManager = QStringLiteral("velmoria/window_manager");
-inline const QString windowManagerEvents = QStringLiteral("velmoria/window_manager/events");
-} // namespace channels
 
 } // namespace velmoria

@@ -1,5 +1,6 @@
 #include "audio_plugin.h"
 
+#include "engine/channel_names.h"
 #include "engine/plugin_registry.h"
 #include "host/call_arguments.h"
 
@@ -18,8 +19,7 @@ const QString disposed = QStringLiteral("disposed");
 } // namespace
 
 AudioPlugin::AudioPlugin(Messenger& messenger, QString assetFolder, AudioPlayerFactory makePlayer)
-    : channel_(messenger, QStringLiteral("velmoria/audio")),
-      events_(messenger, QStringLiteral("velmoria/audio/events")),
+    : channel_(messenger, channels::audio), events_(messenger, channels::audioEvents),
       assetFolder_(std::move(assetFolder)), players_(std::move(makePlayer))
 {
     channel_.setMethodCallHandler(

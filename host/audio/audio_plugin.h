@@ -13,7 +13,7 @@ class CallArguments;
 class PluginRegistrar;
 
 // Any number of audio players, each known by the id the application gives it. Calls arrive on
-// "velmoria/audio", events leave on "velmoria/audio/events". A call on an id that was never
+// channels::audio, events leave on channels::audioEvents. A call on an id that was never
 // created or has been disposed fails with "disposed", which the application reads as a player
 // the platform has released.
 //

@@ -1,5 +1,6 @@
 #include "file_selector_plugin.h"
 
+#include "engine/channel_names.h"
 #include "engine/plugin_registry.h"
 #include "host/call_arguments.h"
 
@@ -39,7 +40,7 @@ QString nameFilter(const QStringList& extensions, const QString& label)
 
 FileSelectorPlugin::FileSelectorPlugin(Messenger& messenger, QWindow* mainWindow,
                                        FileDialogFactory makeDialog)
-    : channel_(messenger, QStringLiteral("velmoria/file_selector")), mainWindow_(mainWindow),
+    : channel_(messenger, channels::fileSelector), mainWindow_(mainWindow),
       makeDialog_(std::move(makeDialog))
 {
     channel_.setMethodCallHandler(

@@ -17,7 +17,7 @@ class PluginRegistrar;
 // tests hand in a factory whose dialogs they answer themselves.
 using FileDialogFactory = std::function<QFileDialog*()>;
 
-// The open-file dialog on "velmoria/file_selector": one existing file, filtered by extension,
+// The open-file dialog on channels::fileSelector: one existing file, filtered by extension,
 // answered with its absolute path or with null when the user cancels. The dialog is opened
 // window-modal over the main window and answered from its signals, without a nested event loop.
 class FileSelectorPlugin : public QObject {

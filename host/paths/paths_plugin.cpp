@@ -1,13 +1,13 @@
 #include "paths_plugin.h"
 
+#include "engine/channel_names.h"
 #include "engine/plugin_registry.h"
 
 #include <QDir>
 
 namespace velmoria {
 
-PathsPlugin::PathsPlugin(Messenger& messenger)
-    : channel_(messenger, QStringLiteral("velmoria/paths"))
+PathsPlugin::PathsPlugin(Messenger& messenger) : channel_(messenger, channels::paths)
 {
     channel_.setMethodCallHandler(
         [this](const MethodCall& call, const MethodResult& result) { handle(call, result); });

@@ -8,7 +8,7 @@ namespace velmoria {
 
 class PluginRegistrar;
 
-// The platform folders on "velmoria/paths": the user's documents folder and the program's own
+// The platform folders on channels::paths: the user's documents folder and the program's own
 // data folder. Each answer is an absolute path to a folder that exists, created when missing.
 // The program's folder follows the organisation and application names the host sets.
 class PathsPlugin : public QObject {

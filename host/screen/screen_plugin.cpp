@@ -1,5 +1,6 @@
 #include "screen_plugin.h"
 
+#include "engine/channel_names.h"
 #include "engine/plugin_registry.h"
 
 #include <QGuiApplication>
@@ -25,8 +26,7 @@ QVariantMap displayOf(const QScreen* screen)
 
 } // namespace
 
-ScreenPlugin::ScreenPlugin(Messenger& messenger)
-    : channel_(messenger, QStringLiteral("velmoria/screen"))
+ScreenPlugin::ScreenPlugin(Messenger& messenger) : channel_(messenger, channels::screen)
 {
     channel_.setMethodCallHandler(
         [this](const MethodCall& call, const MethodResult& result) { handle(call, result); });

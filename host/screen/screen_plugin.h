@@ -6,7 +6,7 @@ namespace velmoria {
 
 class PluginRegistrar;
 
-// The displays on "velmoria/screen": the primary one and all of them, each as its available
+// The displays on channels::screen: the primary one and all of them, each as its available
 // area (the desktop without panels and docks) in the window manager's coordinates.
 class ScreenPlugin : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "window_manager_plugin.h"
 
+#include "engine/channel_names.h"
 #include "engine/plugin_registry.h"
 #include "host/call_arguments.h"
 
@@ -24,8 +25,8 @@ int pixels(double value)
 
 WindowManagerPlugin::WindowManagerPlugin(Messenger& messenger, QWindow& window,
                                          std::chrono::milliseconds settleDelay)
-    : channel_(messenger, QStringLiteral("velmoria/window_manager")),
-      events_(messenger, QStringLiteral("velmoria/window_manager/events")), window_(&window),
+    : channel_(messenger, channels::windowManager),
+      events_(messenger, channels::windowManagerEvents), window_(&window),
       aspectRatio_(window, settleDelay)
 {
     window.installEventFilter(this);

@@ -14,11 +14,11 @@ namespace velmoria {
 class CallArguments;
 class PluginRegistrar;
 
-// The main window on "velmoria/window_manager": its options before the first show, showing and
+// The main window on channels::windowManager: its options before the first show, showing and
 // focusing it, its title, the position of its outer frame, its size, a held aspect ratio and
 // the interception of the close button. The window is shown only when the application asks.
 // While close is prevented a close request leaves the window open and is reported as the event
-// {event: close} on "velmoria/window_manager/events"; destroy closes it regardless.
+// {event: close} on channels::windowManagerEvents; destroy closes it regardless.
 class WindowManagerPlugin : public QObject {
     Q_OBJECT
 
