@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace velmoria {
+namespace velmoria::host {
 
 QString playerStateName(PlayerState state)
 {
@@ -224,4 +224,4 @@ void AudioPlayer::send(const QString& event, QVariantMap fields) const
     sink_(std::move(fields));
 }
 
-} // namespace velmoria
+} // namespace velmoria::host

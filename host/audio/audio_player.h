@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-namespace velmoria {
+namespace velmoria::host {
 
 // What the application module sees of a player.
 enum class PlayerState { stopped, playing, paused, completed };
@@ -80,4 +80,4 @@ private:
 using AudioPlayerFactory =
     std::function<std::unique_ptr<AudioPlayer>(const QString& id, AudioPlayer::EventSink sink)>;
 
-} // namespace velmoria
+} // namespace velmoria::host

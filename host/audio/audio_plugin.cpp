@@ -18,7 +18,8 @@ const QString disposed = QStringLiteral("disposed");
 
 } // namespace
 
-AudioPlugin::AudioPlugin(Messenger& messenger, QString assetFolder, AudioPlayerFactory makePlayer)
+AudioPlugin::AudioPlugin(Messenger& messenger, QString assetFolder,
+                         host::AudioPlayerFactory makePlayer)
     : channel_(messenger, channels::audio), events_(messenger, channels::audioEvents),
       assetFolder_(std::move(assetFolder)), players_(std::move(makePlayer))
 {
@@ -101,10 +102,11 @@ void AudioPlugin::setReleaseMode(const QString& playerId, const CallArguments& a
                                  const MethodResult& result)
 {
     const QString name = arguments.requireString(QStringLiteral("mode"));
-    const auto mode = releaseModeFromName(name);
+    const auto mode = host::releaseModeFromName(name);
     if (!mode)
         throw InvalidArgument(QStringLiteral("Unknown release mode \"%1\"").arg(name));
-    players_.run(playerId, [mode = *mode](AudioPlayer& player) { player.setReleaseMode(mode); });
+    players_.run(playerId,
+                 [mode = *mode](host::AudioPlayer& player) { player.setReleaseMode(mode); });
     result.success();
 }
 
@@ -112,7 +114,7 @@ void AudioPlugin::setVolume(const QString& playerId, const CallArguments& argume
                             const MethodResult& result)
 {
     const double volume = arguments.requireNumber(QStringLiteral("volume"));
-    players_.run(playerId, [volume](AudioPlayer& player) { player.setVolume(volume); });
+    players_.run(playerId, [volume](host::AudioPlayer& player) { player.setVolume(volume); });
     result.success();
 }
 
@@ -134,7 +136,7 @@ void AudioPlugin::play(const QString& playerId, const CallArguments& arguments,
                      QStringLiteral("Audio file not found: %1").arg(path));
         return;
     }
-    players_.run(playerId, [source = QUrl::fromLocalFile(path)](AudioPlayer& player) {
+    players_.run(playerId, [source = QUrl::fromLocalFile(path)](host::AudioPlayer& player) {
         player.play(source);
     });
     result.success();
@@ -142,19 +144,19 @@ void AudioPlugin::play(const QString& playerId, const CallArguments& arguments,
 
 void AudioPlugin::pause(const QString& playerId, const CallArguments&, const MethodResult& result)
 {
-    players_.run(playerId, [](AudioPlayer& player) { player.pause(); });
+    players_.run(playerId, [](host::AudioPlayer& player) { player.pause(); });
     result.success();
 }
 
 void AudioPlugin::resume(const QString& playerId, const CallArguments&, const MethodResult& result)
 {
-    players_.run(playerId, [](AudioPlayer& player) { player.resume(); });
+    players_.run(playerId, [](host::AudioPlayer& player) { player.resume(); });
     result.success();
 }
 
 void AudioPlugin::stop(const QString& playerId, const CallArguments&, const MethodResult& result)
 {
-    players_.run(playerId, [](AudioPlayer& player) { player.stop(); });
+    players_.run(playerId, [](host::AudioPlayer& player) { player.stop(); });
     result.success();
 }
 
@@ -164,7 +166,7 @@ void AudioPlugin::seek(const QString& playerId, const CallArguments& arguments,
     const double position = arguments.requireNumber(QStringLiteral("positionMs"));
     // Bounded so that the rounding is always defined; no source is anywhere near that long.
     const qint64 positionMs = std::llround(std::clamp(position, 0.0, 1e15));
-    players_.run(playerId, [positionMs](AudioPlayer& player) { player.seek(positionMs); });
+    players_.run(playerId, [positionMs](host::AudioPlayer& player) { player.seek(positionMs); });
     result.success();
 }
 
@@ -180,10 +182,10 @@ void AudioPlugin::getState(const QString& playerId, const CallArguments&,
 {
     const quint64 ticket = ++tickets_;
     waiting_.emplace(ticket, result);
-    players_.run(playerId, [this, ticket](AudioPlayer& player) {
+    players_.run(playerId, [this, ticket](host::AudioPlayer& player) {
         QMetaObject::invokeMethod(
             this,
-            [this, ticket, state = playerStateName(player.state())] {
+            [this, ticket, state = host::playerStateName(player.state())] {
                 const auto waiting = waiting_.find(ticket);
                 if (waiting == waiting_.end())
                     return;

@@ -29,7 +29,7 @@ public:
     // assetFolder: where asset paths (given without "assets/") are found; makePlayer: how each
     // player is made, on the players' thread.
     AudioPlugin(Messenger& messenger, QString assetFolder,
-                AudioPlayerFactory makePlayer = &AudioPlayer::make);
+                host::AudioPlayerFactory makePlayer = &host::AudioPlayer::make);
     ~AudioPlugin() override;
 
     static void registerWith(const PluginRegistrar& registrar, const QString& assetFolder);
@@ -70,7 +70,7 @@ private:
     // getState calls waiting for the players' thread; MethodResults stay on this thread.
     std::map<quint64, MethodResult> waiting_;
     quint64 tickets_ = 0;
-    PlayerThread players_; // last: its thread ends before the rest goes
+    host::PlayerThread players_; // last: its thread ends before the rest goes
 };
 
 } // namespace velmoria

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-namespace velmoria {
+namespace velmoria::host {
 
 // Touched only on the players' thread.
 class PlayerThread::Players : public QObject {
@@ -71,4 +71,4 @@ void PlayerThread::run(const QString& playerId, std::function<void(AudioPlayer&)
         Qt::QueuedConnection);
 }
 
-} // namespace velmoria
+} // namespace velmoria::host

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace velmoria {
+namespace velmoria::host {
 
 // The audio players on a thread of their own, where they are made, driven and freed. Qt
 // Multimedia may wait seconds for a sound server (until it gives up on one that is missing or
@@ -35,4 +35,4 @@ private:
     Players* players_; // lives on thread_, which deletes it when it ends
 };
 
-} // namespace velmoria
+} // namespace velmoria::host

@@ -324,13 +324,13 @@ protected:
     std::atomic<bool> released{false};
     std::atomic<int> beingMade{0};
     AudioPlugin plugin{messenger, folder.filePath("assets/"),
-                       [this](const QString& id, AudioPlayer::EventSink sink) {
+                       [this](const QString& id, host::AudioPlayer::EventSink sink) {
                            ++beingMade;
                            // Once let go, every player after it passes too.
                            if (gate.tryAcquire(1, 60000))
                                gate.release();
                            --beingMade;
-                           return AudioPlayer::make(id, std::move(sink));
+                           return host::AudioPlayer::make(id, std::move(sink));
                        }};
 };
 
