@@ -11,7 +11,7 @@ Rectangle {
     required property QtObject dialogs
     required property QtObject notices
 
-    color: "black"
+    color: UiColors.windowBackground
 
     BlackBackgroundPageTransitions {
         id: fade

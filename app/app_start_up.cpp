@@ -12,6 +12,7 @@
 #include "services/image_cache.h"
 #include "services/storage_service.h"
 #include "services/system_loader.h"
+#include "style/ui_colors.h"
 
 #include <QDebug>
 #include <QPointF>
@@ -32,7 +33,6 @@ static_assert(ImageCache::defaultMaximumBytes == 1073741824);
 static_assert(ImageCache::defaultMaximumCount == 5000);
 
 constexpr double aspectRatio = 16.0 / 9.0;
-constexpr qint64 backgroundColor = 0xFF000000;
 
 QVariantMap positionArguments(const QPointF& position)
 {
@@ -48,7 +48,7 @@ QVariantMap windowOptions(const GameConfig& config, const AppSettings& settings,
         {QStringLiteral("center"), center},
         {QStringLiteral("minWidth"), config.defaultWindowSize.width},
         {QStringLiteral("minHeight"), config.defaultWindowSize.height},
-        {QStringLiteral("backgroundColor"), backgroundColor},
+        {QStringLiteral("backgroundColor"), qint64(UiColors::windowBackground().rgba())},
         {QStringLiteral("skipTaskbar"), false},
         {QStringLiteral("title"), WindowUtils::windowTitle(config, settings.language)},
         {QStringLiteral("titleBarStyle"), QStringLiteral("normal")},

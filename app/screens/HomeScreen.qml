@@ -9,7 +9,7 @@ Rectangle {
 
     property HomeScreenState state
 
-    color: "black"
+    color: UiColors.screenBackground
 
     Loader {
         anchors.fill: parent

@@ -8,7 +8,7 @@ Rectangle {
 
     property ManufacturerScreenState state
 
-    color: screen.state.loading ? "black" : screen.state.backgroundColor
+    color: screen.state.loading ? UiColors.screenBackground : screen.state.backgroundColor
 
     ResponsiveScaffold {
         anchors.fill: parent
@@ -45,7 +45,7 @@ Rectangle {
                 objectName: "makerLogoPlaceholder"
                 visible: screen.state.logoImage === "" || image.status === Image.Error
                 text: screen.state.placeholderText
-                color: "black"
+                color: UiColors.makerPlaceholderText
                 font.family: Theme.fontFamily
                 font.pixelSize: 48
                 font.weight: Font.Bold

@@ -7,7 +7,7 @@ Rectangle {
 
     required property HomeScreenState home
 
-    color: Theme.screenBackground
+    color: UiColors.screenBackground
 
     Column {
         anchors.centerIn: parent
@@ -18,7 +18,7 @@ Rectangle {
             objectName: "startUpErrorIcon"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "error_outline"
-            color: "#EF5350"
+            color: UiColors.startUpErrorIcon
             font.family: "Material Icons"
             font.pixelSize: 64
         }
@@ -27,7 +27,7 @@ Rectangle {
             objectName: "startUpErrorText"
             width: parent.width
             text: view.home.errorText
-            color: Theme.onSurface
+            color: UiColors.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 16
             horizontalAlignment: Text.AlignHCenter

@@ -9,7 +9,7 @@ Rectangle {
     required property StartUpFailureState failure
 
     objectName: "startUpFailure"
-    color: Theme.screenBackground
+    color: UiColors.screenBackground
 
     Column {
         anchors.centerIn: parent
@@ -19,7 +19,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "error_outline"
-            color: Theme.error
+            color: UiColors.error
             font.family: "Material Icons"
             font.pixelSize: 64
         }
@@ -28,7 +28,7 @@ Rectangle {
             objectName: "startUpFailureHeadline"
             width: parent.width
             text: view.failure.headline
-            color: Theme.onSurface
+            color: UiColors.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 24
             font.weight: Font.Bold
@@ -40,7 +40,7 @@ Rectangle {
             objectName: "startUpFailureError"
             width: parent.width
             text: view.failure.errorText
-            color: Theme.onSurface
+            color: UiColors.onSurface
             font.family: Theme.fontFamily
             font.pixelSize: 16
             horizontalAlignment: Text.AlignHCenter
@@ -52,7 +52,7 @@ Rectangle {
             width: parent.width
             visible: text !== ""
             text: view.failure.folderText
-            color: Theme.onSurfaceVariant
+            color: UiColors.onSurfaceVariant
             font.family: Theme.fontFamily
             font.pixelSize: 16
             horizontalAlignment: Text.AlignHCenter

@@ -8,7 +8,7 @@ Rectangle {
 
     required property HomeScreenState home
 
-    color: "black"
+    color: UiColors.screenBackground
 
     Column {
         anchors.centerIn: parent

@@ -195,8 +195,8 @@ TextStyle HomeScreenState::headlineStyle()
     TextStyle style;
     style.size = 32.0;
     style.weight = 700;
-    style.color = Qt::white;
-    style.shadowColor = QColor::fromRgba(0x8A000000);
+    style.color = UiColors::brightText();
+    style.shadowColor = UiColors::headlineShadow();
     style.shadowOffset = QPointF(2.0, 2.0);
     style.shadowBlur = 4.0;
     return style;
@@ -206,8 +206,8 @@ TextStyle HomeScreenState::progressLabelStyle()
 {
     TextStyle style;
     style.size = 20.0;
-    style.color = QColor::fromRgba(0xB3FFFFFF);
-    style.shadowColor = QColor::fromRgba(0x8A000000);
+    style.color = UiColors::dimmedText();
+    style.shadowColor = UiColors::headlineShadow();
     style.shadowOffset = QPointF(1.0, 1.0);
     style.shadowBlur = 2.0;
     return style;
@@ -314,8 +314,8 @@ TextStyle HomeScreenState::versionStyle()
 {
     TextStyle style;
     style.size = 16.0;
-    style.color = Qt::white;
-    style.shadowColor = Qt::black;
+    style.color = UiColors::brightText();
+    style.shadowColor = UiColors::versionTextShadow();
     style.shadowOffset = QPointF(1.0, 1.0);
     style.shadowBlur = 5.0;
     return style;

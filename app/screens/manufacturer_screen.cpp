@@ -5,6 +5,7 @@
 #include "navigation/navigator.h"
 #include "screens/home_screen.h"
 #include "services/file_service.h"
+#include "style/ui_colors.h"
 #include "widgets/black_background_page_route.h"
 
 #include <QPointer>
@@ -96,10 +97,10 @@ double ManufacturerScreenState::logoScale() const
 QColor ManufacturerScreenState::calculateBackgroundColor(double t)
 {
     if (t <= 0.2)
-        return blend(Qt::black, Qt::white, t / 0.2);
+        return blend(UiColors::makerSplashDark(), UiColors::makerSplashLight(), t / 0.2);
     if (t <= 0.8)
-        return Qt::white;
-    return blend(Qt::white, Qt::black, (t - 0.8) / 0.2);
+        return UiColors::makerSplashLight();
+    return blend(UiColors::makerSplashLight(), UiColors::makerSplashDark(), (t - 0.8) / 0.2);
 }
 
 double ManufacturerScreenState::calculateLogoOpacity(double t)

@@ -1,6 +1,7 @@
 #include "theme.h"
 
 #include "platform/asset_root.h"
+#include "style/ui_colors.h"
 
 #include <QDebug>
 #include <QDir>
@@ -55,12 +56,12 @@ QString Theme::initialize()
 
 QColor Theme::splashColorAt(QQuickItem* item)
 {
-    return isInsideInkFreeFrame(item) ? QColor(Qt::transparent) : splashColor();
+    return isInsideInkFreeFrame(item) ? QColor(Qt::transparent) : UiColors::splashColor();
 }
 
 QColor Theme::highlightColorAt(QQuickItem* item)
 {
-    return isInsideInkFreeFrame(item) ? QColor(Qt::transparent) : highlightColor();
+    return isInsideInkFreeFrame(item) ? QColor(Qt::transparent) : UiColors::highlightColor();
 }
 
 bool Theme::isInsideInkFreeFrame(const QQuickItem* item)

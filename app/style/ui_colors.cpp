@@ -4,16 +4,13 @@ namespace velmoria {
 
 namespace {
 
-// Black at alpha 0.87: the shadow under every text style.
-constexpr QRgb textShadow = 0xDD000000;
-
-TextStyle shadowedStyle(double size, int weight, QRgb color, double blur)
+TextStyle shadowedStyle(double size, int weight, const QColor& color, double blur)
 {
     TextStyle style;
     style.size = size;
     style.weight = weight;
-    style.color = QColor::fromRgba(color);
-    style.shadowColor = QColor::fromRgba(textShadow);
+    style.color = color;
+    style.shadowColor = UiColors::textShadow();
     style.shadowOffset = QPointF(1.0, 1.0);
     style.shadowBlur = blur;
     return style;
@@ -33,17 +30,17 @@ double TextStyle::shadowRadius() const
 
 TextStyle UiColors::headingTextStyle(double size)
 {
-    return shadowedStyle(size, 700, 0xFFFFFFFF, 3.0);
+    return shadowedStyle(size, 700, brightText(), 3.0);
 }
 
 TextStyle UiColors::bodyTextStyle(double size, int weight)
 {
-    return shadowedStyle(size, weight, 0xFFFFFFFF, 2.0);
+    return shadowedStyle(size, weight, brightText(), 2.0);
 }
 
 TextStyle UiColors::lightTextStyle(double size)
 {
-    return shadowedStyle(size, 400, 0xB3FFFFFF, 2.0);
+    return shadowedStyle(size, 400, dimmedText(), 2.0);
 }
 
 } // namespace velmoria

@@ -34,7 +34,9 @@ public:
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
-// The shared palette and text styles of every screen. Colours are ARGB.
+// The one palette of the game: every colour a screen, widget or window shows, named by its role,
+// and the shared text styles. QML reads the colours from here and spells none of its own. Colours
+// are ARGB; those with a fractional alpha keep the exact value of the fraction.
 class UiColors : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -51,6 +53,63 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor locationCardHoverHighlight READ locationCardHoverHighlight CONSTANT)
     Q_PROPERTY(QColor blue READ blue CONSTANT)
     Q_PROPERTY(QColor errorRed READ errorRed CONSTANT)
+
+    Q_PROPERTY(QColor seedColor READ seedColor CONSTANT)
+    Q_PROPERTY(QColor primary READ primary CONSTANT)
+    Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
+    Q_PROPERTY(QColor primaryContainer READ primaryContainer CONSTANT)
+    Q_PROPERTY(QColor onPrimaryContainer READ onPrimaryContainer CONSTANT)
+    Q_PROPERTY(QColor secondary READ secondary CONSTANT)
+    Q_PROPERTY(QColor onSecondary READ onSecondary CONSTANT)
+    Q_PROPERTY(QColor secondaryContainer READ secondaryContainer CONSTANT)
+    Q_PROPERTY(QColor onSecondaryContainer READ onSecondaryContainer CONSTANT)
+    Q_PROPERTY(QColor error READ error CONSTANT)
+    Q_PROPERTY(QColor onError READ onError CONSTANT)
+    Q_PROPERTY(QColor surface READ surface CONSTANT)
+    Q_PROPERTY(QColor onSurface READ onSurface CONSTANT)
+    Q_PROPERTY(QColor surfaceVariant READ surfaceVariant CONSTANT)
+    Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant CONSTANT)
+    Q_PROPERTY(QColor outline READ outline CONSTANT)
+    Q_PROPERTY(QColor outlineVariant READ outlineVariant CONSTANT)
+
+    Q_PROPERTY(QColor windowBackground READ windowBackground CONSTANT)
+    Q_PROPERTY(QColor screenBackground READ screenBackground CONSTANT)
+    Q_PROPERTY(QColor canvasBackground READ canvasBackground CONSTANT)
+    Q_PROPERTY(QColor dialogBackground READ dialogBackground CONSTANT)
+    Q_PROPERTY(QColor pageBackdrop READ pageBackdrop CONSTANT)
+    Q_PROPERTY(QColor hoverColor READ hoverColor CONSTANT)
+    Q_PROPERTY(QColor splashColor READ splashColor CONSTANT)
+    Q_PROPERTY(QColor highlightColor READ highlightColor CONSTANT)
+    Q_PROPERTY(QColor buttonOverlayColor READ buttonOverlayColor CONSTANT)
+
+    Q_PROPERTY(QColor startUpErrorIcon READ startUpErrorIcon CONSTANT)
+    Q_PROPERTY(QColor makerPlaceholderText READ makerPlaceholderText CONSTANT)
+    Q_PROPERTY(QColor titleLogoPlaceholderBackground READ titleLogoPlaceholderBackground CONSTANT)
+    Q_PROPERTY(QColor titleLogoPlaceholderText READ titleLogoPlaceholderText CONSTANT)
+    Q_PROPERTY(QColor progressSpinner READ progressSpinner CONSTANT)
+    Q_PROPERTY(QColor disabledButtonBackground READ disabledButtonBackground CONSTANT)
+    Q_PROPERTY(QColor disabledButtonForeground READ disabledButtonForeground CONSTANT)
+    Q_PROPERTY(QColor noticeText READ noticeText CONSTANT)
+
+    Q_PROPERTY(QColor dropdownBackground READ dropdownBackground CONSTANT)
+    Q_PROPERTY(QColor dropdownBorder READ dropdownBorder CONSTANT)
+    Q_PROPERTY(QColor dropdownText READ dropdownText CONSTANT)
+    Q_PROPERTY(QColor dropdownArrow READ dropdownArrow CONSTANT)
+    Q_PROPERTY(QColor dropdownListBackground READ dropdownListBackground CONSTANT)
+
+    Q_PROPERTY(QColor dialogScrim READ dialogScrim CONSTANT)
+    Q_PROPERTY(QColor dialogBackdropShade READ dialogBackdropShade CONSTANT)
+    Q_PROPERTY(QColor dialogShadowShape READ dialogShadowShape CONSTANT)
+    Q_PROPERTY(QColor dialogShadow READ dialogShadow CONSTANT)
+    Q_PROPERTY(QColor dialogPanelGradientStart READ dialogPanelGradientStart CONSTANT)
+    Q_PROPERTY(QColor dialogPanelGradientEnd READ dialogPanelGradientEnd CONSTANT)
+    Q_PROPERTY(QColor dialogPanelBorder READ dialogPanelBorder CONSTANT)
+    Q_PROPERTY(QColor dialogTitle READ dialogTitle CONSTANT)
+    Q_PROPERTY(QColor dialogTitleShadow READ dialogTitleShadow CONSTANT)
+    Q_PROPERTY(QColor dialogMessage READ dialogMessage CONSTANT)
+    Q_PROPERTY(QColor dialogActionShadow READ dialogActionShadow CONSTANT)
+    Q_PROPERTY(QColor dialogActionIcon READ dialogActionIcon CONSTANT)
+    Q_PROPERTY(QColor dialogActionLabel READ dialogActionLabel CONSTANT)
 
 public:
     using QObject::QObject;
@@ -70,12 +129,142 @@ public:
     static QColor locationCardHoverSplash() { return primaryMedium(); }
     static QColor locationCardHoverHighlight() { return primaryLight(); }
 
+    // The dark scheme of the seed pink by Material 3's tonal-palette rules (tonal spot), computed
+    // once and kept here; the surface is black and has no tint. The platform's light or dark
+    // setting is not followed.
+    static QColor seedColor() { return QColor::fromRgba(0xFFE91E63); }
+    static QColor primary() { return QColor::fromRgba(0xFFFFB2BE); }
+    static QColor onPrimary() { return QColor::fromRgba(0xFF561D2A); }
+    static QColor primaryContainer() { return QColor::fromRgba(0xFF71333F); }
+    static QColor onPrimaryContainer() { return QColor::fromRgba(0xFFFFD9DE); }
+    static QColor secondary() { return QColor::fromRgba(0xFFE5BDC2); }
+    static QColor onSecondary() { return QColor::fromRgba(0xFF43292D); }
+    static QColor secondaryContainer() { return QColor::fromRgba(0xFF5C3F43); }
+    static QColor onSecondaryContainer() { return QColor::fromRgba(0xFFFFD9DE); }
+    static QColor error() { return QColor::fromRgba(0xFFFFB4AB); }
+    static QColor onError() { return QColor::fromRgba(0xFF690005); }
+    static QColor surface() { return Qt::black; }
+    static QColor onSurface() { return QColor::fromRgba(0xFFF0DEE0); }
+    static QColor surfaceVariant() { return QColor::fromRgba(0xFF524345); }
+    static QColor onSurfaceVariant() { return QColor::fromRgba(0xFFD6C2C3); }
+    static QColor outline() { return QColor::fromRgba(0xFF9F8C8E); }
+    static QColor outlineVariant() { return QColor::fromRgba(0xFF524345); }
+
+    // Behind everything: the window itself (also the native window's background before the first
+    // frame), the screens and the layer each page stands on.
+    static QColor windowBackground() { return Qt::black; }
+    static QColor screenBackground() { return Qt::black; }
+    static QColor canvasBackground() { return Qt::black; }
+    static QColor dialogBackground() { return Qt::black; }
+    static QColor pageBackdrop() { return Qt::black; }
+    // Nothing washes over a hovered control.
+    static QColor hoverColor() { return Qt::transparent; }
+    // The ripple and the pressed fill of tappable areas, and the pressed and hover overlay of
+    // every kind of button (raised, text, outlined, icon): the seed pink at alpha 0.1.
+    static QColor splashColor() { return QColor::fromRgba(0x1AE91E63); }
+    static QColor highlightColor() { return splashColor(); }
+    static QColor buttonOverlayColor() { return splashColor(); }
+
+    // The icon above the start-up error.
+    static QColor startUpErrorIcon() { return QColor::fromRgba(0xFFEF5350); }
+    // The maker's name shown when the splash has no logo image.
+    static QColor makerPlaceholderText() { return Qt::black; }
+    // The maker's splash fades in from and out to this dark, through this light.
+    static QColor makerSplashDark() { return Qt::black; }
+    static QColor makerSplashLight() { return Qt::white; }
+    // The "LOGO" box of the title when its image cannot be shown.
+    static QColor titleLogoPlaceholderBackground() { return QColor::fromRgbF(0, 0, 0, 0.5); }
+    static QColor titleLogoPlaceholderText() { return Qt::white; }
+    static QColor progressSpinner() { return Qt::white; }
+    // A disabled button: the scheme's on-surface colour, faint behind and dimmed in front.
+    static QColor disabledButtonBackground() { return withAlphaF(onSurface(), 0.12); }
+    static QColor disabledButtonForeground() { return withAlphaF(onSurface(), 0.38); }
+    // The notice bar behind a plain notice, behind a red one, and its text.
+    static QColor noticeBackground() { return QColor::fromRgba(0xFF323232); }
+    static QColor noticeErrorBackground() { return errorRed(); }
+    static QColor noticeText() { return Qt::white; }
+
+    // The dark drop-down chooser: its button, the text and arrow when no text style is given, and
+    // its open list.
+    static QColor dropdownBackground() { return QColor::fromRgbF(1, 1, 1, 0.15); }
+    static QColor dropdownBorder() { return QColor::fromRgba(0x8AFFFFFF); }
+    static QColor dropdownText() { return Qt::white; }
+    static QColor dropdownArrow() { return Qt::white; }
+    static QColor dropdownListBackground() { return QColor::fromRgba(0xFF2D2D2D); }
+
+    // The dialog: the scrim over the screens, the black that darkens the blurred screens behind
+    // the panel as the scrim does, the panel's shadow (cast by a black shape), its face (a dark
+    // diagonal gradient with a faint white border), its texts and its buttons' shadow and texts.
+    static QColor dialogScrim() { return QColor::fromRgbF(0, 0, 0, 0.6); }
+    static QColor dialogBackdropShade() { return Qt::black; }
+    static QColor dialogShadowShape() { return Qt::black; }
+    static QColor dialogShadow() { return QColor::fromRgbF(0, 0, 0, 0.5); }
+    static QColor dialogPanelGradientStart() { return dialogPanelFace(0.95); }
+    static QColor dialogPanelGradientEnd() { return dialogPanelFace(0.85); }
+    static QColor dialogPanelBorder() { return QColor::fromRgbF(1, 1, 1, 0.2); }
+    static QColor dialogTitle() { return Qt::white; }
+    static QColor dialogTitleShadow() { return QColor::fromRgbF(0, 0, 0, 0.3); }
+    static QColor dialogMessage() { return QColor::fromRgbF(1, 1, 1, 0.95); }
+    static QColor dialogActionShadow() { return QColor::fromRgbF(0, 0, 0, 0.4); }
+    static QColor dialogActionIcon() { return Qt::white; }
+    static QColor dialogActionLabel() { return QColor::fromRgbF(1, 1, 1, 0.7); }
+    // The circle around a dialog's icon, in the icon's colour: a gradient from alpha 0.3 to 0.1
+    // inside a ring at 0.5.
+    static QColor dialogIconCircleStart(const QColor& icon) { return withAlphaF(icon, 0.3); }
+    static QColor dialogIconCircleEnd(const QColor& icon) { return withAlphaF(icon, 0.1); }
+    static QColor dialogIconRing(const QColor& icon) { return withAlphaF(icon, 0.5); }
+    // A dialog's buttons by role: background, hovered background and border. A destructive one is
+    // red; a primary one the accent blue, slightly clearer when hovered; any other a faint white.
+    static QColor destructiveActionBackground() { return QColor::fromRgba(0xFFD32F2F); }
+    static QColor destructiveActionHoveredBackground() { return QColor::fromRgba(0xFFE53935); }
+    static QColor destructiveActionBorder() { return QColor::fromRgba(0xFFEF5350); }
+    static QColor primaryActionBackground() { return blue(); }
+    static QColor primaryActionHoveredBackground() { return withOpacity(blue(), 0.9); }
+    static QColor primaryActionBorder() { return withOpacity(blue(), 0.5); }
+    static QColor plainActionBackground() { return withOpacity(Qt::white, 0.1); }
+    static QColor plainActionHoveredBackground() { return withOpacity(Qt::white, 0.15); }
+    static QColor plainActionBorder() { return withOpacity(Qt::white, 0.3); }
+
+    // The raised primary button: white text, a black shadow at alpha 0.3 and, when pressed or
+    // hovered, a darker blue (0xFF1976D2) at alpha 0.1 over it.
+    static QColor primaryButtonForeground() { return Qt::white; }
+    static QColor primaryButtonShadow() { return QColor::fromRgba(0x4D000000); }
+    static QColor primaryButtonOverlay() { return QColor::fromRgba(0x1A1976D2); }
+
+    // Text: bright white and dimmed white, the title screen's headline and progress label over a
+    // black shadow at alpha 0.54, its version over plain black.
+    static QColor brightText() { return Qt::white; }
+    static QColor dimmedText() { return QColor::fromRgba(0xB3FFFFFF); }
+    static QColor headlineShadow() { return QColor::fromRgba(0x8A000000); }
+    static QColor versionTextShadow() { return Qt::black; }
+    // Black at alpha 0.87: the shadow under every shared text style.
+    static QColor textShadow() { return QColor::fromRgba(0xDD000000); }
+
     // White bold text with a shadow blurred by 3.
     Q_INVOKABLE static velmoria::TextStyle headingTextStyle(double size);
     // White text, regular unless another weight is given, with a shadow blurred by 2.
     Q_INVOKABLE static velmoria::TextStyle bodyTextStyle(double size, int weight = 400);
     // Dimmed white regular text with a shadow blurred by 2.
     Q_INVOKABLE static velmoria::TextStyle lightTextStyle(double size);
+
+private:
+    // The colour at a fractional alpha, kept exact, as a QML colour of that alpha would be.
+    static QColor withAlphaF(QColor color, double alpha)
+    {
+        color.setAlphaF(float(alpha));
+        return color;
+    }
+    // The colour at an opacity, rounded to the nearest 8-bit alpha step.
+    static QColor withOpacity(QColor color, double opacity)
+    {
+        color.setAlpha(qRound(opacity * 255));
+        return color;
+    }
+    static QColor dialogPanelFace(double alpha)
+    {
+        const float grey = float(0x2D / 255.0);
+        return QColor::fromRgbF(grey, grey, grey, float(alpha));
+    }
 };
 
 } // namespace velmoria

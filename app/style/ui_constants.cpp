@@ -8,12 +8,11 @@ ButtonStyle UiConstants::primaryButtonStyle()
 {
     ButtonStyle style;
     style.backgroundColor = UiColors::blue();
-    style.foregroundColor = Qt::white;
+    style.foregroundColor = UiColors::primaryButtonForeground();
     style.shape = cardShape();
     style.elevation = 2.0;
-    style.shadowColor = QColor::fromRgba(0x4D000000);
-    // 0xFF1976D2 at alpha 0.1.
-    style.overlayColor = QColor::fromRgba(0x1A1976D2);
+    style.shadowColor = UiColors::primaryButtonShadow();
+    style.overlayColor = UiColors::primaryButtonOverlay();
     style.padding = QMarginsF(24.0, 0.0, 24.0, 0.0);
     return style;
 }

@@ -25,7 +25,7 @@ Column {
         onPaint: {
             const context = getContext("2d");
             context.reset();
-            context.strokeStyle = "white";
+            context.strokeStyle = UiColors.progressSpinner;
             context.lineWidth = indicator.strokeWidth;
             const radius = (width - indicator.strokeWidth) / 2;
             context.beginPath();

@@ -13,7 +13,7 @@ Rectangle {
     // The locale of the current text table ("ja" or "en").
     property string localeName
 
-    color: Theme.screenBackground
+    color: UiColors.screenBackground
 
     AssetLoadingScreenState {
         id: loading

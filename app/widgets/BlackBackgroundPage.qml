@@ -24,7 +24,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: BlackBackgroundPageRoute.backdropColor
+        color: UiColors.pageBackdrop
     }
     Loader {
         id: loader

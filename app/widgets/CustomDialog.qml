@@ -81,7 +81,7 @@ Item {
         id: barrier
 
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.6)
+        color: UiColors.dialogScrim
         opacity: dialog.barrierShown
         Accessible.role: Accessible.Button
         Accessible.name: "Dismiss"
@@ -114,14 +114,14 @@ Item {
 
             anchors.fill: parent
             radius: 20 * dialog.s
-            color: "black"
+            color: UiColors.dialogShadowShape
             visible: false
         }
 
         DropShadow {
             anchors.fill: shadowShape
             source: shadowShape
-            color: Qt.rgba(0, 0, 0, 0.5)
+            color: UiColors.dialogShadow
             verticalOffset: 20 * dialog.s
             radius: 40 * dialog.s
             samples: Math.ceil(radius) * 2 + 1
@@ -185,7 +185,7 @@ Item {
                     visible: dialog.route.content === null
                     width: parent.width
                     text: dialog.route.message
-                    color: Qt.rgba(1, 1, 1, 0.95)
+                    color: UiColors.dialogMessage
                     font.family: Theme.fontFamily
                     font.pixelSize: 18 * dialog.s
                     lineHeight: 1.6

@@ -27,7 +27,7 @@ Item {
         border.width: 1.5 * button.s
         layer.enabled: true
         layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.4)
+            color: UiColors.dialogActionShadow
             verticalOffset: (button.hovered ? 8 : 4) * button.s / 2
             radius: (button.hovered ? 8 : 4) * button.s
             samples: Math.ceil(radius) * 2 + 1
@@ -45,7 +45,7 @@ Item {
             visible: button.action.icon !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: button.action.icon
-            color: "white"
+            color: UiColors.dialogActionIcon
             font.family: "Material Icons"
             font.pixelSize: 20 * button.s
         }
@@ -53,7 +53,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.action.label
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: UiColors.dialogActionLabel
             font.family: Theme.fontFamily
             font.pixelSize: 18 * button.s
             font.weight: button.hovered ? Font.Bold : Font.DemiBold

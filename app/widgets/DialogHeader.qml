@@ -11,10 +11,6 @@ Item {
 
     implicitHeight: column.height + 48 * s
 
-    function tint(alpha) {
-        const c = route.iconColor;
-        return Qt.rgba(c.r, c.g, c.b, alpha);
-    }
     height: implicitHeight
 
     Column {
@@ -63,11 +59,11 @@ Item {
                 gradient: Gradient {
                     GradientStop {
                         position: 0
-                        color: header.tint(0.3)
+                        color: header.route.iconCircleStart
                     }
                     GradientStop {
                         position: 1
-                        color: header.tint(0.1)
+                        color: header.route.iconCircleEnd
                     }
                 }
             }
@@ -76,7 +72,7 @@ Item {
                 anchors.fill: parent
                 radius: width / 2
                 color: "transparent"
-                border.color: header.tint(0.5)
+                border.color: header.route.iconRing
                 border.width: 2 * header.s
             }
 
@@ -95,7 +91,7 @@ Item {
             objectName: "dialogTitle"
             width: parent.width
             text: header.route.title
-            color: "white"
+            color: UiColors.dialogTitle
             font.family: Theme.fontFamily
             font.pixelSize: 26 * header.s
             font.weight: Font.Bold
@@ -103,7 +99,7 @@ Item {
             wrapMode: Text.Wrap
             layer.enabled: true
             layer.effect: DropShadow {
-                color: Qt.rgba(0, 0, 0, 0.3)
+                color: UiColors.dialogTitleShadow
                 verticalOffset: 2 * header.s
                 radius: 4 * header.s
                 samples: Math.ceil(radius) * 2 + 1

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Velmoria
 
 // The dialog panel's face: the screens behind it blurred (Gaussian, sigma 10) and darkened as the
 // barrier darkens them, under the dark diagonal gradient, rounded, with a faint white border.
@@ -55,7 +56,7 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            color: "black"
+            color: UiColors.dialogBackdropShade
             opacity: face.barrierOpacity
         }
 
@@ -64,8 +65,8 @@ Item {
             start: Qt.point(0, 0)
             end: Qt.point(width, height)
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0x2D / 255, 0x2D / 255, 0x2D / 255, 0.95) }
-                GradientStop { position: 1; color: Qt.rgba(0x2D / 255, 0x2D / 255, 0x2D / 255, 0.85) }
+                GradientStop { position: 0; color: UiColors.dialogPanelGradientStart }
+                GradientStop { position: 1; color: UiColors.dialogPanelGradientEnd }
             }
         }
     }
@@ -88,7 +89,7 @@ Item {
         anchors.fill: parent
         radius: face.radius
         color: "transparent"
-        border.color: Qt.rgba(1, 1, 1, 0.2)
+        border.color: UiColors.dialogPanelBorder
         border.width: 1.5 * face.s
     }
 }

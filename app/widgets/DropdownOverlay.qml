@@ -54,8 +54,8 @@ Item {
         width: overlay.listRect.width
         height: overlay.listRect.height
         visible: overlay.dropdown.visible
-        color: "#2D2D2D"
-        border.color: "#8AFFFFFF"
+        color: UiColors.dropdownListBackground
+        border.color: UiColors.dropdownBorder
         border.width: overlay.k
         radius: 8 * overlay.k
 

@@ -33,7 +33,7 @@ Item {
         anchors.margins: 16
         anchors.verticalCenter: parent.verticalCenter
         text: bar.notices ? bar.notices.text : ""
-        color: "white"
+        color: UiColors.noticeText
         font.family: Theme.fontFamily
         font.pixelSize: 14
         wrapMode: Text.Wrap

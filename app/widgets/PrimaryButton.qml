@@ -29,7 +29,7 @@ Item {
         anchors.fill: parent
         radius: button.buttonStyle.shape.radius
         color: button.enabled ? button.buttonStyle.backgroundColor
-                              : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+                              : UiColors.disabledButtonBackground
         layer.enabled: button.enabled && button.buttonStyle.elevation > 0
         layer.effect: DropShadow {
             color: button.buttonStyle.shadowColor
@@ -52,7 +52,7 @@ Item {
 
         readonly property color foreground: button.enabled
             ? button.buttonStyle.foregroundColor
-            : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+            : UiColors.disabledButtonForeground
 
         anchors.centerIn: parent
         spacing: 8

@@ -9,7 +9,7 @@ Rectangle {
 
     // The screen's content, laid out in design units on the canvas.
     default property alias content: canvas.data
-    property color backgroundColor: Theme.screenBackground
+    property color backgroundColor: UiColors.screenBackground
     // Controls inside the frame show no ripple or pressed fill of the theme (Theme.splashColorAt).
     readonly property bool themeInkFree: true
 

@@ -13,7 +13,7 @@ Rectangle {
     property alias hint: controlState.hint
     // A UiColors text style for the button and the list; white regular 20 when not given.
     property var textStyle: null
-    readonly property color textColor: textStyle ? textStyle.color : "white"
+    readonly property color textColor: textStyle ? textStyle.color : UiColors.dropdownText
     readonly property real textSize: textStyle ? textStyle.size : 20
     readonly property int textWeight: textStyle ? textStyle.weight : 400
     readonly property alias isOpen: controlState.isOpen
@@ -24,8 +24,8 @@ Rectangle {
 
     implicitWidth: shown.implicitWidth + arrow.implicitWidth + 32
     implicitHeight: Math.max(shown.implicitHeight, arrow.implicitHeight) + 20
-    color: Qt.rgba(1, 1, 1, 0.15)
-    border.color: "#8AFFFFFF"
+    color: UiColors.dropdownBackground
+    border.color: UiColors.dropdownBorder
     border.width: 1
     radius: 8
 
@@ -67,7 +67,7 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: controlState.isOpen ? "arrow_drop_up" : "arrow_drop_down"
-        color: "white"
+        color: UiColors.dropdownArrow
         font.family: "Material Icons"
         font.pixelSize: 24
     }

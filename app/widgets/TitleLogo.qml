@@ -42,14 +42,14 @@ Item {
             width: label.implicitWidth + 32
             height: label.implicitHeight + 32
             radius: UiConstants.borderRadius
-            color: Qt.rgba(0, 0, 0, 0.5)
+            color: UiColors.titleLogoPlaceholderBackground
 
             Text {
                 id: label
 
                 anchors.centerIn: parent
                 text: area.logo.placeholderText
-                color: "white"
+                color: UiColors.titleLogoPlaceholderText
                 font.family: Theme.fontFamily
                 font.pixelSize: 48
                 font.weight: Font.Bold

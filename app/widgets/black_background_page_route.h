@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QEasingCurve>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -20,7 +19,6 @@ class BlackBackgroundPageRoute : public QObject {
     QML_SINGLETON
     Q_PROPERTY(int transitionDuration READ transitionDuration CONSTANT)
     Q_PROPERTY(QEasingCurve easing READ easing CONSTANT)
-    Q_PROPERTY(QColor backdropColor READ backdropColor CONSTANT)
 
 public:
     using QObject::QObject;
@@ -29,7 +27,6 @@ public:
     static int transitionDuration() { return 400; }
     // The standard ease-in-out cubic (0.42, 0) (0.58, 1).
     static QEasingCurve easing();
-    static QColor backdropColor() { return Qt::black; }
     // The layer's opacity when the transition has run the given part (0 to 1) of its time.
     Q_INVOKABLE static double opacityAt(double progress);
 };

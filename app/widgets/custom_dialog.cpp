@@ -8,27 +8,17 @@
 
 namespace velmoria {
 
-namespace {
-
-// A colour at an opacity, rounded to the nearest alpha step.
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlpha(qRound(opacity * 255));
-    return color;
-}
-
-} // namespace
-
 DialogActionColors dialogActionColors(const DialogAction& action)
 {
     if (action.isDestructive)
-        return {QColor::fromRgba(0xFFD32F2F), QColor::fromRgba(0xFFE53935),
-                QColor::fromRgba(0xFFEF5350)};
-    const QColor blue = UiColors::blue();
+        return {UiColors::destructiveActionBackground(),
+                UiColors::destructiveActionHoveredBackground(),
+                UiColors::destructiveActionBorder()};
     if (action.isPrimary)
-        return {blue, withOpacity(blue, 0.9), withOpacity(blue, 0.5)};
-    const QColor white(Qt::white);
-    return {withOpacity(white, 0.1), withOpacity(white, 0.15), withOpacity(white, 0.3)};
+        return {UiColors::primaryActionBackground(), UiColors::primaryActionHoveredBackground(),
+                UiColors::primaryActionBorder()};
+    return {UiColors::plainActionBackground(), UiColors::plainActionHoveredBackground(),
+            UiColors::plainActionBorder()};
 }
 
 DialogRoute::DialogRoute(DialogRequest request, Completion<QVariant> outcome, QObject* parent)
@@ -41,6 +31,21 @@ DialogRoute::~DialogRoute()
     // Released while still open (its service went away): the one who waits hears "none".
     if (open_)
         outcome_.complete({});
+}
+
+QColor DialogRoute::iconCircleStart() const
+{
+    return UiColors::dialogIconCircleStart(request_.iconColor);
+}
+
+QColor DialogRoute::iconCircleEnd() const
+{
+    return UiColors::dialogIconCircleEnd(request_.iconColor);
+}
+
+QColor DialogRoute::iconRing() const
+{
+    return UiColors::dialogIconRing(request_.iconColor);
 }
 
 QVariantList DialogRoute::actionViews() const

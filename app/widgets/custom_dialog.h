@@ -60,6 +60,10 @@ class DialogRoute : public QObject {
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(QString icon READ icon CONSTANT)
     Q_PROPERTY(QColor iconColor READ iconColor CONSTANT)
+    // The circle around the icon, in the icon's colour.
+    Q_PROPERTY(QColor iconCircleStart READ iconCircleStart CONSTANT)
+    Q_PROPERTY(QColor iconCircleEnd READ iconCircleEnd CONSTANT)
+    Q_PROPERTY(QColor iconRing READ iconRing CONSTANT)
     Q_PROPERTY(QQmlComponent* content READ content CONSTANT)
     // One map per button: label, icon, background, hoveredBackground, border.
     Q_PROPERTY(QVariantList actions READ actionViews CONSTANT)
@@ -74,6 +78,9 @@ public:
     QString message() const { return request_.message; }
     QString icon() const { return request_.icon; }
     QColor iconColor() const { return request_.iconColor; }
+    QColor iconCircleStart() const;
+    QColor iconCircleEnd() const;
+    QColor iconRing() const;
     QQmlComponent* content() const { return request_.content; }
     const QList<DialogAction>& actions() const { return request_.actions; }
     QVariantList actionViews() const;

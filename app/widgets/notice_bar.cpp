@@ -35,7 +35,8 @@ void NoticeBar::hide()
 
 QColor NoticeBar::background() const
 {
-    return tone_ == NoticeTone::red ? UiColors::errorRed() : QColor::fromRgba(0xFF323232);
+    return tone_ == NoticeTone::red ? UiColors::noticeErrorBackground()
+                                    : UiColors::noticeBackground();
 }
 
 } // namespace velmoria
