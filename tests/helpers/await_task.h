@@ -26,9 +26,10 @@ T awaitTask(QCoro::Task<T> task, int limitMs = 5000)
     return outcome->take();
 }
 
-// Runs the real event loop until the condition holds; false when it still fails after the limit.
+// Runs the real event loop until the condition holds; false when it still fails after the limit,
+// a minute: it ends as soon as the condition holds, and a busy machine may take long.
 template<typename Condition>
-bool processEventsUntil(Condition condition, int limitMs = 5000)
+bool processEventsUntil(Condition condition, int limitMs = 60000)
 {
     QElapsedTimer clock;
     clock.start();

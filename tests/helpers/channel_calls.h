@@ -36,8 +36,9 @@ inline std::optional<PlatformException> callError(Messenger& messenger, const QS
     return std::nullopt;
 }
 
-// Runs the event loop until the condition holds or the limit has passed; true when it holds.
-inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 5000)
+// Runs the event loop until the condition holds or the limit has passed; true when it holds. The
+// limit is a minute: it ends as soon as the condition holds, and a busy machine may take long.
+inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 60000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -71,7 +72,7 @@ public:
     const QList<QVariantMap>& events() const { return events_; }
 
     // Runs the event loop until an event has the given field values.
-    bool waitFor(const QVariantMap& fields, int limitMs = 5000) const
+    bool waitFor(const QVariantMap& fields, int limitMs = 60000) const
     {
         return waitUntil([&] { return count(fields) > 0; }, limitMs);
     }

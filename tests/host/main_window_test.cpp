@@ -116,7 +116,7 @@ TEST(MainWindow, OpensAtTheDefaultSizeAndClosingSavesOnlyItsGeometry)
     window.view().setPosition(40, 30);
     const QPoint frame = window.view().framePosition();
     window.view().close();
-    ASSERT_TRUE(test::waitUntil([&] { return !window.view().isVisible(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return !window.view().isVisible(); }));
     test::drainEvents();
 
     QFile settings(home.settingsFile());
@@ -146,7 +146,9 @@ TEST(MainWindow, ShowsAStartUpFailureInsteadOfStayingHidden)
     MainWindow window;
     ASSERT_TRUE(app.main(window.engineHost()));
 
-    ASSERT_TRUE(test::waitUntil([&] { return window.view().isVisible(); }, 60000));
+    ASSERT_TRUE(test::waitUntil([&] { return window.view().isVisible(); }));
+    // The window shows before the failure's view is set on it.
+    ASSERT_TRUE(test::waitUntil([&] { return window.view().rootObject() != nullptr; }));
     const QQuickItem* root = window.view().rootObject();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->objectName(), "startUpFailure");

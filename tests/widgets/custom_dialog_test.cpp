@@ -298,6 +298,8 @@ TEST_F(CustomDialogView, ALongMessageScrollsWhileHeaderAndButtonsStay)
     const auto answer = watchTask(dialogs.show(request));
     QQuickItem* view = openView();
     ASSERT_NE(view, nullptr);
+    // Opened: the panel no longer grows, so only the scroll could move what it holds.
+    ASSERT_TRUE(processEventsUntil([&] { return view->property("shown").toDouble() == 1.0; }));
     QQuickItem* body = part(view, "dialogBody");
     QQuickItem* button = part(view, "dialogButton0");
     QQuickItem* title = part(view, "dialogTitle");
