@@ -2,6 +2,7 @@
 // events channel and keeps only its own events, as the application's players do. The figure is
 // events delivered per second; it should fall only in proportion to the number of players.
 
+#include "engine/channel_names.h"
 #include "engine/event_channel.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,7 @@ void BM_AudioEventDelivery(benchmark::State& benchState)
 {
     const auto players = static_cast<int>(benchState.range(0));
     Messenger messenger;
-    const EventChannel channel(messenger, QStringLiteral("velmoria/audio/events"));
+    const EventChannel channel(messenger, channels::audioEvents);
     std::vector<EventSubscription> subscriptions;
     std::int64_t heard = 0;
     for (int p = 0; p < players; ++p) {
