@@ -116,7 +116,7 @@ TEST(MainWindow, OpensAtTheDefaultSizeAndClosingSavesOnlyItsGeometry)
     window.view().setPosition(40, 30);
     const QPoint frame = window.view().framePosition();
     window.view().close();
-    ASSERT_TRUE(test::waitUntil([&] { return !window.view().isVisible(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return !window.view().isVisible(); }));
     test::drainEvents();
 
     QFile settings(home.settingsFile());

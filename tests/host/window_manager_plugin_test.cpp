@@ -156,7 +156,7 @@ TEST(WindowManagerAspectRatio, AResizeIsCorrectedToTheRatioOnceItSettles)
 
         view.resize(c.resizeTo);
         if (c.expected != c.resizeTo) {
-            EXPECT_TRUE(test::waitUntil([&] { return view.size() == c.expected; }, 2000))
+            EXPECT_TRUE(test::waitUntil([&] { return view.size() == c.expected; }))
                 << view.width() << " x " << view.height();
         } else {
             test::runEventsFor(100); // ten times the settle delay
