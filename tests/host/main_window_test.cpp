@@ -147,6 +147,8 @@ TEST(MainWindow, ShowsAStartUpFailureInsteadOfStayingHidden)
     ASSERT_TRUE(app.main(window.engineHost()));
 
     ASSERT_TRUE(test::waitUntil([&] { return window.view().isVisible(); }, 60000));
+    // The failure view comes in after the window has been shown.
+    ASSERT_TRUE(test::waitUntil([&] { return window.view().rootObject() != nullptr; }));
     const QQuickItem* root = window.view().rootObject();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->objectName(), "startUpFailure");
