@@ -36,9 +36,8 @@ inline std::optional<PlatformException> callError(Messenger& messenger, const QS
     return std::nullopt;
 }
 
-// Runs the event loop until the condition holds or the limit has passed; true when it holds. The
-// limit is a minute: it ends as soon as the condition holds, and a busy machine may take long.
-inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 60000)
+// Runs the event loop until the condition holds or the limit has passed; true when it holds.
+inline bool waitUntil(const std::function<bool()>& condition, int limitMs = waitLimitMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -50,7 +49,8 @@ inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 6000
     return true;
 }
 
-// Runs the event loop for a while, for checks that something does not happen.
+// Runs the event loop for a while, for checks that something does not happen. Real time: a test
+// that uses it is registered as one that needs real time.
 inline void runEventsFor(int ms)
 {
     QElapsedTimer clock;
@@ -72,7 +72,7 @@ public:
     const QList<QVariantMap>& events() const { return events_; }
 
     // Runs the event loop until an event has the given field values.
-    bool waitFor(const QVariantMap& fields, int limitMs = 60000) const
+    bool waitFor(const QVariantMap& fields, int limitMs = waitLimitMs) const
     {
         return waitUntil([&] { return count(fields) > 0; }, limitMs);
     }

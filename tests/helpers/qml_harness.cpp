@@ -55,6 +55,7 @@ QmlHarness::QmlHarness(QSize windowSize)
     // The platform applies the geometry with the first events; the content takes it at once.
     window_->contentItem()->setSize(windowSize);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    animations_ = std::make_unique<SteppedAnimationDriver>();
     QObject::connect(window_->contentItem(), &QQuickItem::widthChanged, [this] {
         if (root_ != nullptr)
             root_->setWidth(window_->contentItem()->width());
@@ -75,6 +76,7 @@ QmlHarness::~QmlHarness()
         window_->grabWindow();
     component_.reset();
     window_.reset();
+    animations_.reset();
     qInstallMessageHandler(previousHandler_);
     QMutexLocker lock(&activeHarnessMutex);
     activeHarness = nullptr;
@@ -143,6 +145,12 @@ void QmlHarness::settle()
     // Grabbing renders a frame synchronously: polish (layouts), sync and render all run.
     window_->grabWindow();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QmlHarness::stepAnimations(std::chrono::milliseconds by)
+{
+    animations_->step(by);
+    settle();
 }
 
 QStringList QmlHarness::warnings() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/stepped_animation_driver.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QQmlComponent>
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 namespace velmoria::test {
@@ -25,7 +28,9 @@ struct LoggedMessage {
 // module importable as `import Velmoria`. Loads a QML snippet or a file of the module as the
 // window's content, sized to the window, and records every message written meanwhile: the
 // engine's warnings (binding errors, failed loads) and everything logged through Qt, so that a
-// test can assert that a view loads and runs without a warning. One harness at a time.
+// test can assert that a view loads and runs without a warning. Animation time stands still
+// unless the test steps it, so that no check depends on how fast the machine runs. One harness at
+// a time.
 class QmlHarness {
 public:
     explicit QmlHarness(QSize windowSize = QSize(1280, 720));
@@ -47,6 +52,8 @@ public:
     void resize(QSize size);
     // Delivers posted events and renders one frame, so that bindings, layouts and polish settle.
     void settle();
+    // Moves the animations on by that much animation time, then settles.
+    void stepAnimations(std::chrono::milliseconds by);
 
     // The item of that objectName under the content, or null.
     template<typename T = QQuickItem>
@@ -73,6 +80,7 @@ private:
 
     QQmlEngine engine_;
     std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<SteppedAnimationDriver> animations_;
     std::unique_ptr<QQmlComponent> component_;
     QQuickItem* root_ = nullptr;
     QList<LoggedMessage> messages_;

@@ -79,7 +79,7 @@ TEST(HostProgram, WithoutTheModuleNamesThePathAndFails)
 
     QProcess program;
     program.start(folder.filePath("velmoria"), {});
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(test::waitLimitMs));
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(program.exitCode(), 0);

@@ -90,9 +90,9 @@ protected:
         return names;
     }
 
-    bool waitForCompletion(const QString& playerId = QStringLiteral("p"), int limitMs = 5000)
+    bool waitForCompletion(const QString& playerId = QStringLiteral("p"))
     {
-        return events.waitFor({{"playerId", playerId}, {"event", "completed"}}, limitMs);
+        return events.waitFor({{"playerId", playerId}, {"event", "completed"}});
     }
 
     QTemporaryDir folder;
@@ -188,7 +188,7 @@ TEST_F(AudioPluginTest, ASeekRightAfterPlayIsKeptWhileTheSourceLoads)
     audio("seek", {{"positionMs", 4900}});
 
     // From 4.9 s on, the five-second sound ends long before it could have played through.
-    ASSERT_TRUE(waitForCompletion("p", 4000));
+    ASSERT_TRUE(waitForCompletion());
     EXPECT_LT(clock.elapsed(), 4000);
 }
 

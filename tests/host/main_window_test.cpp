@@ -118,6 +118,11 @@ TEST(MainWindow, OpensAtTheDefaultSizeAndClosingSavesOnlyItsGeometry)
     window.view().close();
     ASSERT_TRUE(test::waitUntil([&] { return !window.view().isVisible(); }));
     test::drainEvents();
+    // The software renderer frees the textures of items only with a frame that it renders after
+    // they went. How far the game got before the close depends on the machine's speed (on a busy
+    // one the title and its logo are up), so the screens go and one more frame is rendered.
+    window.view().setSource(QUrl());
+    window.view().grabWindow();
 
     QFile settings(home.settingsFile());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QAnimationDriver>
+#include <chrono>
 
 namespace velmoria {
 namespace {
@@ -18,28 +18,6 @@ TEST(BlackBackgroundPageRoute, OpacityEasesInAndOutOverTheTransition)
         EXPECT_NEAR(BlackBackgroundPageRoute::opacityAt(progress), opacity, 1e-3) << progress;
     EXPECT_EQ(BlackBackgroundPageRoute::transitionDuration(), 400);
 }
-
-// Animation time moved by the test instead of the clock. Qt adds the time since each start of the
-// driver to the time at which it started, so each start counts from 0.
-class SteppedAnimationDriver : public QAnimationDriver {
-public:
-    void step(int ms)
-    {
-        elapsed_ += ms;
-        advance();
-    }
-    qint64 elapsed() const override { return elapsed_; }
-
-protected:
-    void start() override
-    {
-        elapsed_ = 0;
-        QAnimationDriver::start();
-    }
-
-private:
-    qint64 elapsed_ = 0;
-};
 
 // A navigator's stack with the route's transitions, one screen already shown.
 const QByteArray navigator = R"(
@@ -78,20 +56,13 @@ protected:
     {
         root = harness.loadSnippet(navigator);
         ASSERT_NE(root, nullptr) << harness.warningText().toStdString();
-        driver.install();
     }
-    void TearDown() override { driver.uninstall(); }
 
-    void step(int ms)
-    {
-        driver.step(ms);
-        harness.settle();
-    }
+    void step(int ms) { harness.stepAnimations(std::chrono::milliseconds(ms)); }
     QQuickItem* top() const { return root->property("currentItem").value<QQuickItem*>(); }
 
     test::QmlHarness harness{QSize(800, 450)};
     QQuickItem* root = nullptr;
-    SteppedAnimationDriver driver;
 };
 
 TEST_F(BlackBackgroundPageRouteView, PushFadesTheNewScreenInOverBlackWhileTheOneBelowStays)

@@ -3,6 +3,7 @@
 #include "helpers/await_task.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "helpers/stepped_animation_driver.h"
 #include "widgets/overlay_host.h"
 #include "widgets/view_helpers.h"
 
@@ -13,11 +14,17 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 namespace velmoria::test {
 namespace {
+
+using namespace std::chrono_literals;
+
+// How long the dialog's opening and closing transitions run.
+constexpr std::chrono::milliseconds transition = 300ms;
 
 QCoro::Task<std::optional<bool>> confirmReturnToTitle(CustomDialog& dialogs)
 {
@@ -181,9 +188,11 @@ protected:
         layer->setProperty("dialogs", QVariant::fromValue<QObject*>(&dialogs));
     }
 
+    // The service's one dialog once its opening transition has run, as a player sees it.
     QQuickItem* openView()
     {
         harness->settle();
+        harness->stepAnimations(transition);
         return layer->count() == 1 ? layer->entries().first() : nullptr;
     }
 
@@ -228,6 +237,9 @@ TEST_F(CustomDialogView, ATapOutsideOrEscapeCountsAsARefusalOnlyConfirmAccepts)
         // How callers read it: anything but true is a refusal.
         EXPECT_EQ(given == true, c.how == std::string("confirm"));
         // The view plays its closing transition, then leaves the layer.
+        harness->stepAnimations(transition / 2);
+        EXPECT_EQ(layer->count(), 1);
+        harness->stepAnimations(transition / 2);
         EXPECT_TRUE(processEventsUntil([&] { return layer->count() == 0; }));
     }
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
@@ -344,6 +356,7 @@ TEST(CustomDialogBlur, ThePanelBlursTheScreensBehindIt)
     QQuickWindow window;
     window.resize(800, 600);
     window.show();
+    SteppedAnimationDriver animations;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\n"
                       "import Velmoria\n"
@@ -371,6 +384,7 @@ TEST(CustomDialogBlur, ThePanelBlursTheScreensBehindIt)
                                                    QStringLiteral("info"), QColor(0xFF2196F3)));
     ASSERT_EQ(layer->count(), 1);
     QQuickItem* view = layer->entries().first();
+    animations.step(transition);
     ASSERT_TRUE(processEventsUntil([&] { return view->property("shown").toDouble() == 1.0; }));
     // The edge stands right of the centred button, where the gradient lets most through.
     const QRectF panel = sceneRect(*findItem(view, QStringLiteral("dialogPanel")));

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <chrono>
+
 namespace velmoria::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(QmlHarness, LoadsASnippetThatImportsTheModuleSizedToTheWindow)
 {
@@ -45,6 +51,34 @@ TEST(QmlHarness, RecordsDebugLinesApartFromWarnings)
               nullptr);
     EXPECT_EQ(harness.debugLines(), QStringList{"just so you know"});
     EXPECT_TRUE(harness.warnings().isEmpty());
+}
+
+// A view test reads the same frame on a busy machine as on an idle one: animations move by the time
+// the test steps and never by the clock.
+TEST(QmlHarness, AnimationsMoveOnlyByTheTimeTheTestSteps)
+{
+    QmlHarness harness(QSize(100, 100));
+    QQuickItem* root =
+        harness.loadSnippet("import QtQuick\n"
+                            "Item {\n"
+                            "    property real value: 0\n"
+                            "    NumberAnimation on value { to: 1000; duration: 1000 }\n"
+                            "}\n");
+    ASSERT_NE(root, nullptr) << harness.warningText().toStdString();
+    const auto value = [&] { return root->property("value").toDouble(); };
+    const auto letRealTimePass = [&] {
+        QThread::msleep(100);
+        harness.settle();
+    };
+
+    letRealTimePass();
+    EXPECT_EQ(value(), 0.0);
+    harness.stepAnimations(250ms);
+    EXPECT_DOUBLE_EQ(value(), 250.0);
+    letRealTimePass();
+    EXPECT_DOUBLE_EQ(value(), 250.0);
+    harness.stepAnimations(2s);
+    EXPECT_DOUBLE_EQ(value(), 1000.0);
 }
 
 } // namespace
