@@ -7,7 +7,6 @@
 #include "platform/platform_channels.h"
 #include "platform/window_utils.h"
 #include "screens/start_up_failure.h"
-#include "services/audio_constants.h"
 #include "services/file_service.h"
 #include "services/image_cache.h"
 #include "services/storage_service.h"
@@ -93,7 +92,6 @@ QCoro::Task<> showFailureWindow()
 
 QCoro::Task<> startUp()
 {
-    co_await AudioConstants::initialize();
     co_await callWindowManager(QStringLiteral("ensureInitialized"));
 
     // Named locals: g++ 12 destroys a temporary of a co_await expression twice.

@@ -8,10 +8,10 @@ namespace velmoria {
 
 class EngineHost;
 
-// Everything before the first screen: the audio fade defaults, then the main window's size,
-// position, title and options, shown by the window manager once it is ready. Fails when the
-// game configuration cannot be loaded, or the window manager refuses the window before showing
-// it; the window then stays hidden.
+// Everything before the first screen: the main window's size, position, title and options,
+// shown by the window manager once it is ready. Fails when the game configuration cannot be
+// loaded, or the window manager refuses the window before showing it; the window then stays
+// hidden.
 QCoro::Task<> startUp();
 
 // startUp(), true when it succeeds. When it fails, the window shows the failure instead of the

@@ -1,10 +1,12 @@
 #include "app_start_up.h"
 #include "async/run_detached.h"
 #include "async/scheduler.h"
+#include "core/game_initializer.h"
 #include "engine/engine_host.h"
 #include "navigation/frame_scheduler.h"
 #include "platform/asset_root.h"
 #include "platform/platform_channels.h"
+#include "services/asset_preloader.h"
 #include "style/theme.h"
 #include "velmoria_app.h"
 #include "widgets/file_image_provider.h"
@@ -20,8 +22,8 @@
 namespace velmoria {
 namespace {
 
-// The services of the run that live as long as the window: the clock and the window's frames,
-// then the application root over them.
+// The services of the run that live as long as the window: the one clock of the screens and
+// the engine, the window's frames, then the application root over them.
 class Run : public QObject {
 public:
     explicit Run(QQuickView& view) : QObject(&view), frames_(&view), app_(scheduler_, frames_) {}
@@ -44,6 +46,10 @@ QCoro::Task<> start(EngineHost& host)
     if (!view)
         co_return;
     auto* run = new Run(*view);
+    GameInitializer& game = run->app().game();
+    FileImageProvider::installInto(
+        host.qmlEngine(), game.imageCache(),
+        [&game](const QString& path) { return game.assetPreloader().getFileImage(path); });
     view->setInitialProperties(run->app().rootProperties());
     if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/AppRoot.qml"))))
         QCoreApplication::exit(1);
@@ -72,7 +78,6 @@ extern "C" Q_DECL_EXPORT bool velmoriaAppMain(velmoria::EngineHost& host)
     Theme::initialize();
     // The module's QML lives in its resources under qrc:/Velmoria.
     host.qmlEngine().addImportPath(QStringLiteral("qrc:/"));
-    FileImageProvider::installInto(host.qmlEngine());
     runDetached(start(host), QStringLiteral("Starting the game"));
     return true;
 }

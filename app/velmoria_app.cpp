@@ -7,7 +7,7 @@
 #include "navigation/route_observer.h"
 #include "platform/platform_channels.h"
 #include "platform/window_utils.h"
-#include "screens/home_screen.h"
+#include "screens/screen_routes.h"
 #include "services/audio_service.h"
 #include "services/file_service.h"
 #include "services/storage_service.h"
@@ -21,22 +21,30 @@ namespace velmoria {
 namespace {
 
 // The engine's audio service while there is one: none before start-up and after dispose.
-AudioService* rootAudioService()
+AudioService* audioServiceOf(const GameInitializer& game)
 {
-    if (!gameInitializer.isInitialized())
+    if (!game.isInitialized())
         return nullptr;
     try {
-        return &gameInitializer.audioService();
+        return &game.audioService();
     } catch (const VelmoriaException&) {
         return nullptr;
     }
 }
 
 // The click configured among the UI sounds; none while the engine is not up.
-std::optional<UiSoundConfig> configuredButtonClick()
+std::optional<UiSoundConfig> configuredButtonClick(const GameInitializer& game)
 {
-    const std::optional<UiSounds>& sounds = gameInitializer.systemData().uiSounds;
+    if (!game.isInitialized())
+        return std::nullopt;
+    const std::optional<UiSounds>& sounds = game.systemData().uiSounds;
     return sounds ? sounds->buttonClick : std::nullopt;
+}
+
+// Holds the engine until its release has finished, however long its owner lives.
+QCoro::Task<> release(std::shared_ptr<GameInitializer> game)
+{
+    co_await game->dispose();
 }
 
 // Only the bare codes count: QLocale would also read "EN" or "ja_JP" as a supported language.
@@ -87,9 +95,11 @@ QCoro::Task<> saveWindowGeometry()
 
 } // namespace
 
-VelmoriaAppState::VelmoriaAppState(QObject* parent)
-    : QObject(parent),
-      settings_(new SettingsProvider(StorageService(FileService()), &rootAudioService, this)),
+VelmoriaAppState::VelmoriaAppState(std::shared_ptr<GameInitializer> game, QObject* parent)
+    : QObject(parent), game_(std::move(game)),
+      settings_(new SettingsProvider(
+          StorageService(FileService()), [game = game_.get()] { return audioServiceOf(*game); },
+          this)),
       windowEvents_(platformEventChannel(channels::windowManagerEvents)
                         .listen([this](const QVariantMap& event) { handleWindowEvent(event); }))
 {
@@ -101,7 +111,7 @@ VelmoriaAppState::VelmoriaAppState(QObject* parent)
 VelmoriaAppState::~VelmoriaAppState()
 {
     windowEvents_.cancel();
-    runDetached(gameInitializer.dispose(), QStringLiteral("Releasing the engine"));
+    runDetached(release(game_), QStringLiteral("Releasing the engine"));
 }
 
 void VelmoriaAppState::rebuild()
@@ -114,10 +124,10 @@ void VelmoriaAppState::rebuild()
     }
 
     // Until the engine is up the title that start-up set stays.
-    if (gameInitializer.isInitialized()) {
-        runDetached(setWindowTitle(WindowUtils::windowTitle(gameInitializer.systemData().gameConfig,
-                                                            language)),
-                    QStringLiteral("Setting the window title"));
+    if (game_->isInitialized()) {
+        runDetached(
+            setWindowTitle(WindowUtils::windowTitle(game_->systemData().gameConfig, language)),
+            QStringLiteral("Setting the window title"));
     }
 
     const QString title = AppLocalizations::isJapanese(localizations_.get())
@@ -155,36 +165,44 @@ QCoro::Task<> VelmoriaAppState::closeOnce()
 
 QCoro::Task<> VelmoriaAppState::onWindowClose()
 {
-    // Uses nothing of this object, so the state may go away while it runs.
+    // Uses only the engine, which it holds, so the state may go away while it runs.
+    const std::shared_ptr<GameInitializer> game = game_;
     if (!(co_await callWindowManager(QStringLiteral("isPreventClose"))).toBool())
         co_return;
     try {
         co_await saveWindowGeometry();
     } catch (const std::exception&) {
     }
-    co_await gameInitializer.dispose();
+    co_await game->dispose();
     co_await callWindowManager(QStringLiteral("setPreventClose"),
                                methodArgument(QStringLiteral("value"), false));
     co_await callWindowManager(QStringLiteral("destroy"));
 }
 
 VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* parent)
-    : QObject(parent), notices_(scheduler),
-      clickSound_([]() -> AudioService& { return gameInitializer.audioService(); },
-                  &configuredButtonClick),
-      navigator_(&appRouteObserver())
+    : QObject(parent), game_(std::make_shared<GameInitializer>(scheduler)), state_(game_),
+      notices_(scheduler),
+      clickSound_([game = game_.get()]() -> AudioService& { return game->audioService(); },
+                  [game = game_.get()] { return configuredButtonClick(*game); }),
+      random_(std::random_device{}()), navigator_(&appRouteObserver())
 {
+    registerScreens(screens_);
     context_ = {.navigator = &navigator_,
                 .dialogs = &dialogs_,
+                .notices = &notices_,
                 .scheduler = &scheduler,
                 .frames = &frames,
                 .clickSound = &clickSound_,
                 .settings = state_.settingsProvider(),
                 .routeObserver = &appRouteObserver(),
+                .game = game_.get(),
+                .random = &random_,
+                .returnToTitle = &returnToTitle_,
+                .screens = &screens_,
                 .localizations = state_.localizations()};
     connect(&state_, &VelmoriaAppState::languageChanged, this,
             [this] { context_.localizations = state_.localizations(); });
-    navigator_.pushAndRemoveAll(std::make_unique<HomeScreenState>(context_));
+    navigator_.pushAndRemoveAll(screens_.make(routes::title, context_));
 }
 
 VelmoriaApp::~VelmoriaApp() = default;

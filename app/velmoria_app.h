@@ -15,15 +15,18 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <random>
 
 namespace velmoria {
 
 class AppLocalizations;
+class GameInitializer;
 
 // The application root's state. It owns the one settings holder of the run and follows it: the
 // language with its text table, the window title once the engine is up, and the application
 // title. It answers the window manager's close request by saving the window's geometry and
-// shutting the engine down.
+// shutting the engine down. It shares the engine with the root so that a release under way
+// keeps it until the release has finished.
 class VelmoriaAppState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +37,7 @@ class VelmoriaAppState : public QObject {
 
 public:
     // Starts reading the settings file; until it has been read the built-in settings apply.
-    explicit VelmoriaAppState(QObject* parent = nullptr);
+    explicit VelmoriaAppState(std::shared_ptr<GameInitializer> game, QObject* parent = nullptr);
     // Stops listening to the window manager and starts releasing the engine.
     ~VelmoriaAppState() override;
 
@@ -61,6 +64,7 @@ private:
     void handleWindowEvent(const QVariantMap& event);
     QCoro::Task<> closeOnce();
 
+    std::shared_ptr<GameInitializer> game_;
     SettingsProvider* settings_;
     QString language_;
     std::shared_ptr<const AppLocalizations> localizations_;
@@ -69,8 +73,9 @@ private:
     bool closing_ = false;
 };
 
-// The application root: its state, and the services every screen works with, with the title
-// screen as the first screen. AppRoot.qml lays it out (see rootProperties()).
+// The application root: the composition root, its state, and the services every screen works
+// with, with the title screen as the first screen. The one scheduler serves the screens and the
+// engine. AppRoot.qml lays it out (see rootProperties()).
 class VelmoriaApp : public QObject {
     Q_OBJECT
 
@@ -79,6 +84,7 @@ public:
     ~VelmoriaApp() override;
 
     VelmoriaAppState& state() { return state_; }
+    GameInitializer& game() { return *game_; }
     const ScreenContext& context() const { return context_; }
     Navigator& navigator() { return navigator_; }
 
@@ -86,10 +92,14 @@ public:
     QVariantMap rootProperties();
 
 private:
+    std::shared_ptr<GameInitializer> game_;
     VelmoriaAppState state_;
     CustomDialog dialogs_;
     NoticeBar notices_;
     ClickSound clickSound_;
+    std::mt19937 random_;
+    ReturnToTitleGuard returnToTitle_;
+    ScreenFactory screens_;
     ScreenContext context_;
     // Last: its screens use everything above until they have gone.
     Navigator navigator_;

@@ -1,5 +1,6 @@
 // Start-up of the composition root over the shipped content plus 200 generated MODs, and the
 // listing of the events that may play at a location that a thousand events share.
+#include "async/scheduler.h"
 #include "bench_support.h"
 #include "core/character_manager.h"
 #include "core/event_engine.h"
@@ -22,11 +23,14 @@ constexpr int eventCount = 1000;
 
 void BM_StartUp(benchmark::State& state)
 {
+    QtScheduler scheduler;
+    qsizetype mods = 0;
     for (auto _ : state) {
-        gameInitializer.resetForTests();
-        QCoro::waitFor(gameInitializer.initializeWithProgress());
+        GameInitializer root(scheduler);
+        QCoro::waitFor(root.initializeWithProgress());
+        mods = root.modManager().getAllMods().size();
     }
-    state.counters["mods"] = double(gameInitializer.modManager().getAllMods().size());
+    state.counters["mods"] = double(mods);
 }
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -52,19 +56,19 @@ Character characterWithManyEvents(const Character& base)
 
 void BM_EventListingAtALocation(benchmark::State& state)
 {
-    gameInitializer.resetForTests();
-    QCoro::waitFor(gameInitializer.initializeWithProgress());
-    const auto base = gameInitializer.characterManager()->getCharacter(QStringLiteral("kotori"));
+    QtScheduler scheduler;
+    GameInitializer root(scheduler);
+    QCoro::waitFor(root.initializeWithProgress());
+    const auto base = root.characterManager()->getCharacter(QStringLiteral("kotori"));
     const Character busy = characterWithManyEvents(*base);
 
     auto characters = std::make_shared<CharacterManager>(QList<Character>{busy});
-    const SystemData& system = gameInitializer.systemData();
+    const SystemData& system = root.systemData();
     auto engine = std::make_shared<EventEngine>(characters, system.gameConfig.statusConfig,
                                                 system.gameConfig.relationshipConfig);
-    GameCoordinator coordinator(
-        characters, gameInitializer.locationManager(), engine,
-        std::shared_ptr<ModManager>(&gameInitializer.modManager(), [](ModManager*) {}),
-        system.gameConfig);
+    GameCoordinator coordinator(characters, root.locationManager(), engine,
+                                std::shared_ptr<ModManager>(&root.modManager(), [](ModManager*) {}),
+                                system.gameConfig);
     Player player;
     player.familyName = QStringLiteral("春野");
     player.givenName = QStringLiteral("陽太");
@@ -103,6 +107,5 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gameInitializer.resetForTests();
     return 0;
 }

@@ -1,15 +1,23 @@
+#include "app_start_up.h"
 #include "core/game_initializer.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_audio_plugin.h"
+#include "helpers/fake_frame_scheduler.h"
 #include "helpers/fake_platform.h"
 #include "helpers/fake_scheduler.h"
 #include "helpers/fake_window_manager.h"
+#include "helpers/file_open_counter.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
 #include "l10n/app_localizations.h"
+#include "navigation/navigator.h"
 #include "platform/asset_root.h"
+#include "screens/home_screen.h"
+#include "screens/manufacturer_screen.h"
+#include "screens/screen_fixture.h"
 #include "services/audio_service.h"
 #include "services/storage_service.h"
+#include "style/responsive_helper.h"
 #include "velmoria_app.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +58,6 @@ protected:
     {
         previousRoot_ = assetRoot();
         setAssetRoot(sourceDir);
-        gameInitializer.resetForTests();
-        gameInitializer.setScheduler(scheduler);
     }
 
     void TearDown() override
@@ -59,9 +65,10 @@ protected:
         state.reset();
         // The state's own release of the engine runs out first.
         scheduler.advance(1h);
-        if (gameInitializer.isInitialized())
-            runUntilDone(gameInitializer.dispose());
-        gameInitializer.resetForTests();
+        if (game->isInitialized())
+            runUntilDone(game->dispose());
+        game.reset();
+        ResponsiveHelper::setDesignResolution(std::nullopt);
         setAssetRoot(previousRoot_);
     }
 
@@ -80,12 +87,12 @@ protected:
         outcome->take();
     }
 
-    void startEngine() { runUntilDone(gameInitializer.initializeWithProgress()); }
+    void startEngine() { runUntilDone(game->initializeWithProgress()); }
 
     // Makes the state and waits until it has read the settings file.
     VelmoriaAppState& makeState()
     {
-        state = std::make_unique<VelmoriaAppState>();
+        state = std::make_unique<VelmoriaAppState>(game);
         SignalCount loaded(state->settingsProvider(), &SettingsProvider::changed);
         EXPECT_TRUE(runUntil([&] { return loaded.count() > 0; }));
         return *state;
@@ -98,10 +105,10 @@ protected:
 
     AppSettings storedSettings() { return awaitTask(StorageService().loadSettings()); }
 
-    static bool isAudioReleased()
+    bool isAudioReleased() const
     {
         try {
-            gameInitializer.audioService();
+            game->audioService();
             return false;
         } catch (const std::exception&) {
             return true;
@@ -112,6 +119,7 @@ protected:
     test::FakeScheduler scheduler;
     test::FakeAudioPlugin audio{platform.messenger(), scheduler};
     test::FakeWindowManagerPlugin window{platform.messenger()};
+    std::shared_ptr<GameInitializer> game = std::make_shared<GameInitializer>(scheduler);
     std::unique_ptr<VelmoriaAppState> state;
 
 private:
@@ -144,7 +152,7 @@ TEST_F(AppStateTest, FollowsTheLanguageOfTheSettingsFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
         storeSettings(AppSettings{}.copyWith({.language = c.stored}));
-        state = std::make_unique<VelmoriaAppState>();
+        state = std::make_unique<VelmoriaAppState>(game);
         // The built-in settings until the file has been read.
         EXPECT_EQ(state->language(), "ja");
         EXPECT_EQ(tableOf(*state), Table::japanese);
@@ -175,7 +183,7 @@ TEST_F(AppStateTest, SetsTheWindowTitleOnlyOnceTheEngineIsUp)
     EXPECT_TRUE(window.callsOf("setTitle").isEmpty());
 
     startEngine();
-    const GameConfig& config = gameInitializer.systemData().gameConfig;
+    const GameConfig& config = game->systemData().gameConfig;
     awaitTask(app.settingsProvider()->setLanguage("ja"));
     ASSERT_TRUE(runUntil([&] { return window.callsOf("setTitle").size() == 1; }));
     EXPECT_EQ(window.title(), config.gameTitle);
@@ -191,7 +199,7 @@ TEST_F(AppStateTest, PushesTheVolumesIntoTheEngineOnceItIsUp)
     storeSettings(AppSettings{}.copyWith({.bgmVolume = 0.25}));
     startEngine();
     makeState();
-    EXPECT_EQ(gameInitializer.audioService().bgmVolume(), 0.25);
+    EXPECT_EQ(game->audioService().bgmVolume(), 0.25);
 }
 
 TEST_F(AppStateTest, ClosingSavesTheGeometryKeepsEverythingElseAndShutsDown)
@@ -304,6 +312,38 @@ TEST_F(AppStateTest, GoingAwayStopsListeningAndReleasesTheEngine)
     ASSERT_TRUE(window.requestClose());
     scheduler.advance(1min);
     EXPECT_TRUE(window.calls().isEmpty());
+}
+
+// The window's start-up, the engine's, the splash and the title read the UI configuration from
+// the one record the system loader made of it.
+TEST_F(AppStateTest, StartingUpThroughTheTitleOpensTheUiConfigurationOnce)
+{
+    const test::AssetOverlay assets(
+        {{"ui_config.json", test::AssetOverlay::shippedUiConfig([](Json&) {})}});
+    setAssetRoot(assets.root());
+    test::FileOpenCounter uiConfig(assets.root() + "/assets/configs/ui_config.json");
+    ASSERT_TRUE(uiConfig.watching());
+
+    runUntilDone(startUp());
+    test::FakeFrameScheduler frames;
+    auto app = std::make_unique<VelmoriaApp>(scheduler, frames);
+    std::optional<QString> splashLogo;
+    const auto titleShown = [&] {
+        frames.presentFrame();
+        ScreenState* top = app->navigator().topScreen();
+        if (const auto* splash = qobject_cast<ManufacturerScreenState*>(top))
+            splashLogo = splash->logoImage();
+        const auto* title = qobject_cast<HomeScreenState*>(top);
+        return title && title->titleViewShown();
+    };
+    ASSERT_TRUE(runUntil(titleShown));
+    // The splash showed the configured logo: it had the record.
+    EXPECT_EQ(splashLogo, "assets/images/maker_logo.png");
+    EXPECT_EQ(uiConfig.opens(), 1);
+
+    app.reset();
+    scheduler.advance(1h);
+    setAssetRoot(sourceDir);
 }
 
 } // namespace

@@ -25,8 +25,6 @@
 
 namespace velmoria {
 
-GameInitializer gameInitializer;
-
 namespace {
 
 [[noreturn]] void notInitialized()
@@ -92,9 +90,8 @@ std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language
 
 } // namespace
 
-GameInitializer::GameInitializer()
-    : ownScheduler_(std::make_unique<QtScheduler>()), scheduler_(ownScheduler_.get()),
-      imageCache_(std::make_unique<ImageCache>()),
+GameInitializer::GameInitializer(Scheduler& scheduler)
+    : scheduler_(scheduler), imageCache_(std::make_unique<ImageCache>()),
       audioContent_(std::make_unique<RootAudioContent>(*this))
 {
 }
@@ -124,7 +121,6 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     systemData_ = co_await systemLoader.loadSystemData();
     const ResolutionConfig& design = systemData_->gameConfig.designResolution;
     ResponsiveHelper::setDesignResolution(QSizeF(design.width, design.height));
-    uiConfig_ = co_await systemLoader.loadUiConfig();
 
     storageService_ = std::make_unique<StorageService>();
     const AppSettings settings = co_await storageService_->loadSettings();
@@ -147,11 +143,12 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     saveManager_ = std::make_unique<SaveManager>(*storageService_, systemData_->gameConfig);
     backgroundManager_ = std::make_unique<BackgroundManager>(systemData_->backgroundConfigs);
 
-    auto audio = std::make_unique<AudioService>(*scheduler_, *audioContent_);
+    auto audio = std::make_unique<AudioService>(scheduler_, *audioContent_,
+                                                systemData_->uiConfig.audioFadeConfig);
     co_await audio->initialize();
     audioService_ = std::move(audio);
     assetPreloader_ =
-        std::make_unique<AssetPreloader>(files, localizations_, *imageCache_, *scheduler_);
+        std::make_unique<AssetPreloader>(files, localizations_, *imageCache_, scheduler_);
     isInitialized_ = true;
 }
 
@@ -167,11 +164,6 @@ void GameInitializer::rebuildCharacterSide()
 
 QCoro::Task<> GameInitializer::reloadMods()
 {
-    if (reloadHook_) {
-        const ReloadHook reload = reloadHook_;
-        co_await reload();
-        co_return;
-    }
     if (!isInitialized_)
         notInitialized();
     co_await modManager_->reloadMods();
@@ -341,9 +333,7 @@ const SystemData& GameInitializer::systemData() const
 
 const UiConfig& GameInitializer::uiConfig() const
 {
-    if (!uiConfig_)
-        notInitialized();
-    return *uiConfig_;
+    return systemData().uiConfig;
 }
 
 ModManager& GameInitializer::modManager() const
@@ -385,28 +375,6 @@ AssetPreloader& GameInitializer::assetPreloader() const
 StorageService& GameInitializer::storageService() const
 {
     return require(storageService_);
-}
-
-void GameInitializer::resetForTests()
-{
-    assetPreloader_.reset();
-    audioService_.reset();
-    backgroundManager_.reset();
-    coordinator_.reset();
-    saveManager_.reset();
-    eventEngine_.reset();
-    characterManager_.reset();
-    locationManager_.reset();
-    modManager_.reset();
-    storageService_.reset();
-    uiConfig_.reset();
-    systemData_.reset();
-    ResponsiveHelper::setDesignResolution(std::nullopt);
-    localizations_.reset();
-    isInitialized_ = false;
-    startingUp_.reset();
-    reloadHook_ = {};
-    scheduler_ = ownScheduler_.get();
 }
 
 } // namespace velmoria

@@ -34,10 +34,10 @@ class SaveManager;
 class Scheduler;
 class StorageService;
 
-// The process-wide composition root: builds the long-lived services and managers at start-up
-// and owns them for the whole run. Each accessor fails with "GameInitializer not initialized"
-// while its object is unset: before start-up has made it, and for the audio service and the
-// preloader again after dispose().
+// The composition root: builds the long-lived services and managers at start-up and owns them for
+// the whole run. The application root owns the one instance and hands it down. Each accessor
+// fails with "GameInitializer not initialized" while its object is unset: before start-up has
+// made it, and for the audio service and the preloader again after dispose().
 class GameInitializer {
 public:
     // Start-up reports (step name, message, current count, total).
@@ -45,9 +45,9 @@ public:
         std::function<void(const QString& step, const QString& message, int current, int total)>;
     // Game preparation reports (fraction 0..1, message).
     using GameProgress = std::function<void(double fraction, const QString& message)>;
-    using ReloadHook = std::function<QCoro::Task<>()>;
 
-    GameInitializer();
+    // Every wait of the services goes through the scheduler, which must outlive the root.
+    explicit GameInitializer(Scheduler& scheduler);
     ~GameInitializer();
     GameInitializer(const GameInitializer&) = delete;
     GameInitializer& operator=(const GameInitializer&) = delete;
@@ -76,6 +76,7 @@ public:
     QList<CharacterMod> getAllSelectableModsIncludingInvalid() const;
 
     const SystemData& systemData() const;
+    // The UI configuration as the system loader read it at start-up.
     const UiConfig& uiConfig() const;
     ModManager& modManager() const;
     std::shared_ptr<CharacterManager> characterManager() const;
@@ -92,19 +93,6 @@ public:
     // The localisation object start-up chose from the settings' language.
     std::shared_ptr<const AppLocalizations> localizations() const { return localizations_; }
 
-    // Every wait of the services goes through this scheduler; the Qt one unless a test sets its
-    // own before start-up.
-    Scheduler& scheduler() const { return *scheduler_; }
-    void setScheduler(Scheduler& scheduler) { scheduler_ = &scheduler; }
-
-    // Lets tests of a caller stand in a MOD reload without starting the game: while set,
-    // reloadMods runs it; an empty hook takes it away again.
-    void setReloadHook(ReloadHook hook) { reloadHook_ = std::move(hook); }
-
-    // Returns the root to its first state (fields unset, not initialised). For tests, which
-    // start the game several times in one process.
-    void resetForTests();
-
 private:
     QCoro::Task<> initializeServices(StartupProgress progress);
     void rebuildCharacterSide();
@@ -114,14 +102,12 @@ private:
     QCoro::Task<std::optional<GameState>> prepareLoadedGame(std::optional<GameState> state,
                                                             GameProgress progress);
 
-    std::unique_ptr<Scheduler> ownScheduler_;
-    Scheduler* scheduler_;
+    Scheduler& scheduler_;
     std::unique_ptr<ImageCache> imageCache_;
     std::unique_ptr<AudioContent> audioContent_;
     std::shared_ptr<const AppLocalizations> localizations_;
 
     std::optional<SystemData> systemData_;
-    std::optional<UiConfig> uiConfig_;
     std::shared_ptr<ModManager> modManager_;
     std::shared_ptr<CharacterManager> characterManager_;
     std::shared_ptr<LocationManager> locationManager_;
@@ -135,9 +121,6 @@ private:
     bool isInitialized_ = false;
     // Completes when the start-up under way has ended, however it ended.
     std::optional<Completion<bool>> startingUp_;
-    ReloadHook reloadHook_;
 };
-
-extern GameInitializer gameInitializer;
 
 } // namespace velmoria

@@ -77,7 +77,7 @@ struct BackgroundConfig {
     Json toJson() const;
 };
 
-// Default fade times in seconds. The audio service reads the same keys from the file itself.
+// Default fade times in seconds, where a scene or a screen gives none.
 struct AudioFadeConfig {
     double defaultBgmFadeIn = 0.3;
     double defaultBgmFadeOut = 0.5;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+#include <map>
 #include <memory>
+#include <random>
 
 namespace velmoria {
 
@@ -8,21 +13,66 @@ class AppLocalizations;
 class ClickSound;
 class CustomDialog;
 class FrameScheduler;
+class GameInitializer;
 class Navigator;
+class NoticeBar;
 class RouteObserver;
 class Scheduler;
+class ScreenState;
 class SettingsProvider;
+struct ScreenContext;
+
+// Set while a screen is on its way back to the title, so that what would open another screen
+// meanwhile (a notice's action, a second tap) holds back. A screen sets it and clears it; the
+// root and the other screens only read it.
+class ReturnToTitleGuard {
+public:
+    bool isReturning() const { return returning_; }
+    void set() { returning_ = true; }
+    void clear() { returning_ = false; }
+
+private:
+    bool returning_ = false;
+};
+
+// Makes screens by route name, so that a screen opens another without knowing its class. The
+// application root registers a maker for every route.
+class ScreenFactory {
+public:
+    using Maker = std::function<std::unique_ptr<ScreenState>(const ScreenContext& context)>;
+
+    // Replaces an earlier maker of the same name.
+    void add(const QString& route, Maker maker) { makers_[route] = std::move(maker); }
+    // Fails with a VelmoriaException for a route nobody registered.
+    std::unique_ptr<ScreenState> make(const QString& route, const ScreenContext& context) const;
+
+private:
+    std::map<QString, Maker> makers_;
+};
+
+// The route names the application root registers.
+namespace routes {
+inline const QString title = QStringLiteral("title");
+inline const QString manufacturer = QStringLiteral("manufacturer");
+} // namespace routes
 
 // What every screen works with. The application root owns one and keeps it up to date (the
 // text table follows the language); screens hold a reference to it and read it when they act.
 struct ScreenContext {
     Navigator* navigator = nullptr;
     CustomDialog* dialogs = nullptr;
+    NoticeBar* notices = nullptr;
     Scheduler* scheduler = nullptr;
     FrameScheduler* frames = nullptr;
     const ClickSound* clickSound = nullptr;
     SettingsProvider* settings = nullptr;
     RouteObserver* routeObserver = nullptr;
+    // The composition root; its engine is started before any screen but the first needs it.
+    GameInitializer* game = nullptr;
+    // Every random choice of a screen; seeded in tests.
+    std::mt19937* random = nullptr;
+    ReturnToTitleGuard* returnToTitle = nullptr;
+    const ScreenFactory* screens = nullptr;
     // The text table of the current language; null when the language has none.
     std::shared_ptr<const AppLocalizations> localizations;
 };

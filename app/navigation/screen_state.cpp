@@ -2,8 +2,10 @@
 
 #include "async/run_detached.h"
 #include "l10n/app_localizations.h"
+#include "models/errors.h"
 #include "navigation/click_sound.h"
 #include "navigation/frame_scheduler.h"
+#include "navigation/navigator.h"
 
 #include <QPointer>
 
@@ -32,6 +34,8 @@ void ScreenState::remove()
     if (!shown_)
         return;
     shown_ = false;
+    disconnect(pendingClose_);
+    pendingClose_ = {};
     emit isShownChanged();
     removed();
 }
@@ -57,6 +61,44 @@ void ScreenState::afterFrame(std::function<void()> callback)
             if (self && self->isShown())
                 callback();
         });
+}
+
+bool ScreenState::isTop() const
+{
+    return shown_ && context_.navigator && context_.navigator->top() == route_;
+}
+
+void ScreenState::closeSelf(QVariant result)
+{
+    if (!shown_ || pendingClose_)
+        return;
+    if (isTop()) {
+        context_.navigator->pop(std::move(result));
+        return;
+    }
+    pendingClose_ =
+        connect(context_.navigator, &Navigator::changed, this, [this, result = std::move(result)] {
+            if (!isTop())
+                return;
+            const QVariant closing = result;
+            disconnect(pendingClose_);
+            pendingClose_ = {};
+            context_.navigator->pop(closing);
+        });
+}
+
+std::unique_ptr<ScreenState> ScreenState::makeScreen(const QString& route) const
+{
+    return context_.screens->make(route, context_);
+}
+
+std::unique_ptr<ScreenState> ScreenFactory::make(const QString& route,
+                                                 const ScreenContext& context) const
+{
+    const auto maker = makers_.find(route);
+    if (maker == makers_.end())
+        throw VelmoriaException(QStringLiteral("No screen for the route \"%1\"").arg(route));
+    return maker->second(context);
 }
 
 } // namespace velmoria

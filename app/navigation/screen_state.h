@@ -4,9 +4,11 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace velmoria {
 
@@ -32,6 +34,15 @@ public:
     bool isShown() const { return shown_; }
     // The route that holds the screen; null before it is pushed.
     PageRoute* route() const { return route_; }
+    // Shown and the navigator's top screen.
+    bool isTop() const;
+
+    // Takes this screen off the stack with the result: at once when it is on top, otherwise as
+    // soon as the screens above it have closed. Never pops another screen; nothing when the
+    // screen is not shown or is the only one.
+    void closeSelf(QVariant result = {});
+    // What a back request does on this screen; by default it closes the screen.
+    virtual void handleBackRequest() { closeSelf(); }
 
     // The Japanese text when the current text table is Japanese, else the English one (also
     // when no table is available).
@@ -50,6 +61,8 @@ protected:
     void playClickSeAndExecute(std::function<void()> action);
     // Runs the callback after the next frame unless the screen has gone meanwhile.
     void afterFrame(std::function<void()> callback);
+    // A new screen of the route, made by the context's factory.
+    std::unique_ptr<ScreenState> makeScreen(const QString& route) const;
 
 private:
     friend class Navigator;
@@ -59,6 +72,8 @@ private:
     const ScreenContext& context_;
     PageRoute* route_ = nullptr;
     bool shown_ = false;
+    // While a close waits for the screens above to go.
+    QMetaObject::Connection pendingClose_;
 };
 
 } // namespace velmoria

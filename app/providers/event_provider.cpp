@@ -5,7 +5,6 @@
 #include "models/errors.h"
 #include "models/json_reader.h"
 #include "providers/event_content.h"
-#include "services/audio_constants.h"
 #include "services/audio_service.h"
 
 #include <QJsonArray>
@@ -101,8 +100,8 @@ QCoro::Task<> EventProvider::startEvent(QString characterId, EventDefinition eve
 QCoro::Task<> EventProvider::startEventMusic(EventDefinition event)
 {
     const AliveGuard guard = alive_->guard();
-    const BgmPlayOptions options{.fadeIn = AudioConstants::defaultBgmFadeIn,
-                                 .fadeOut = AudioConstants::defaultBgmFadeOut,
+    const BgmPlayOptions options{.fadeIn = audio_.fadeDefaults().defaultBgmFadeIn,
+                                 .fadeOut = audio_.fadeDefaults().defaultBgmFadeOut,
                                  .currentCharacterId = characterId_};
 
     // The event's own music, else the character's theme; an error only moves on to the next.
@@ -127,7 +126,7 @@ QCoro::Task<> EventProvider::startEventMusic(EventDefinition event)
     }
     if (gameState_)
         co_await audio_.playLocationBgm(gameState_->currentLocation, gameState_->season,
-                                        AudioConstants::defaultBgmFadeIn);
+                                        audio_.fadeDefaults().defaultBgmFadeIn);
 }
 
 // ---- The run ----

@@ -5,7 +5,6 @@
 #include "async/run_detached.h"
 #include "async/scheduler.h"
 #include "models/json_reader.h"
-#include "services/audio_constants.h"
 #include "services/audio_service.h"
 
 #include <QRandomGenerator>
@@ -109,10 +108,11 @@ void EventProvider::playSceneAudio(const SceneBgm& bgm, const SceneSe& se, const
     } catch (...) {
     }
     if (path)
-        runDetached(audio_.playVoice(*path, voice->volume,
-                                     voice->fadeIn.value_or(AudioConstants::defaultVoiceFadeIn),
-                                     voice->fadeOut.value_or(AudioConstants::defaultVoiceFadeOut)),
-                    QStringLiteral("Scene voice"));
+        runDetached(
+            audio_.playVoice(*path, voice->volume,
+                             voice->fadeIn.value_or(audio_.fadeDefaults().defaultVoiceFadeIn),
+                             voice->fadeOut.value_or(audio_.fadeDefaults().defaultVoiceFadeOut)),
+            QStringLiteral("Scene voice"));
 }
 
 // ---- Shared parts of the steps ----

@@ -7,8 +7,6 @@
 #include "models/errors.h"
 #include "navigation/navigator.h"
 #include "providers/settings_provider.h"
-#include "screens/manufacturer_screen.h"
-#include "services/audio_constants.h"
 #include "services/audio_service.h"
 #include "widgets/asset_loading_screen.h"
 
@@ -33,12 +31,12 @@ QString checkingModsHeadline(bool japanese)
 }
 
 // The title music; a failure is silent, the title simply has no music.
-QCoro::Task<> playQuietly(QString music)
+QCoro::Task<> playQuietly(const GameInitializer& game, QString music)
 {
     try {
         // A named local: g++ 12 destroys a temporary of a co_await expression twice.
-        const BgmPlayOptions options{.fadeIn = AudioConstants::defaultBgmFadeIn};
-        co_await gameInitializer.audioService().playBgm(std::move(music), options);
+        const BgmPlayOptions options{.fadeIn = game.uiConfig().audioFadeConfig.defaultBgmFadeIn};
+        co_await game.audioService().playBgm(std::move(music), options);
     } catch (const std::exception&) {
     }
 }
@@ -66,7 +64,7 @@ void HomeScreenState::removed()
 
 void HomeScreenState::decideMode()
 {
-    if (gameInitializer.isInitialized()) {
+    if (game().isInitialized()) {
         loading_ = false;
         initialized_ = true;
         emit changed();
@@ -114,7 +112,7 @@ QCoro::Task<> HomeScreenState::initializeGame()
                 if (self)
                     self->reportProgress(japanese, step, message, current, total);
             };
-        co_await gameInitializer.initializeWithProgress(std::move(progress));
+        co_await game().initializeWithProgress(std::move(progress));
         if (!self || !isShown())
             co_return;
 
@@ -159,7 +157,7 @@ void HomeScreenState::pushVolumes() const
         return;
     try {
         const AppSettings& settings = context().settings->settings();
-        AudioService& audio = gameInitializer.audioService();
+        AudioService& audio = game().audioService();
         audio.setBgmVolume(settings.bgmVolume);
         audio.setSeVolume(settings.seVolume);
         audio.setVoiceVolume(settings.voiceVolume);
@@ -172,7 +170,7 @@ void HomeScreenState::navigateToManufacturer()
 {
     if (!isShown())
         return;
-    context().navigator->pushReplacement(std::make_unique<ManufacturerScreenState>(context()));
+    context().navigator->pushReplacement(makeScreen(routes::manufacturer));
 }
 
 QString HomeScreenState::progressLabel() const
@@ -231,18 +229,15 @@ QString HomeScreenState::retryLabel() const
 
 void HomeScreenState::playTitleBgm()
 {
-    if (titleMusicPlayed_)
+    if (titleMusicPlayed_ || !game().isInitialized())
         return;
-    try {
-        const std::optional<QString> music =
-            gameInitializer.backgroundManager().getBgmForUiScreen(titleScreenKey);
-        if (!music)
-            return;
-        // Set before the music starts, so that a second request meanwhile plays nothing.
-        titleMusicPlayed_ = true;
-        runDetached(playQuietly(*music), QStringLiteral("Playing the title music"));
-    } catch (const std::exception&) {
-    }
+    const std::optional<QString> music =
+        game().backgroundManager().getBgmForUiScreen(titleScreenKey);
+    if (!music)
+        return;
+    // Set before the music starts, so that a second request meanwhile plays nothing.
+    titleMusicPlayed_ = true;
+    runDetached(playQuietly(game(), *music), QStringLiteral("Playing the title music"));
 }
 
 void HomeScreenState::didPush()
@@ -263,46 +258,31 @@ void HomeScreenState::didPopNext()
 
 std::optional<UiBackgroundConfig> HomeScreenState::getTitleScreenConfig() const
 {
-    if (!gameInitializer.isInitialized())
+    if (!game().isInitialized())
         return std::nullopt;
-    try {
-        return gameInitializer.systemData().backgroundConfigs.getUiBackground(titleScreenKey);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return game().systemData().backgroundConfigs.getUiBackground(titleScreenKey);
 }
 
 BackgroundViewData HomeScreenState::background() const
 {
-    if (!gameInitializer.isInitialized())
+    if (!game().isInitialized())
         return {};
-    try {
-        const BackgroundManager& manager = gameInitializer.backgroundManager();
-        return buildBackgroundWidgetSync(manager, manager.getUiBackground(titleScreenKey));
-    } catch (const std::exception&) {
-        return {};
-    }
+    const BackgroundManager& manager = game().backgroundManager();
+    return buildBackgroundWidgetSync(manager, manager.getUiBackground(titleScreenKey));
 }
 
 QString HomeScreenState::titleText() const
 {
-    if (!AppLocalizations::of(context())) {
-        try {
-            return gameInitializer.systemData().gameConfig.gameTitle;
-        } catch (const std::exception&) {
-            return {};
-        }
-    }
+    if (!AppLocalizations::of(context()))
+        return game().isInitialized() ? game().systemData().gameConfig.gameTitle : QString();
     return localized(QStringLiteral("ヴェルモリア"), QStringLiteral("Velmoria"));
 }
 
 QString HomeScreenState::versionText() const
 {
-    try {
-        return QStringLiteral("Version ") + gameInitializer.systemData().gameConfig.gameVersion;
-    } catch (const std::exception&) {
+    if (!game().isInitialized())
         return {};
-    }
+    return QStringLiteral("Version ") + game().systemData().gameConfig.gameVersion;
 }
 
 QString HomeScreenState::makerNotice()

@@ -19,10 +19,13 @@
 
 namespace velmoria {
 
+class GameInitializer;
+
 // The first screen of the application and the title screen. The first instance starts the
 // engine with a progress view, pushes the saved volumes into the audio service and hands over to
 // the maker splash; every later one finds the engine started and shows the title with its music.
-// When start-up fails the screen shows the error with a button that tries again.
+// When start-up fails the screen shows the error with a button that tries again. Only this screen
+// exists before the engine has started, so only its getters ask whether it has.
 class HomeScreenState : public ScreenState, public RouteAware {
     Q_OBJECT
     QML_ELEMENT
@@ -158,6 +161,7 @@ private:
     void pushVolumes() const;
     // Initialised, not loading and without error: the title and its music may play.
     bool showsTitle() const;
+    GameInitializer& game() const { return *context().game; }
 
     bool loading_ = true;
     std::optional<QString> errorMessage_;

@@ -1,10 +1,6 @@
 #include "manufacturer_screen.h"
 
-#include "async/run_detached.h"
-#include "models/json_reader.h"
 #include "navigation/navigator.h"
-#include "screens/home_screen.h"
-#include "services/file_service.h"
 #include "style/ui_colors.h"
 #include "widgets/black_background_page_route.h"
 
@@ -26,25 +22,15 @@ QColor blend(QColor a, QColor b, double fraction)
                   channel(a.blue(), b.blue()), channel(a.alpha(), b.alpha()));
 }
 
-// The "manufacturer_screen" entry of the UI configuration's backgrounds; none when the file has
-// no such entry. Fails when the file has no backgrounds table or the entry cannot be read.
-std::optional<UiBackgroundConfig> manufacturerConfig(const Json& uiConfig)
-{
-    const Json* backgrounds = json::optionalObject(uiConfig, "ui_backgrounds");
-    if (!backgrounds)
-        throw FormatException(QStringLiteral("ui_config.json has no \"ui_backgrounds\""));
-    const Json* entry = json::find(*backgrounds, "manufacturer_screen");
-    if (!entry)
-        return std::nullopt;
-    return UiBackgroundConfig::fromJson(*entry);
-}
-
 } // namespace
 
-ManufacturerScreenState::ManufacturerScreenState(const ScreenContext& context, QObject* parent)
+ManufacturerScreenState::ManufacturerScreenState(const ScreenContext& context,
+                                                 std::optional<UiBackgroundConfig> config,
+                                                 QObject* parent)
     : ScreenState(context, parent),
       controller_(std::make_unique<SplashAnimation>(
-          *context.scheduler, [this] { emit tChanged(); }, [this] { navigateToTitle(); }))
+          *context.scheduler, [this] { emit tChanged(); }, [this] { navigateToTitle(); })),
+      config_(std::move(config))
 {
 }
 
@@ -52,32 +38,14 @@ ManufacturerScreenState::~ManufacturerScreenState() = default;
 
 void ManufacturerScreenState::inserted()
 {
-    runDetached(loadConfig(), QStringLiteral("Reading the splash's configuration"));
+    loading_ = false;
+    emit loadingChanged();
+    controller_->animateToEnd(duration, QEasingCurve(QEasingCurve::Linear));
 }
 
 void ManufacturerScreenState::removed()
 {
     controller_->stop();
-}
-
-QCoro::Task<> ManufacturerScreenState::loadConfig()
-{
-    const QPointer<ManufacturerScreenState> self(this);
-    std::optional<UiBackgroundConfig> config;
-    try {
-        const Json uiConfig = co_await FileService().readJsonFileFromAssets(
-            QStringLiteral("assets/configs/ui_config.json"));
-        config = manufacturerConfig(uiConfig);
-    } catch (const std::exception&) {
-        // The splash runs without a configuration: the placeholder logo at scale 1.
-        config.reset();
-    }
-    if (!self || !isShown())
-        co_return;
-    config_ = std::move(config);
-    loading_ = false;
-    emit loadingChanged();
-    controller_->animateToEnd(duration, QEasingCurve(QEasingCurve::Linear));
 }
 
 QString ManufacturerScreenState::logoImage() const
@@ -138,7 +106,7 @@ void ManufacturerScreenState::navigateToTitle()
     if (!isShown())
         return;
     controller_->stop();
-    context().navigator->pushReplacement(std::make_unique<HomeScreenState>(context()));
+    context().navigator->pushReplacement(makeScreen(routes::title));
 }
 
 } // namespace velmoria

@@ -7,8 +7,6 @@
 #include <QColor>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -22,7 +20,7 @@ class ManufacturerScreenState : public ScreenState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screens are pushed by the navigator")
-    // While the configuration is read the screen is plain black and takes no taps.
+    // Until the screen is shown it is plain black and takes no taps.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // The splash's progress from 0 to 1; everything below follows it.
     Q_PROPERTY(double t READ t NOTIFY tChanged)
@@ -38,7 +36,10 @@ public:
     // What is left of the splash after a tap runs in this time.
     static constexpr std::chrono::milliseconds fadeOutDuration{1000};
 
-    explicit ManufacturerScreenState(const ScreenContext& context, QObject* parent = nullptr);
+    // The "manufacturer_screen" entry of the UI configuration's backgrounds; without one the
+    // placeholder logo shows at scale 1.
+    ManufacturerScreenState(const ScreenContext& context, std::optional<UiBackgroundConfig> config,
+                            QObject* parent = nullptr);
     ~ManufacturerScreenState() override;
 
     QUrl view() const override
@@ -61,9 +62,6 @@ public:
     // In over the first fifth, held, out over the last fifth.
     static double calculateLogoOpacity(double t);
 
-    // Reads the splash's configuration afresh from the asset file, then starts the animation;
-    // a configuration that cannot be read leaves the splash without one.
-    QCoro::Task<> loadConfig();
     // A tap anywhere: once loading is over, the first one hurries the splash to its end.
     Q_INVOKABLE void tap();
     // Leaves at once when the closing fade has begun, else runs the rest within a second.

@@ -2,7 +2,6 @@
 
 #include "async/scheduler.h"
 #include "models/errors.h"
-#include "services/audio_constants.h"
 #include "services/audio_content.h"
 #include "services/file_service.h"
 #include "services/mod_path.h"
@@ -52,8 +51,8 @@ QString galleryPathDefaultFirst(const Json& path)
 
 } // namespace
 
-AudioService::AudioService(Scheduler& scheduler, const AudioContent& content)
-    : scheduler_(scheduler), content_(content)
+AudioService::AudioService(Scheduler& scheduler, const AudioContent& content, AudioFadeConfig fades)
+    : scheduler_(scheduler), content_(content), fades_(fades)
 {
 }
 
@@ -186,8 +185,8 @@ void AudioService::dropBgmPlayer(const PlayerPtr& player)
 
 QCoro::Task<> AudioService::playBgm(QString bgmId, BgmPlayOptions options)
 {
-    const double fadeIn = options.fadeIn.value_or(AudioConstants::defaultBgmFadeIn);
-    const double fadeOut = options.fadeOut.value_or(AudioConstants::defaultBgmFadeOut);
+    const double fadeIn = options.fadeIn.value_or(fades_.defaultBgmFadeIn);
+    const double fadeOut = options.fadeOut.value_or(fades_.defaultBgmFadeOut);
     if (disposed_)
         co_return;
     if (bgmChanging_) {
@@ -377,7 +376,7 @@ void AudioService::finishBgmChange()
 
 QCoro::Task<> AudioService::stopBgm(std::optional<double> fadeOut)
 {
-    const double seconds = fadeOut.value_or(AudioConstants::defaultBgmFadeOut);
+    const double seconds = fadeOut.value_or(fades_.defaultBgmFadeOut);
     const PlayerPtr player = bgmPlayer_;
     if (!player || !currentBgmPath_)
         co_return;

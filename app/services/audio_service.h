@@ -3,6 +3,7 @@
 #include "async/completion.h"
 #include "async/run_detached.h"
 #include "models/enums.h"
+#include "models/ui_config.h"
 #include "services/audio_player.h"
 
 #include <QList>
@@ -25,8 +26,7 @@ class AudioContent;
 class Scheduler;
 
 // The optional arguments of AudioService::playBgm, for designated initialisers: each member has
-// an initialiser, so any may be left out. Fades are in seconds; none takes the default of
-// AudioConstants.
+// an initialiser, so any may be left out. Fades are in seconds; none takes the service's default.
 struct BgmPlayOptions {
     std::optional<double> volume = std::nullopt;
     std::optional<double> fadeIn = std::nullopt;
@@ -52,11 +52,14 @@ struct SePlayOptions {
 // start. Every wait goes through the scheduler.
 class AudioService {
 public:
-    // Both must outlive the service.
-    AudioService(Scheduler& scheduler, const AudioContent& content);
+    // Both must outlive the service. The fade defaults apply wherever a caller gives no fade.
+    AudioService(Scheduler& scheduler, const AudioContent& content, AudioFadeConfig fades = {});
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
     ~AudioService();
+
+    // The fade times, in seconds, that apply where a caller gives none.
+    const AudioFadeConfig& fadeDefaults() const { return fades_; }
 
     // Creates whichever of the music and voice players is missing; fails with the creation error.
     QCoro::Task<> initialize();
@@ -188,6 +191,7 @@ private:
 
     Scheduler& scheduler_;
     const AudioContent& content_;
+    const AudioFadeConfig fades_;
     // A coroutine takes a guard before its first co_await and checks it before it touches the
     // service again: the owner may destroy the service while one is suspended.
     AliveToken alive_;

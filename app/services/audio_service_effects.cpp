@@ -2,7 +2,6 @@
 #include "audio_service.h"
 
 #include "async/scheduler.h"
-#include "services/audio_constants.h"
 
 namespace velmoria {
 
@@ -57,7 +56,7 @@ QString AudioService::nextSePlayerId()
 
 QCoro::Task<> AudioService::playSe(QString seId, SePlayOptions options)
 {
-    const double fadeIn = options.fadeIn.value_or(AudioConstants::defaultSeFadeIn);
+    const double fadeIn = options.fadeIn.value_or(fades_.defaultSeFadeIn);
     if (disposed_)
         co_return;
     const Operation running = beginOperation();
@@ -189,7 +188,7 @@ QCoro::Task<> AudioService::cleanupSePlayer(PlayerPtr player)
 
 QCoro::Task<> AudioService::stopAllSe(std::optional<double> fadeOut)
 {
-    const double seconds = fadeOut.value_or(AudioConstants::defaultSeFadeOut);
+    const double seconds = fadeOut.value_or(fades_.defaultSeFadeOut);
     const AliveGuard guard = alive_.guard();
     const QList<PlayerPtr> players = sePlayers_;
     for (const PlayerPtr& player : players) {
@@ -373,7 +372,7 @@ QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume
 
 QCoro::Task<> AudioService::stopVoice(std::optional<double> fadeOut)
 {
-    const double seconds = fadeOut.value_or(AudioConstants::defaultVoiceFadeOut);
+    const double seconds = fadeOut.value_or(fades_.defaultVoiceFadeOut);
     const PlayerPtr player = voicePlayer_;
     if (!player || !currentVoicePath_)
         co_return;

@@ -30,6 +30,49 @@ Location builtInLocation(const char* id, const char* nameJa, const char* nameEn,
     return location;
 }
 
+// The sections of the UI configuration's object, each falling back on its own when the file is
+// missing or broken or the section cannot be read.
+OrderedMap<QString, UiBackgroundConfig> uiBackgroundsIn(const std::optional<Json>& file)
+{
+    try {
+        if (const Json* table = file ? json::optionalObject(*file, "ui_backgrounds") : nullptr)
+            return BackgroundConfigs::readUiBackgrounds(*table);
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+OrderedMap<QString, PlaceholderBackground> placeholderBackgroundsIn(const std::optional<Json>& file)
+{
+    try {
+        if (const Json* table =
+                file ? json::optionalObject(*file, "placeholder_backgrounds") : nullptr)
+            return BackgroundConfigs::readPlaceholderBackgrounds(*table);
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+std::optional<UiSounds> uiSoundsIn(const std::optional<Json>& file)
+{
+    try {
+        if (const Json* section = file ? json::optionalObject(*file, "ui_sounds") : nullptr)
+            return UiSounds::fromJson(*section);
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+UiConfig uiConfigIn(const std::optional<Json>& file)
+{
+    try {
+        if (file)
+            return UiConfig::fromJson(*file);
+    } catch (const std::exception&) {
+    }
+    return UiConfig{};
+}
+
 } // namespace
 
 QList<Location> SystemLoader::builtInLocations()
@@ -176,27 +219,15 @@ QCoro::Task<PlayerConfig> SystemLoader::loadPlayerConfig() const
 
 QCoro::Task<OrderedMap<QString, UiBackgroundConfig>> SystemLoader::loadUiBackgrounds() const
 {
-    if (const auto file = co_await readOptionalAsset(uiConfigAsset)) {
-        try {
-            if (const Json* table = json::optionalObject(*file, "ui_backgrounds"))
-                co_return BackgroundConfigs::readUiBackgrounds(*table);
-        } catch (const std::exception&) {
-        }
-    }
-    co_return {};
+    const std::optional<Json> file = co_await readOptionalAsset(uiConfigAsset);
+    co_return uiBackgroundsIn(file);
 }
 
 QCoro::Task<OrderedMap<QString, PlaceholderBackground>>
 SystemLoader::loadPlaceholderBackgrounds() const
 {
-    if (const auto file = co_await readOptionalAsset(uiConfigAsset)) {
-        try {
-            if (const Json* table = json::optionalObject(*file, "placeholder_backgrounds"))
-                co_return BackgroundConfigs::readPlaceholderBackgrounds(*table);
-        } catch (const std::exception&) {
-        }
-    }
-    co_return {};
+    const std::optional<Json> file = co_await readOptionalAsset(uiConfigAsset);
+    co_return placeholderBackgroundsIn(file);
 }
 
 QCoro::Task<OrderedMap<QString, PlaceholderBackground>>
@@ -214,14 +245,8 @@ SystemLoader::loadFallbackBackgrounds() const
 
 QCoro::Task<std::optional<UiSounds>> SystemLoader::loadUiSounds() const
 {
-    if (const auto file = co_await readOptionalAsset(uiConfigAsset)) {
-        try {
-            if (const Json* section = json::optionalObject(*file, "ui_sounds"))
-                co_return UiSounds::fromJson(*section);
-        } catch (const std::exception&) {
-        }
-    }
-    co_return std::nullopt;
+    const std::optional<Json> file = co_await readOptionalAsset(uiConfigAsset);
+    co_return uiSoundsIn(file);
 }
 
 QCoro::Task<StaffRollConfig> SystemLoader::loadStaffRoll() const
@@ -237,13 +262,8 @@ QCoro::Task<StaffRollConfig> SystemLoader::loadStaffRoll() const
 
 QCoro::Task<UiConfig> SystemLoader::loadUiConfig() const
 {
-    if (const auto file = co_await readOptionalAsset(uiConfigAsset)) {
-        try {
-            co_return UiConfig::fromJson(*file);
-        } catch (const std::exception&) {
-        }
-    }
-    co_return UiConfig{};
+    const std::optional<Json> file = co_await readOptionalAsset(uiConfigAsset);
+    co_return uiConfigIn(file);
 }
 
 QCoro::Task<SystemData> SystemLoader::loadSystemData() const
@@ -252,10 +272,13 @@ QCoro::Task<SystemData> SystemLoader::loadSystemData() const
     data.gameConfig = co_await loadGameConfig();
     data.locations = co_await loadDefaultLocations();
     data.playerConfig = co_await loadPlayerConfig();
-    data.backgroundConfigs.uiBackgrounds = co_await loadUiBackgrounds();
-    data.backgroundConfigs.placeholderBackgrounds = co_await loadPlaceholderBackgrounds();
+    // One read of the UI configuration for all of its sections.
+    const std::optional<Json> ui = co_await readOptionalAsset(uiConfigAsset);
+    data.backgroundConfigs.uiBackgrounds = uiBackgroundsIn(ui);
+    data.backgroundConfigs.placeholderBackgrounds = placeholderBackgroundsIn(ui);
     data.backgroundConfigs.fallbackBackgrounds = co_await loadFallbackBackgrounds();
-    data.uiSounds = co_await loadUiSounds();
+    data.uiSounds = uiSoundsIn(ui);
+    data.uiConfig = uiConfigIn(ui);
     data.staffRollConfig = co_await loadStaffRoll();
     co_return data;
 }

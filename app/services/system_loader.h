@@ -25,6 +25,7 @@ struct SystemData {
     PlayerConfig playerConfig;
     std::optional<UiSounds> uiSounds;
     StaffRollConfig staffRollConfig;
+    UiConfig uiConfig;
 };
 
 // Reads the configuration files among the assets. game_config.json is required and checked;
@@ -44,8 +45,8 @@ public:
     QCoro::Task<std::optional<UiSounds>> loadUiSounds() const;
     QCoro::Task<StaffRollConfig> loadStaffRoll() const;
     QCoro::Task<UiConfig> loadUiConfig() const;
-    // Everything but the UI configuration, one loader after the other; fails only as
-    // loadGameConfig does.
+    // Everything, one loader after the other, with ui_config.json read once for all of its
+    // sections; fails only as loadGameConfig does.
     QCoro::Task<SystemData> loadSystemData() const;
 
     // The times of day must be eight, each named, whose next links form one cycle through all

@@ -1,7 +1,6 @@
 #include "file_image_provider.h"
 
 #include "core/background_manager.h"
-#include "core/game_initializer.h"
 #include "services/asset_preloader.h"
 
 #include <QMetaObject>
@@ -122,20 +121,17 @@ QUrl FileImageProvider::url(const QString& path)
                 QString::fromLatin1(QUrl::toPercentEncoding(path)));
 }
 
-void FileImageProvider::installInto(QQmlEngine& engine)
+void FileImageProvider::installInto(QQmlEngine& engine, ImageCache& cache,
+                                    FileImageLookup fileImage)
 {
     if (engine.imageProvider(QLatin1String(providerId)) != nullptr)
         return;
-    engine.addImageProvider(
-        QLatin1String(providerId),
-        new FileImageProvider(gameInitializer.imageCache(), [](const QString& path) {
-            return gameInitializer.assetPreloader().getFileImage(path);
-        }));
+    engine.addImageProvider(QLatin1String(providerId),
+                            new FileImageProvider(cache, std::move(fileImage)));
 }
 
-ImageSource* ImageSource::create(QQmlEngine* engine, QJSEngine*)
+ImageSource* ImageSource::create(QQmlEngine*, QJSEngine*)
 {
-    FileImageProvider::installInto(*engine);
     return new ImageSource;
 }
 

@@ -37,9 +37,9 @@ public:
 
     // The URL that shows the image at the path; any text round-trips, spaces, "%" and "#" too.
     static QUrl url(const QString& path);
-    // The engine's own provider when the engine has none yet: the image cache and the preloader
-    // of the composition root.
-    static void installInto(QQmlEngine& engine);
+    // Makes the engine's provider over the cache and the lookup when the engine has none yet. The
+    // cache must outlive the engine's use of it.
+    static void installInto(QQmlEngine& engine, ImageCache& cache, FileImageLookup fileImage);
 
 private:
     struct Loaded;
@@ -51,8 +51,8 @@ private:
     std::unique_ptr<QObject> owningThread_;
 };
 
-// Lets QML name an image by its game path: `Image { source: ImageSource.url(path) }`. Using it
-// installs the engine's image provider.
+// Lets QML name an image by its game path: `Image { source: ImageSource.url(path) }`. The owner
+// of the image cache installs the provider that answers these URLs.
 class ImageSource : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -63,7 +63,6 @@ public:
     // constructor to this factory, hence the private one).
     static ImageSource* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // Not static: a call on the type alone would skip the instance that installs the provider.
     Q_INVOKABLE QUrl url(const QString& path) const { return FileImageProvider::url(path); }
 
 private:

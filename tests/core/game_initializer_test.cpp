@@ -24,8 +24,8 @@ class GameInitializerTest : public test::ShippedGameTest {};
 TEST_F(GameInitializerTest, AccessorsFailUntilStartUpHasMadeTheirObject)
 {
     for (const auto& access : std::initializer_list<std::function<void()>>{
-             [] { gameInitializer.coordinator(); }, [] { gameInitializer.audioService(); },
-             [] { gameInitializer.systemData(); }, [] { gameInitializer.getAvailableSeasons(); }}) {
+             [this] { game->coordinator(); }, [this] { game->audioService(); },
+             [this] { game->systemData(); }, [this] { game->getAvailableSeasons(); }}) {
         try {
             access();
             ADD_FAILURE() << "answered before start-up";
@@ -33,26 +33,26 @@ TEST_F(GameInitializerTest, AccessorsFailUntilStartUpHasMadeTheirObject)
             EXPECT_EQ(e.message(), "GameInitializer not initialized");
         }
     }
-    EXPECT_THROW(runTask(scheduler, gameInitializer.reloadMods()), VelmoriaException);
+    EXPECT_THROW(runTask(scheduler, game->reloadMods()), VelmoriaException);
 }
 
 TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
 {
     ResponsiveHelper::setDesignResolution(QSizeF(640, 480));
     const QStringList steps = startUp();
-    ASSERT_TRUE(gameInitializer.isInitialized());
+    ASSERT_TRUE(game->isInitialized());
     // Every screen's canvas takes the configured design resolution from now on.
-    const ResolutionConfig& design = gameInitializer.systemData().gameConfig.designResolution;
+    const ResolutionConfig& design = game->systemData().gameConfig.designResolution;
     EXPECT_EQ(ResponsiveHelper::getDesignResolution(), QSizeF(design.width, design.height));
     ASSERT_EQ(steps.size(), 6) << steps.join(", ").toStdString();
     EXPECT_EQ(steps.first(), "mod_loading 1/6");
     EXPECT_EQ(steps.last(), "mod_loading 6/6");
-    for (const CharacterMod& mod : gameInitializer.modManager().getAllMods()) {
+    for (const CharacterMod& mod : game->modManager().getAllMods()) {
         EXPECT_TRUE(mod.isValid) << mod.metadata.modId.toStdString();
         EXPECT_TRUE(mod.validationResult.warnings.isEmpty()) << mod.metadata.modId.toStdString();
     }
-    EXPECT_EQ(gameInitializer.getAllSelectableModsIncludingInvalid().size(), 4);
-    EXPECT_EQ(gameInitializer.localizations()->localeName(), "ja");
+    EXPECT_EQ(game->getAllSelectableModsIncludingInvalid().size(), 4);
+    EXPECT_EQ(game->localizations()->localeName(), "ja");
 
     // A second start-up returns at once without a report.
     EXPECT_TRUE(startUp().isEmpty());
@@ -65,9 +65,9 @@ TEST_F(GameInitializerTest, TheProgressCallbackIsReleasedExactlyOnce)
     {
         GameInitializer::StartupProgress progress = [screen](const QString&, const QString&, int,
                                                              int) { ++*screen; };
-        runTask(scheduler, gameInitializer.initializeWithProgress(std::move(progress)));
+        runTask(scheduler, game->initializeWithProgress(std::move(progress)));
     }
-    ASSERT_TRUE(gameInitializer.isInitialized());
+    ASSERT_TRUE(game->isInitialized());
     EXPECT_EQ(*screen, 6);
     // Only this test's own reference is left: the copies inside start-up were each let go once.
     EXPECT_EQ(watch.use_count(), 1);
@@ -77,27 +77,25 @@ TEST_F(GameInitializerTest, NewGameAndLoadsReleaseTheirProgressCallbackExactlyOn
 {
     startUp();
     const QStringList chosen{"kotori", "sota"};
-    const GameState saved =
-        runTask(scheduler, gameInitializer.startNewGame({}, protagonist(Gender::female),
-                                                        Season::spring, chosen));
-    runTask(scheduler, gameInitializer.saveManager().save(2, saved, QStringLiteral("slot two")));
-    runTask(scheduler, gameInitializer.saveManager().autoSave(saved));
+    const GameState saved = runTask(
+        scheduler, game->startNewGame({}, protagonist(Gender::female), Season::spring, chosen));
+    runTask(scheduler, game->saveManager().save(2, saved, QStringLiteral("slot two")));
+    runTask(scheduler, game->saveManager().autoSave(saved));
 
     using Prepare = std::function<void(GameInitializer::GameProgress)>;
     const std::pair<const char*, Prepare> paths[] = {
         {"new game",
          [&](GameInitializer::GameProgress progress) {
-             runTask(scheduler,
-                     gameInitializer.startNewGame(std::move(progress), protagonist(Gender::female),
-                                                  Season::spring, chosen));
+             runTask(scheduler, game->startNewGame(std::move(progress), protagonist(Gender::female),
+                                                   Season::spring, chosen));
          }},
         {"saved slot",
          [&](GameInitializer::GameProgress progress) {
-             EXPECT_TRUE(runTask(scheduler, gameInitializer.loadGame(2, std::move(progress))));
+             EXPECT_TRUE(runTask(scheduler, game->loadGame(2, std::move(progress))));
          }},
         {"autosave",
          [&](GameInitializer::GameProgress progress) {
-             EXPECT_TRUE(runTask(scheduler, gameInitializer.loadAutoSave(std::move(progress))));
+             EXPECT_TRUE(runTask(scheduler, game->loadAutoSave(std::move(progress))));
          }},
     };
     for (const auto& [name, prepare] : paths) {
@@ -116,12 +114,12 @@ TEST_F(GameInitializerTest, DisposeDuringALongMusicFadeInLeavesNothingRunningOnT
     startUp();
     // The configured fade-in outlasts the dispose's fade-out; the root frees the service as soon
     // as its dispose has returned.
-    const auto music = test::watchTask(gameInitializer.audioService().playBgm(
-        QStringLiteral("assets/bgm/title.mp3"), {.fadeIn = 3.0}));
+    const auto music = test::watchTask(
+        game->audioService().playBgm(QStringLiteral("assets/bgm/title.mp3"), {.fadeIn = 3.0}));
     scheduler.advance(std::chrono::milliseconds(400));
     ASSERT_FALSE(music->done);
 
-    runTask(scheduler, gameInitializer.dispose());
+    runTask(scheduler, game->dispose());
     while (scheduler.advanceToNextTimer()) {
     }
 
@@ -133,8 +131,8 @@ TEST_F(GameInitializerTest, ALanguageTheGameDoesNotSpeakStartsInEnglish)
 {
     runTask(scheduler, StorageService().saveSettings(AppSettings{}.copyWith({.language = "fr"})));
     startUp();
-    ASSERT_TRUE(gameInitializer.isInitialized());
-    EXPECT_EQ(gameInitializer.localizations()->localeName(), "en");
+    ASSERT_TRUE(game->isInitialized());
+    EXPECT_EQ(game->localizations()->localeName(), "en");
 }
 
 TEST_F(GameInitializerTest, NewGamesForEachGenderTakeTheirOwnCharactersAndProtagonist)
@@ -148,17 +146,16 @@ TEST_F(GameInitializerTest, NewGamesForEachGenderTakeTheirOwnCharactersAndProtag
         {Gender::female, {"kotori", "sota", "shiori"}, ""},
         {Gender::male, {"kotori", "tsumugi"}, "sota"},
     };
-    for (const auto& game : games) {
-        SCOPED_TRACE(enumName(game.gender).toStdString());
-        const GameState state =
-            runTask(scheduler, gameInitializer.startNewGame({}, protagonist(game.gender),
-                                                            Season::spring, game.chosen));
-        EXPECT_EQ(state.player.givenName, protagonist(game.gender).givenName);
+    for (const auto& c : games) {
+        SCOPED_TRACE(enumName(c.gender).toStdString());
+        const GameState state = runTask(
+            scheduler, game->startNewGame({}, protagonist(c.gender), Season::spring, c.chosen));
+        EXPECT_EQ(state.player.givenName, protagonist(c.gender).givenName);
         EXPECT_TRUE(state.characters.contains("player"));
-        for (const QString& id : game.chosen)
+        for (const QString& id : c.chosen)
             EXPECT_TRUE(state.characters.contains(id)) << id.toStdString();
-        if (!game.excluded.isEmpty()) {
-            EXPECT_FALSE(state.characters.contains(game.excluded));
+        if (!c.excluded.isEmpty()) {
+            EXPECT_FALSE(state.characters.contains(c.excluded));
         }
     }
 }
@@ -167,59 +164,59 @@ TEST_F(GameInitializerTest, ASavedSlotAndTheAutosaveLoadBackEqual)
 {
     startUp();
     const GameState state =
-        runTask(scheduler, gameInitializer.startNewGame({}, protagonist(Gender::male),
-                                                        Season::summer, {"kotori", "shiori"}));
-    runTask(scheduler, gameInitializer.saveManager().save(3, state, QStringLiteral("slot three")));
-    runTask(scheduler, gameInitializer.saveManager().autoSave(state));
+        runTask(scheduler, game->startNewGame({}, protagonist(Gender::male), Season::summer,
+                                              {"kotori", "shiori"}));
+    runTask(scheduler, game->saveManager().save(3, state, QStringLiteral("slot three")));
+    runTask(scheduler, game->saveManager().autoSave(state));
 
-    const auto loaded = runTask(scheduler, gameInitializer.loadGame(3));
+    const auto loaded = runTask(scheduler, game->loadGame(3));
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, state);
-    const auto autoSaved = runTask(scheduler, gameInitializer.loadAutoSave());
+    const auto autoSaved = runTask(scheduler, game->loadAutoSave());
     ASSERT_TRUE(autoSaved.has_value());
     EXPECT_EQ(*autoSaved, state);
-    EXPECT_EQ(runTask(scheduler, gameInitializer.loadGame(7)), std::nullopt);
+    EXPECT_EQ(runTask(scheduler, game->loadGame(7)), std::nullopt);
 }
 
 TEST_F(GameInitializerTest, ReloadReplacesTheCharacterSideAndDisposeReleasesAudio)
 {
     startUp();
-    const auto coordinatorBefore = gameInitializer.coordinator();
-    runTask(scheduler, gameInitializer.reloadMods());
-    EXPECT_NE(gameInitializer.coordinator(), coordinatorBefore);
-    EXPECT_EQ(gameInitializer.modManager().getAllMods().size(), 6);
+    const auto coordinatorBefore = game->coordinator();
+    runTask(scheduler, game->reloadMods());
+    EXPECT_NE(game->coordinator(), coordinatorBefore);
+    EXPECT_EQ(game->modManager().getAllMods().size(), 6);
 
-    runTask(scheduler, gameInitializer.dispose());
-    EXPECT_THROW(gameInitializer.audioService(), VelmoriaException);
-    EXPECT_THROW(gameInitializer.assetPreloader(), VelmoriaException);
-    EXPECT_NO_THROW(gameInitializer.coordinator());
+    runTask(scheduler, game->dispose());
+    EXPECT_THROW(game->audioService(), VelmoriaException);
+    EXPECT_THROW(game->assetPreloader(), VelmoriaException);
+    EXPECT_NO_THROW(game->coordinator());
 }
 
 TEST_F(GameInitializerTest, TwoDisposesAtOnceReleaseEachServiceOnce)
 {
     startUp();
     // A close request while the engine is already being released, for instance.
-    runTask(scheduler, []() -> QCoro::Task<> {
-        QCoro::Task<> first = gameInitializer.dispose();
-        QCoro::Task<> second = gameInitializer.dispose();
+    runTask(scheduler, [](GameInitializer& root) -> QCoro::Task<> {
+        QCoro::Task<> first = root.dispose();
+        QCoro::Task<> second = root.dispose();
         co_await first;
         co_await second;
-    }());
-    EXPECT_THROW(gameInitializer.audioService(), VelmoriaException);
-    EXPECT_THROW(gameInitializer.assetPreloader(), VelmoriaException);
+    }(*game));
+    EXPECT_THROW(game->audioService(), VelmoriaException);
+    EXPECT_THROW(game->assetPreloader(), VelmoriaException);
 }
 
 TEST_F(GameInitializerTest, ADisposeDuringStartUpReleasesWhatTheStartUpMakes)
 {
     // The window closed while the MODs are still being checked.
-    runTask(scheduler, []() -> QCoro::Task<> {
-        QCoro::Task<> startUp = gameInitializer.initializeWithProgress();
-        QCoro::Task<> dispose = gameInitializer.dispose();
+    runTask(scheduler, [](GameInitializer& root) -> QCoro::Task<> {
+        QCoro::Task<> startUp = root.initializeWithProgress();
+        QCoro::Task<> dispose = root.dispose();
         co_await startUp;
         co_await dispose;
-    }());
-    EXPECT_THROW(gameInitializer.audioService(), VelmoriaException);
-    EXPECT_THROW(gameInitializer.assetPreloader(), VelmoriaException);
+    }(*game));
+    EXPECT_THROW(game->audioService(), VelmoriaException);
+    EXPECT_THROW(game->assetPreloader(), VelmoriaException);
 }
 
 } // namespace

@@ -45,15 +45,14 @@ const QString endingOpeningFlag = QStringLiteral("ending_opening_completed");
 // test.
 class Playthrough {
 public:
-    Playthrough(test::FakeScheduler& scheduler, const GameState& start, Decisions decisions)
-        : scheduler_(scheduler), decisions_(std::move(decisions)),
-          content_(gameInitializer.modManager(), *gameInitializer.characterManager()),
-          game_(gameInitializer.coordinator(),
-                std::make_shared<EndingManager>(gameInitializer.characterManager(),
-                                                gameInitializer.eventEngine()),
-                gameInitializer.eventEngine(), start,
-                std::make_shared<SaveManager>(StorageService{},
-                                              gameInitializer.systemData().gameConfig))
+    Playthrough(test::FakeScheduler& scheduler, GameInitializer& root, const GameState& start,
+                Decisions decisions)
+        : scheduler_(scheduler), root_(root), decisions_(std::move(decisions)),
+          content_(root.modManager(), *root.characterManager()),
+          game_(root.coordinator(),
+                std::make_shared<EndingManager>(root.characterManager(), root.eventEngine()),
+                root.eventEngine(), start,
+                std::make_shared<SaveManager>(StorageService{}, root.systemData().gameConfig))
     {
     }
 
@@ -121,7 +120,7 @@ public:
             play(chosen->character->id, *chosen->event, !conflicts.isEmpty());
             playConflicts(conflicts);
             if (state().locationSelectionsRemainingToday < 1 &&
-                state().currentDay != gameInitializer.systemData().gameConfig.endingDay)
+                state().currentDay != root_.systemData().gameConfig.endingDay)
                 game_.advanceTimeToDayEnd();
         }
         offered_.clear();
@@ -248,14 +247,14 @@ private:
     // One event screen, from start to completion.
     void play(const QString& characterId, const EventDefinition& event, bool skipTimeAdvance)
     {
-        EventProvider interpreter(content_, gameInitializer.audioService(), scheduler_,
+        EventProvider interpreter(content_, root_.audioService(), scheduler_,
                                   [](qsizetype) { return qsizetype(0); });
         interpreter.setCallbacks({
             .timeAdvanceCallback = [this] { game_.advanceTime(); },
             // A script's move; the music is not followed here.
             .locationChangeCallback =
                 [this](const QString& id) {
-                    test::applyLocationChange(game_, *gameInitializer.locationManager(), id);
+                    test::applyLocationChange(game_, *root_.locationManager(), id);
                 },
             .scenePassedCallback =
                 [this, characterId](const Scene& scene) {
@@ -337,6 +336,7 @@ private:
     }
 
     test::FakeScheduler& scheduler_;
+    GameInitializer& root_;
     Decisions decisions_;
     ModEventContent content_;
     GameProvider game_;
@@ -356,20 +356,19 @@ protected:
     // The playthrough goes before the audio service it plays on.
     void TearDown() override
     {
-        game.reset();
+        playthrough.reset();
         ShippedGameTest::TearDown();
     }
 
     Playthrough& newGame(Gender gender, const QStringList& characters, Decisions decisions)
     {
-        const GameState start =
-            runTask(scheduler, gameInitializer.startNewGame({}, protagonist(gender), Season::spring,
-                                                            characters));
-        game = std::make_unique<Playthrough>(scheduler, start, std::move(decisions));
-        return *game;
+        const GameState start = runTask(
+            scheduler, game->startNewGame({}, protagonist(gender), Season::spring, characters));
+        playthrough = std::make_unique<Playthrough>(scheduler, *game, start, std::move(decisions));
+        return *playthrough;
     }
 
-    std::unique_ptr<Playthrough> game;
+    std::unique_ptr<Playthrough> playthrough;
 };
 
 // ---- A week without going anywhere ----

@@ -7,11 +7,14 @@
 #include "helpers/run_task.h"
 #include "models/game_state.h"
 #include "platform/asset_root.h"
+#include "style/responsive_helper.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace velmoria::test {
 
@@ -22,27 +25,30 @@ protected:
     {
         previousRoot_ = assetRoot();
         setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
-        gameInitializer.resetForTests();
-        gameInitializer.setScheduler(scheduler);
     }
 
     void TearDown() override
     {
-        if (gameInitializer.isInitialized())
-            runTask(scheduler, gameInitializer.dispose());
-        gameInitializer.resetForTests();
+        releaseGame();
         setAssetRoot(previousRoot_);
+    }
+
+    // A composition root of its own, not started, as a new run of the game would have; the
+    // previous one is released first.
+    void restartGame()
+    {
+        releaseGame();
+        game = std::make_shared<GameInitializer>(scheduler);
     }
 
     // Starts the game up; returns its progress reports as "<step> <current>/<total>".
     QStringList startUp()
     {
         QStringList steps;
-        runTask(scheduler,
-                gameInitializer.initializeWithProgress(
-                    [&](const QString& step, const QString&, int current, int total) {
-                        steps << QStringLiteral("%1 %2/%3").arg(step).arg(current).arg(total);
-                    }));
+        runTask(scheduler, game->initializeWithProgress([&](const QString& step, const QString&,
+                                                            int current, int total) {
+            steps << QStringLiteral("%1 %2/%3").arg(step).arg(current).arg(total);
+        }));
         return steps;
     }
 
@@ -58,8 +64,18 @@ protected:
     FakePlatform platform;
     FakeScheduler scheduler;
     FakeAudioPlugin audioPlugin{platform.messenger(), scheduler};
+    // Over the fake scheduler: the one clock of the engine and the screens.
+    std::shared_ptr<GameInitializer> game = std::make_shared<GameInitializer>(scheduler);
 
 private:
+    void releaseGame()
+    {
+        if (game->isInitialized())
+            runTask(scheduler, game->dispose());
+        // Start-up sets the design resolution; the next root starts from none.
+        ResponsiveHelper::setDesignResolution(std::nullopt);
+    }
+
     QString previousRoot_;
 };
 

@@ -2,6 +2,7 @@
 #include "helpers/fake_scheduler.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
+#include "models/errors.h"
 #include "navigation/navigator.h"
 #include "navigation/route_observer.h"
 
@@ -235,6 +236,128 @@ TEST_F(NavigatorTest, WorkAfterTheFrameOrTheClickSkipsAScreenThatHasGone)
     menu.playClickSeAndExecute([this] { log.append("menu click"); });
     title.playClickSeAndExecute([this] { log.append("title click"); });
     EXPECT_EQ(takeLog(), QStringList({"menu removed", "title after frame", "title click"}));
+}
+
+// --- A screen closing itself ---------------------------------------------------------------------
+
+TEST_F(NavigatorTest, OnlyTheShownTopScreenIsTop)
+{
+    navigator.push(screen("title"));
+    ScreenState* title = navigator.topScreen();
+    EXPECT_TRUE(title->isTop());
+    navigator.push(screen("menu"));
+    ScreenState* menu = navigator.topScreen();
+    EXPECT_FALSE(title->isTop());
+    EXPECT_TRUE(menu->isTop());
+    // Retained by a view, the popped screen lives on but is no longer on top.
+    navigator.top()->retain();
+    PageRoute* menuRoute = navigator.top();
+    navigator.pop();
+    EXPECT_FALSE(menu->isTop());
+    EXPECT_TRUE(title->isTop());
+    menuRoute->release();
+    // Before it is pushed a screen is not on top either.
+    EXPECT_FALSE(screen("unpushed")->isTop());
+}
+
+TEST_F(NavigatorTest, AScreenClosesItselfAtOnceOnTopOrOnceTheScreensAboveItHaveGone)
+{
+    struct Case {
+        const char* name;
+        // Runs after the middle screen has asked to close itself under "above".
+        std::function<void(NavigatorTest&)> afterwards;
+        QStringList stackBefore;
+        QStringList stackAfter;
+    };
+    const Case cases[] = {
+        {"the screen above closes",
+         [](NavigatorTest& t) { t.navigator.pop(); },
+         {"title", "middle", "above"},
+         {"title"}},
+        {"the screen above is replaced and then closes",
+         [](NavigatorTest& t) {
+             t.navigator.pushReplacement(t.screen("replacement"));
+             EXPECT_EQ(t.stack(), (QStringList{"title", "middle", "replacement"}));
+             t.navigator.pop();
+         },
+         {"title", "middle", "above"},
+         {"title"}},
+        {"a screen pushed above waits too",
+         [](NavigatorTest& t) {
+             t.navigator.push(t.screen("higher"));
+             t.navigator.pop();
+             EXPECT_EQ(t.stack(), (QStringList{"title", "middle", "above"}));
+             t.navigator.pop();
+         },
+         {"title", "middle", "above"},
+         {"title"}},
+        {"the screen is removed first: nothing else is ever popped",
+         [](NavigatorTest& t) {
+             t.navigator.pushAndRemoveAll(t.screen("fresh"));
+             t.navigator.push(t.screen("over fresh"));
+             t.navigator.pop();
+         },
+         {"title", "middle", "above"},
+         {"fresh"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator.pushAndRemoveAll(screen("title"));
+        const auto answer =
+            test::watchTask([](Navigator& n, NavigatorTest& t) -> QCoro::Task<QVariant> {
+                co_return co_await n.push(t.screen("middle"));
+            }(navigator, *this));
+        ScreenState* middle = navigator.topScreen();
+        navigator.push(screen("above"));
+
+        middle->closeSelf(QStringLiteral("closed"));
+        // A second request while the first waits changes nothing.
+        middle->closeSelf(QStringLiteral("again"));
+        EXPECT_EQ(stack(), c.stackBefore);
+        c.afterwards(*this);
+        EXPECT_EQ(stack(), c.stackAfter);
+        scheduler.flush();
+        ASSERT_TRUE(answer->done);
+        if (c.stackAfter == QStringList{"title"})
+            EXPECT_EQ(answer->take(), QVariant(QStringLiteral("closed")));
+        else
+            EXPECT_FALSE(answer->take().isValid());
+    }
+}
+
+TEST_F(NavigatorTest, ABackRequestClosesTheScreenByDefaultAndTheOnlyScreenStays)
+{
+    navigator.push(screen("title"));
+    ScreenState* title = navigator.topScreen();
+    navigator.push(screen("menu"));
+    navigator.topScreen()->handleBackRequest();
+    EXPECT_EQ(stack(), QStringList{"title"});
+
+    title->handleBackRequest();
+    title->closeSelf();
+    EXPECT_EQ(stack(), QStringList{"title"});
+    // Nor does it wait to close once something is pushed above it.
+    navigator.push(screen("menu again"));
+    navigator.pop();
+    EXPECT_EQ(stack(), QStringList{"title"});
+}
+
+TEST(ScreenFactory, MakesTheRegisteredScreenOfARouteAndRefusesAnUnknownOne)
+{
+    QStringList log;
+    const ScreenContext context;
+    ScreenFactory screens;
+    screens.add(routes::title, [&log](const ScreenContext& given) {
+        return std::make_unique<LoggingScreen>(given, QStringLiteral("first title"), log);
+    });
+    screens.add(routes::title, [&log](const ScreenContext& given) {
+        return std::make_unique<LoggingScreen>(given, QStringLiteral("title"), log);
+    });
+    const std::unique_ptr<ScreenState> made = screens.make(routes::title, context);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<LoggingScreen*>(made.get())->name(), "title");
+    EXPECT_EQ(&made->context(), &context);
+    EXPECT_THROW(screens.make(routes::manufacturer, context), VelmoriaException);
 }
 
 } // namespace

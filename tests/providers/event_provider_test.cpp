@@ -117,12 +117,6 @@ protected:
     EventProviderTest()
     {
         using T = TimeOfDay;
-        AudioConstants::defaultBgmFadeIn = 0.3;
-        AudioConstants::defaultBgmFadeOut = 0.5;
-        AudioConstants::defaultSeFadeIn = 0.0;
-        AudioConstants::defaultSeFadeOut = 0.0;
-        AudioConstants::defaultVoiceFadeIn = 0.0;
-        AudioConstants::defaultVoiceFadeOut = 0.0;
         audioContent.modFolders.insert(QStringLiteral("mika"), QStringLiteral("/mods/mika"));
 
         locations->registerDefaultLocations(
@@ -157,7 +151,7 @@ protected:
                std::optional<EventDefinition> definition = std::nullopt)
     {
         const EventDefinition played = definition.value_or(event(eventId));
-        interpreter = std::make_unique<EventProvider>(content, audioService, scheduler, random);
+        interpreter = std::make_unique<EventProvider>(content, *audioService, scheduler, random);
         QObject::connect(interpreter.get(), &EventProvider::changed,
                          [this] { notifiedStates.append(interpreter->executionStateName()); });
         screen = std::make_unique<EventScreenDouble>(*interpreter, *game, *locations, characterId,
@@ -209,12 +203,12 @@ protected:
         return plays;
     }
 
-    test::ScopedAudioDefaults audioDefaults;
     test::FakePlatform platform;
     test::FakeScheduler scheduler;
     test::FakeAudioPlugin audio{platform.messenger(), scheduler};
     test::FakeAudioContent audioContent;
-    AudioService audioService{scheduler, audioContent};
+    // The fade defaults of the UI configuration's section unless a test sets others.
+    std::optional<AudioService> audioService{std::in_place, scheduler, audioContent};
     ScriptedContent content;
     EventProvider::RandomSource random;
     std::unique_ptr<GameProvider> game;
@@ -283,7 +277,10 @@ TEST_F(EventProviderTest, AnEventRunsToCompletionWithEveryChangeSeenByTheScenesA
 TEST_F(EventProviderTest, ADoubleTapAppliesTheLineOnce)
 {
     // The voice fades out for half a second after the tap: time for a second tap to arrive.
-    AudioConstants::defaultVoiceFadeOut = 0.5;
+    AudioFadeConfig fades;
+    fades.defaultVoiceFadeOut = 0.5;
+    audioService.reset();
+    audioService.emplace(scheduler, audioContent, fades);
     addScript("greeting", R"({"scenes": [
         {"scene_id": "one", "type": "dialogue", "character": "mika", "text_en": "Hi",
          "voice_en": "voice/hi.ogg", "stat_changes": {"affection": 5}},
@@ -308,7 +305,7 @@ TEST_F(EventProviderTest, TheViewSeesEachChangedPartThroughItsOwnProperty)
          "portrait": "casual.smile", "position": "left"},
         {"scene_id": "ask", "type": "choice", "text_en": "?", "choices": [
             {"choice_id": "a", "text_en": "A"}, {"choice_id": "b", "text_en": "B"}]}]})");
-    interpreter = std::make_unique<EventProvider>(content, audioService, scheduler);
+    interpreter = std::make_unique<EventProvider>(content, *audioService, scheduler);
     QHash<QString, int> signalCounts;
     const auto count = [&](auto signal, const char* name) {
         QObject::connect(interpreter.get(), signal,
@@ -445,7 +442,7 @@ TEST_F(EventProviderTest, ATimeAdvanceCallsNothingAtItsTargetAndStopsAfterThirty
         {"scene_id": "wait", "type": "time_advance", "advance_to_time": "morning"},
         {"scene_id": "now", "type": "time_advance", "advance_to_time": "evening"},
         {"scene_id": "done", "type": "dialogue", "text_en": "-"}]})");
-    interpreter = std::make_unique<EventProvider>(content, audioService, scheduler);
+    interpreter = std::make_unique<EventProvider>(content, *audioService, scheduler);
     QList<qint64> callTimes;
     interpreter->setCallbacks(
         {.timeAdvanceCallback = [&] { callTimes.append(scheduler.elapsed().count()); }});
@@ -798,7 +795,7 @@ TEST_F(EventProviderTest, ACycleThatPlaysASoundEndsInAnErrorAtOnceAfterAFewPlays
         {"scene_id": "knock", "type": "image", "se": "assets/se/door.mp3"},
         {"scene_id": "again", "type": "random", "next_scenes": ["knock"]},
         {"scene_id": "never", "type": "dialogue", "text_en": "-"}]})");
-    interpreter = std::make_unique<EventProvider>(content, audioService, scheduler);
+    interpreter = std::make_unique<EventProvider>(content, *audioService, scheduler);
     std::optional<std::chrono::milliseconds> cycleStart;
     QObject::connect(interpreter.get(), &EventProvider::currentSceneChanged, [&] {
         if (!cycleStart)
@@ -868,7 +865,7 @@ TEST_F(EventProviderTest, AnErrorReportedByTheScreenEndsTheRun)
     addScript("interrupted", R"({"scenes": [
         {"scene_id": "slow", "type": "location_change", "location": "park"},
         {"scene_id": "line", "type": "dialogue", "text_en": "-"}]})");
-    interpreter = std::make_unique<EventProvider>(content, audioService, scheduler);
+    interpreter = std::make_unique<EventProvider>(content, *audioService, scheduler);
     interpreter->setCallbacks({.locationChangeCallback = [this](const QString&) {
         interpreter->setError(QStringLiteral("描画でエラーが発生しました"));
     }});
@@ -886,7 +883,7 @@ TEST_F(EventProviderTest, ADisposedInterpreterCallsNoCallbackAndNotifiesNobody)
     addScript("long", R"({"scenes": [
         {"scene_id": "wait", "type": "time_advance", "advance_to_time": "morning"},
         {"scene_id": "line", "type": "dialogue", "text_en": "-"}]})");
-    interpreter = std::make_unique<EventProvider>(content, audioService, scheduler);
+    interpreter = std::make_unique<EventProvider>(content, *audioService, scheduler);
     int calls = 0;
     int notifications = 0;
     interpreter->setCallbacks({.timeAdvanceCallback = [&] { ++calls; }});

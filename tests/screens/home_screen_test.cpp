@@ -24,15 +24,6 @@ protected:
         return top<HomeScreenState>();
     }
 
-    // Starts the engine again from nothing, as a new run of the game would.
-    void restartEngine()
-    {
-        if (gameInitializer.isInitialized())
-            runTask(scheduler, gameInitializer.dispose());
-        gameInitializer.resetForTests();
-        gameInitializer.setScheduler(scheduler);
-    }
-
     // What the start-up view shows: the headline, then the bar's label and value or the text
     // under the spinner.
     static QString startUpView(const HomeScreenState& home)
@@ -126,7 +117,7 @@ TEST_F(HomeScreenTest, StartUpPushesTheSavedVolumesIntoTheAudioService)
     frames.presentFrame();
     ASSERT_TRUE(runUntil([&] { return home->leaving(); }));
 
-    const AudioService& audio = gameInitializer.audioService();
+    const AudioService& audio = game->audioService();
     EXPECT_DOUBLE_EQ(audio.bgmVolume(), 0.4);
     EXPECT_DOUBLE_EQ(audio.seVolume(), 0.3);
     EXPECT_DOUBLE_EQ(audio.voiceVolume(), 0.2);
@@ -142,7 +133,7 @@ TEST_F(HomeScreenTest, AFailedStartUpShowsItsErrorAndRetryStartsUpAgain)
     ASSERT_TRUE(runUntil([&] { return !home->loading(); }));
 
     ASSERT_TRUE(home->errorViewShown());
-    EXPECT_FALSE(gameInitializer.isInitialized());
+    EXPECT_FALSE(game->isInitialized());
     EXPECT_EQ(home->errorMessage(), "PlatformException(error, no audio device)");
     EXPECT_EQ(home->errorText(),
               "Failed to initialize game: PlatformException(error, no audio device)");
@@ -161,7 +152,7 @@ TEST_F(HomeScreenTest, AFailedStartUpShowsItsErrorAndRetryStartsUpAgain)
     EXPECT_EQ(home->headline(), "ゲームを初期化しています...");
     EXPECT_FALSE(home->progressKnown());
     ASSERT_TRUE(runUntil([&] { return !home->loading(); }));
-    EXPECT_TRUE(gameInitializer.isInitialized());
+    EXPECT_TRUE(game->isInitialized());
     EXPECT_TRUE(home->leaving());
     frames.presentFrame();
     EXPECT_NE(top<ManufacturerScreenState>(), nullptr);
@@ -174,7 +165,7 @@ TEST_F(HomeScreenTest, AStartUpThatEndsAfterTheScreenHasGoneLeavesTheNavigationA
     navigator.pushReplacement(std::make_unique<CoveringScreen>(context));
     ScreenState* covering = navigator.topScreen();
 
-    ASSERT_TRUE(runUntil([] { return gameInitializer.isInitialized(); }));
+    ASSERT_TRUE(runUntil([this] { return game->isInitialized(); }));
     frames.presentFrame();
     EXPECT_EQ(navigator.topScreen(), covering);
     EXPECT_FALSE(home->leaving());
@@ -200,12 +191,12 @@ TEST_F(HomeScreenTest, TheTitlePlaysItsMusicOnceAndAgainWhenAScreenAboveItCloses
 
     // A menu screen with music of its own comes and goes.
     navigator.push(std::make_unique<CoveringScreen>(context));
-    runTask(scheduler, gameInitializer.audioService().playBgm("assets/bgm/menu.mp3"));
+    runTask(scheduler, game->audioService().playBgm("assets/bgm/menu.mp3"));
     EXPECT_EQ(titleMusicPlays().size(), 2);
     ASSERT_TRUE(navigator.pop());
     ASSERT_TRUE(runUntil([&] { return titleMusicPlays().size() == 3; }));
     EXPECT_EQ(titleMusicPlays().last(), "play(asset:bgm/title.mp3)");
-    EXPECT_EQ(gameInitializer.audioService().currentBgmPath(), "assets/bgm/title.mp3");
+    EXPECT_EQ(game->audioService().currentBgmPath(), "assets/bgm/title.mp3");
 }
 
 TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntries)
@@ -296,7 +287,7 @@ TEST_F(HomeScreenTest, TheTitleFollowsItsConfiguration)
         EXPECT_EQ(home->titleMusicPlayed(), configuration.music);
 
         navigator.pushAndRemoveAll(std::make_unique<CoveringScreen>(context));
-        runTask(scheduler, gameInitializer.dispose());
+        runTask(scheduler, game->dispose());
         setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
     }
 }

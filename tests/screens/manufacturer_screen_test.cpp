@@ -15,7 +15,8 @@ class ManufacturerScreenTest : public ScreenTest {
 protected:
     ManufacturerScreenState* pushSplash()
     {
-        navigator.push(std::make_unique<ManufacturerScreenState>(context));
+        navigator.push(
+            std::make_unique<ManufacturerScreenState>(context, splashConfigFromAssets()));
         scheduler.flush();
         return top<ManufacturerScreenState>();
     }
@@ -112,7 +113,7 @@ TEST_F(ManufacturerScreenTest, ATapOnceTheClosingFadeHasBegunLeavesAtOnce)
 
 TEST_F(ManufacturerScreenTest, ASplashNotYetLoadedTakesNoTap)
 {
-    ManufacturerScreenState splash(context);
+    ManufacturerScreenState splash(context, std::nullopt);
     ASSERT_TRUE(splash.loading());
     splash.tap();
     EXPECT_FALSE(splash.tapped());

@@ -5,12 +5,17 @@
 #include "helpers/fake_frame_scheduler.h"
 #include "l10n/app_localizations.h"
 #include "models/json_reader.h"
+#include "navigation/click_sound.h"
 #include "navigation/navigator.h"
 #include "navigation/route_observer.h"
 #include "navigation/screen_context.h"
 #include "platform/asset_root.h"
 #include "providers/settings_provider.h"
+#include "screens/screen_routes.h"
 #include "services/audio_service.h"
+#include "services/system_loader.h"
+#include "widgets/custom_dialog.h"
+#include "widgets/notice_bar.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,16 +87,41 @@ private:
 };
 
 // Screens over the shipped game with fake native services, virtual time and frames on demand.
+// The context holds what the application root gives every screen, with the game's routes and a
+// random source of a fixed seed.
 class ScreenTest : public ShippedGameTest {
 protected:
     ScreenTest()
     {
+        registerScreens(screens);
         context.navigator = &navigator;
+        context.dialogs = &dialogs;
+        context.notices = &notices;
         context.scheduler = &scheduler;
         context.frames = &frames;
+        context.clickSound = &clickSound;
         context.routeObserver = &observer;
         context.settings = &settings;
+        context.game = game.get();
+        context.random = &random;
+        context.returnToTitle = &returnToTitle;
+        context.screens = &screens;
         context.localizations = std::make_shared<AppLocalizationsEn>();
+    }
+
+    // The splash's configuration as the system loader reads it from the current asset root.
+    std::optional<UiBackgroundConfig> splashConfigFromAssets()
+    {
+        BackgroundConfigs configs;
+        configs.uiBackgrounds = runTask(scheduler, SystemLoader().loadUiBackgrounds());
+        return configs.getUiBackground(QStringLiteral("manufacturer_screen"));
+    }
+
+    // A new composition root, not started, that the screens made from now on work with.
+    void restartEngine()
+    {
+        restartGame();
+        context.game = game.get();
     }
 
     // Runs posted work and then timer after timer until the condition holds; false when nothing
@@ -117,10 +147,19 @@ protected:
     ScreenContext context;
     FakeFrameScheduler frames;
     RouteObserver observer;
-    SettingsProvider settings{StorageService(), []() -> AudioService* {
-                                  return gameInitializer.isInitialized()
-                                             ? &gameInitializer.audioService()
-                                             : nullptr;
+    CustomDialog dialogs;
+    NoticeBar notices{scheduler};
+    ClickSound clickSound{[this]() -> AudioService& { return game->audioService(); },
+                          [this]() -> std::optional<UiSoundConfig> {
+                              if (!game->isInitialized() || !game->systemData().uiSounds)
+                                  return std::nullopt;
+                              return game->systemData().uiSounds->buttonClick;
+                          }};
+    std::mt19937 random{20240401};
+    ReturnToTitleGuard returnToTitle;
+    ScreenFactory screens;
+    SettingsProvider settings{StorageService(), [this]() -> AudioService* {
+                                  return game->isInitialized() ? &game->audioService() : nullptr;
                               }};
     Navigator navigator{&observer};
 };

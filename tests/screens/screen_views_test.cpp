@@ -4,6 +4,7 @@
 #include "screens/home_screen.h"
 #include "screens/manufacturer_screen.h"
 #include "screens/screen_fixture.h"
+#include "services/asset_preloader.h"
 #include "widgets/app_linear_progress_indicator.h"
 #include "widgets/file_image_provider.h"
 #include "widgets/view_helpers.h"
@@ -23,8 +24,14 @@ enum ImageStatus { ready = 1, error = 3 };
 // The screens' views on the offscreen platform, over their state objects.
 class ScreenViewTest : public ScreenTest {
 protected:
-    // The application's image provider, as the application root installs it.
-    ScreenViewTest() { FileImageProvider::installInto(harness.engine()); }
+    // The application's image provider, as the application root installs it, but over a cache of
+    // its own: the tests start a new composition root per case, and the provider stays.
+    ScreenViewTest()
+    {
+        FileImageProvider::installInto(harness.engine(), images, [this](const QString& path) {
+            return game->assetPreloader().getFileImage(path);
+        });
+    }
 
     QQuickItem* show(QObject* state, const char* view)
     {
@@ -51,6 +58,7 @@ protected:
 
     static QString text(const QQuickItem* item) { return item->property("text").toString(); }
 
+    ImageCache images;
     QmlHarness harness{QSize(1280, 720)};
 };
 
@@ -71,8 +79,7 @@ TEST_F(ScreenViewTest, TheTitleShowsItsLogoOrTheLogoBoxAndFourMenuButtons)
             assets.emplace(QMap<QString, QByteArray>{{"ui_config.json", *configuration.uiConfig}});
             setAssetRoot(assets->root());
         }
-        gameInitializer.resetForTests();
-        gameInitializer.setScheduler(scheduler);
+        restartEngine();
         startUp();
         navigator.pushAndRemoveAll(std::make_unique<HomeScreenState>(context));
         frames.presentFrame();
@@ -117,7 +124,7 @@ TEST_F(ScreenViewTest, TheTitleShowsItsLogoOrTheLogoBoxAndFourMenuButtons)
 
         harness.loadSnippet("import QtQuick\nItem {}\n");
         harness.settle();
-        runTask(scheduler, gameInitializer.dispose());
+        runTask(scheduler, game->dispose());
         setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
     }
 }
@@ -184,7 +191,8 @@ TEST_F(ScreenViewTest, TheSplashShowsItsLogoOrWithoutAReadableConfigurationTheLo
             assets.emplace(QMap<QString, QByteArray>{{"ui_config.json", *configuration.uiConfig}});
             setAssetRoot(assets->root());
         }
-        navigator.pushAndRemoveAll(std::make_unique<ManufacturerScreenState>(context));
+        navigator.pushAndRemoveAll(
+            std::make_unique<ManufacturerScreenState>(context, splashConfigFromAssets()));
         auto* splash = top<ManufacturerScreenState>();
         scheduler.flush();
         ASSERT_NE(show(splash, "ManufacturerScreen"), nullptr)

@@ -8,7 +8,6 @@
 #include "models/enum_info.h"
 #include "models/errors.h"
 #include "models/ordered_map.h"
-#include "services/audio_constants.h"
 #include "services/audio_content.h"
 #include "services/audio_service.h"
 
@@ -71,46 +70,10 @@ private:
     }
 };
 
-// Keeps the process-wide fade defaults of a test from reaching the next one.
-class ScopedAudioDefaults {
-public:
-    ScopedAudioDefaults()
-        : saved_{AudioConstants::defaultBgmFadeIn,   AudioConstants::defaultBgmFadeOut,
-                 AudioConstants::defaultSeFadeIn,    AudioConstants::defaultSeFadeOut,
-                 AudioConstants::defaultVoiceFadeIn, AudioConstants::defaultVoiceFadeOut},
-          loaded_(AudioConstants::loaded)
-    {
-    }
-    ~ScopedAudioDefaults()
-    {
-        AudioConstants::defaultBgmFadeIn = saved_[0];
-        AudioConstants::defaultBgmFadeOut = saved_[1];
-        AudioConstants::defaultSeFadeIn = saved_[2];
-        AudioConstants::defaultSeFadeOut = saved_[3];
-        AudioConstants::defaultVoiceFadeIn = saved_[4];
-        AudioConstants::defaultVoiceFadeOut = saved_[5];
-        AudioConstants::loaded = loaded_;
-    }
-
-private:
-    double saved_[6];
-    bool loaded_;
-};
-
 // An audio service over the recording audio plug-in, in virtual time. Fade defaults are those of
 // the UI configuration's section: music 0.3 s in and 0.5 s out, no effect or voice fades.
 class AudioServiceTest : public testing::Test {
 protected:
-    AudioServiceTest()
-    {
-        AudioConstants::defaultBgmFadeIn = 0.3;
-        AudioConstants::defaultBgmFadeOut = 0.5;
-        AudioConstants::defaultSeFadeIn = 0.0;
-        AudioConstants::defaultSeFadeOut = 0.0;
-        AudioConstants::defaultVoiceFadeIn = 0.0;
-        AudioConstants::defaultVoiceFadeOut = 0.0;
-    }
-
     // Whatever still waits runs out before the service goes, so no coroutine is left hanging.
     ~AudioServiceTest() override
     {
@@ -142,7 +105,6 @@ protected:
         return volumes;
     }
 
-    ScopedAudioDefaults defaults;
     FakePlatform platform;
     FakeScheduler scheduler;
     FakeAudioPlugin audio{platform.messenger(), scheduler};

@@ -56,11 +56,15 @@ TEST_F(ClickSoundTest, ClickPlaysBeforeTheActionAndIsCutOffAtItsEnd)
 
 TEST_F(ClickSoundTest, ActionWaitsForTheDefaultEffectFadeIn)
 {
-    AudioConstants::defaultSeFadeIn = 0.1;
-    run(service.initialize());
+    AudioFadeConfig fades;
+    fades.defaultSeFadeIn = 0.1;
+    AudioService slowIn(scheduler, content, fades);
+    const ClickSound slowClicks([&]() -> AudioService& { return slowIn; },
+                                [&] { return configured; });
+    run(slowIn.initialize());
     const qint64 begin = now();
     qint64 actedAt = -1;
-    run(clicks.playClickSeAndExecute([&] { actedAt = now(); }));
+    run(slowClicks.playClickSeAndExecute([&] { actedAt = now(); }));
     EXPECT_EQ(actedAt - begin, 110);
 }
 

@@ -172,6 +172,57 @@ TEST_F(SystemLoaderTest, EveryOtherFileFallsBackToItsBuiltInValues)
     EXPECT_TRUE(data.staffRollConfig.sections.isEmpty());
     EXPECT_EQ(json::write(awaitTask(loader.loadUiConfig()).toJson()),
               json::write(UiConfig{}.toJson()));
+    EXPECT_EQ(json::write(data.uiConfig.toJson()), json::write(UiConfig{}.toJson()));
+}
+
+// The fade defaults the audio service and the screens use come from the one read of the UI
+// configuration: a key absent or null keeps its built-in value, a section or a file that cannot
+// be read leaves all of them.
+TEST_F(SystemLoaderTest, TheFadeDefaultsComeFromTheUiConfigurationOrTheBuiltInValues)
+{
+    struct Fades {
+        double bgmIn, bgmOut, seIn, seOut, voiceIn, voiceOut;
+    };
+    constexpr Fades builtIn{0.3, 0.5, 0.0, 0.0, 0.0, 0.0};
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        Fades expected;
+    };
+    const Case cases[] = {
+        {"keys given, absent or null",
+         R"({"audio_fade_config": {"default_bgm_fade_in": 1, "default_se_fade_out": 0.25,
+             "default_voice_fade_in": null}})",
+         {1.0, 0.5, 0.0, 0.25, 0.0, 0.0}},
+        {"every key",
+         R"({"audio_fade_config": {"default_bgm_fade_in": 0.1,
+             "default_bgm_fade_out": 0.2, "default_se_fade_in": 0.3, "default_se_fade_out": 0.4,
+             "default_voice_fade_in": 0.5, "default_voice_fade_out": 0.6}})",
+         {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}},
+        {"a value that is no number", R"({"audio_fade_config": {"default_bgm_fade_in": 2,
+             "default_se_fade_in": "slow"}})",
+         builtIn},
+        {"no file", std::nullopt, builtIn},
+        {"not JSON", "{", builtIn},
+        {"not an object", "[1]", builtIn},
+        {"no section", R"({"text_speed": {}})", builtIn},
+        {"null section", R"({"audio_fade_config": null})", builtIn},
+        {"section not an object", R"({"audio_fade_config": [0.1]})", builtIn},
+    };
+    write("game_config.json", readShipped("game_config.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(assetRoot() + "/assets/configs/ui_config.json");
+        if (c.file)
+            write("ui_config.json", *c.file);
+        const AudioFadeConfig fades = awaitTask(loader.loadSystemData()).uiConfig.audioFadeConfig;
+        EXPECT_DOUBLE_EQ(fades.defaultBgmFadeIn, c.expected.bgmIn);
+        EXPECT_DOUBLE_EQ(fades.defaultBgmFadeOut, c.expected.bgmOut);
+        EXPECT_DOUBLE_EQ(fades.defaultSeFadeIn, c.expected.seIn);
+        EXPECT_DOUBLE_EQ(fades.defaultSeFadeOut, c.expected.seOut);
+        EXPECT_DOUBLE_EQ(fades.defaultVoiceFadeIn, c.expected.voiceIn);
+        EXPECT_DOUBLE_EQ(fades.defaultVoiceFadeOut, c.expected.voiceOut);
+    }
 }
 
 TEST_F(SystemLoaderTest, ABrokenEntryLeavesTheWholeTableOrListAtItsFallback)

@@ -1,10 +1,13 @@
 #include "widgets/background_view_data.h"
 
+#include "core/game_initializer.h"
 #include "helpers/await_task.h"
+#include "helpers/fake_scheduler.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "models/json_reader.h"
 #include "platform/asset_root.h"
+#include "services/asset_preloader.h"
 #include "services/image_cache.h"
 #include "widgets/file_image_provider.h"
 #include "widgets/gradient_fill.h"
@@ -118,13 +121,19 @@ TEST(PortraitTint, FactorsFollowTheFilterOrTheSceneColourAndAreOneWhenUntouched)
     EXPECT_EQ(applyColorFilterForPortrait(1.0, "#FF0000", 0.0), QVector3D(1, 1, 1));
 }
 
-TEST(ImageSource, AnEngineWithoutAProviderGetsTheCompositionRootsOnFirstUse)
+TEST(ImageSource, TheProviderInstalledOverTheCompositionRootServesItsCache)
 {
     const QString previousRoot = assetRoot();
     setAssetRoot(QStringLiteral(VELMORIA_GAME_DIR));
+    test::FakeScheduler scheduler;
+    GameInitializer root(scheduler);
     QmlHarness harness(QSize(100, 100));
     ASSERT_EQ(harness.engine().imageProvider(QLatin1String(FileImageProvider::providerId)),
               nullptr);
+    // As the application installs it.
+    FileImageProvider::installInto(
+        harness.engine(), root.imageCache(),
+        [&root](const QString& path) { return root.assetPreloader().getFileImage(path); });
     QQuickItem* view = harness.loadSnippet("import Velmoria\nBackgroundView {}");
     ASSERT_NE(view, nullptr) << harness.warningText().toStdString();
     // Before start-up has made the preloader a disk image fails like a missing one.
