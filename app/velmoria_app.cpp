@@ -6,7 +6,6 @@
 #include "models/errors.h"
 #include "navigation/route_observer.h"
 #include "platform/platform_channels.h"
-#include "platform/window_utils.h"
 #include "screens/home_screen.h"
 #include "services/audio_service.h"
 #include "services/file_service.h"
@@ -37,14 +36,6 @@ std::optional<UiSoundConfig> configuredButtonClick()
 {
     const std::optional<UiSounds>& sounds = gameInitializer.systemData().uiSounds;
     return sounds ? sounds->buttonClick : std::nullopt;
-}
-
-// Only the bare codes count: QLocale would also read "EN" or "ja_JP" as a supported language.
-std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language)
-{
-    if (language != u"ja" && language != u"en")
-        return nullptr;
-    return lookupAppLocalizations(QLocale(language));
 }
 
 QCoro::Task<> setWindowTitle(QString title)
@@ -109,20 +100,19 @@ void VelmoriaAppState::rebuild()
     const QString language = settings_->language();
     if (language != language_) {
         language_ = language;
-        localizations_ = localizationsFor(language);
+        // No table for a code without one: the title screen then shows the game's own title.
+        localizations_ = localizationsFor(language, nullptr);
         emit languageChanged();
     }
 
     // Until the engine is up the title that start-up set stays.
     if (gameInitializer.isInitialized()) {
-        runDetached(setWindowTitle(WindowUtils::windowTitle(gameInitializer.systemData().gameConfig,
-                                                            language)),
+        runDetached(setWindowTitle(localizationsFor(language)->windowTitle(
+                        gameInitializer.systemData().gameConfig)),
                     QStringLiteral("Setting the window title"));
     }
 
-    const QString title = AppLocalizations::isJapanese(localizations_.get())
-                              ? QStringLiteral("ヴェルモリア")
-                              : QStringLiteral("Velmoria");
+    const QString title = localizationsFor(language)->applicationTitle();
     if (title != applicationTitle_) {
         applicationTitle_ = title;
         QGuiApplication::setApplicationDisplayName(title);

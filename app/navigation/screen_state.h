@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace velmoria {
 
@@ -33,9 +34,9 @@ public:
     // The route that holds the screen; null before it is pushed.
     PageRoute* route() const { return route_; }
 
-    // The Japanese text when the current text table is Japanese, else the English one (also
-    // when no table is available).
-    QString localized(const QString& japanese, const QString& english) const;
+    // The texts of the current language; English when the language has no table. A holder keeps
+    // its language when the settings change.
+    std::shared_ptr<const AppLocalizations> texts() const;
 
 signals:
     void isShownChanged();

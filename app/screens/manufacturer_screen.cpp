@@ -1,6 +1,7 @@
 #include "manufacturer_screen.h"
 
 #include "async/run_detached.h"
+#include "l10n/app_localizations.h"
 #include "models/json_reader.h"
 #include "navigation/navigator.h"
 #include "screens/home_screen.h"
@@ -78,6 +79,11 @@ QCoro::Task<> ManufacturerScreenState::loadConfig()
     loading_ = false;
     emit loadingChanged();
     controller_->animateToEnd(duration, QEasingCurve(QEasingCurve::Linear));
+}
+
+QString ManufacturerScreenState::placeholderText() const
+{
+    return texts()->logoPlaceholder();
 }
 
 QString ManufacturerScreenState::logoImage() const

@@ -127,8 +127,10 @@ public:
     QCoro::Task<std::optional<bool>> showConfirm(QString title, QString message, QString icon,
                                                  QColor iconColor, QString cancelText,
                                                  QString confirmText, bool isDestructive);
-    // One primary "OK" that closes the dialog.
-    QCoro::Task<> showInfo(QString title, QString message, QString icon, QColor iconColor);
+    // One primary button that closes the dialog; its text comes from the caller's table, as the
+    // confirm's do.
+    QCoro::Task<> showInfo(QString title, QString message, QString icon, QColor iconColor,
+                           QString okText);
 
     int openCount() const { return static_cast<int>(routes_.size()); }
     // The open dialogs, the top one last.
