@@ -1,5 +1,6 @@
 #include "custom_dialog.h"
 
+#include "l10n/app_localizations.h"
 #include "style/ui_colors.h"
 
 #include <QVariantMap>
@@ -98,6 +99,11 @@ void DialogRoute::release()
     retained_ = false;
     if (!open_)
         deleteLater();
+}
+
+QString DialogRoute::dismissLabel()
+{
+    return englishLocalizations()->dismiss();
 }
 
 CustomDialog::CustomDialog(QObject* parent) : QObject(parent) {}

@@ -68,6 +68,9 @@ class DialogRoute : public QObject {
     // One map per button: label, icon, background, hoveredBackground, border.
     Q_PROPERTY(QVariantList actions READ actionViews CONSTANT)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY closed)
+    // The barrier's accessible name; the service has no language of its own, and the name is the
+    // same in every table.
+    Q_PROPERTY(QString dismissLabel READ dismissLabel CONSTANT)
 
 public:
     // The outcome completes with the value the route closes with.
@@ -75,6 +78,7 @@ public:
     ~DialogRoute() override;
 
     QString title() const { return request_.title; }
+    static QString dismissLabel();
     QString message() const { return request_.message; }
     QString icon() const { return request_.icon; }
     QColor iconColor() const { return request_.iconColor; }
