@@ -8,6 +8,7 @@
 namespace velmoria {
 
 struct GameConfig;
+struct ModMetadata;
 
 // The interface texts of one language, each looked up by name. Holders keep the object they
 // were given (never a copy), so a service keeps its language for its whole life even when the
@@ -22,10 +23,11 @@ public:
     // "en" or "ja": the language the object was made for.
     virtual QString localeName() const = 0;
 
-    // The application's name, and the window's title: the game's configured title in the
-    // table's language.
+    // The application's name; the window's title and a MOD's name: the content's own text in the
+    // table's language (a MOD without an English name keeps its one name).
     virtual QString applicationTitle() const = 0;
     virtual QString windowTitle(const GameConfig& config) const = 0;
+    virtual QString modName(const ModMetadata& metadata) const = 0;
 
     // The subtitles of a MOD in the lists that offer MODs.
     virtual QString modVersionUntested() const = 0;

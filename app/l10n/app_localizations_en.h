@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/game_config.h"
+#include "models/mod_metadata.h"
 
 namespace velmoria {
 
@@ -10,6 +11,10 @@ public:
     QString localeName() const override { return QStringLiteral("en"); }
 
     QString applicationTitle() const override { return QStringLiteral("Velmoria"); }
+    QString modName(const ModMetadata& metadata) const override
+    {
+        return metadata.modNameEn.value_or(metadata.modName);
+    }
     QString windowTitle(const GameConfig& config) const override { return config.gameTitleEn; }
 
     QString modVersionUntested() const override { return QStringLiteral("Untested Version"); }

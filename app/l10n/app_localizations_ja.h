@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/game_config.h"
+#include "models/mod_metadata.h"
 
 namespace velmoria {
 
@@ -10,6 +11,7 @@ public:
     QString localeName() const override { return QStringLiteral("ja"); }
 
     QString applicationTitle() const override { return QStringLiteral("ヴェルモリア"); }
+    QString modName(const ModMetadata& metadata) const override { return metadata.modName; }
     QString windowTitle(const GameConfig& config) const override { return config.gameTitle; }
 
     QString modVersionUntested() const override { return QStringLiteral("動作未確認のバージョン"); }

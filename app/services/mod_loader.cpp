@@ -358,9 +358,7 @@ std::optional<QString> ModLoader::resolveAssetPath(const CharacterMod& mod,
 
 QString ModLoader::displayName(const CharacterMod& mod) const
 {
-    if (localizations_->localeName().startsWith(QStringLiteral("ja")))
-        return mod.metadata.modName;
-    return mod.metadata.modNameEn.value_or(mod.metadata.modName);
+    return localizations_->modName(mod.metadata);
 }
 
 } // namespace velmoria

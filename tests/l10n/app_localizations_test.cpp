@@ -4,6 +4,7 @@
 #include "l10n/app_localizations_ja.h"
 #include "models/errors.h"
 #include "models/game_config.h"
+#include "models/mod_metadata.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +69,15 @@ TEST(AppLocalizations, EveryTextIsTranslatedUnlessShownAsItIsAndKeepsItsParamete
     GameConfig config;
     config.gameTitle = QStringLiteral("<ja title>");
     config.gameTitleEn = QStringLiteral("<en title>");
+    ModMetadata mod;
+    mod.modName = QStringLiteral("<ja name>");
+    mod.modNameEn = QStringLiteral("<en name>");
     const QString p = QStringLiteral("<p>");
     using T = const AppLocalizations&;
     const TextCase cases[] = {
         {"applicationTitle", [](T t) { return t.applicationTitle(); }},
         {"windowTitle", [&](T t) { return t.windowTitle(config); }},
+        {"modName", [&](T t) { return t.modName(mod); }},
         {"modVersionUntested", [](T t) { return t.modVersionUntested(); }},
         {"modTypeOfficialDlc", [](T t) { return t.modTypeOfficialDlc(); }},
         {"modTypeOfficial", [](T t) { return t.modTypeOfficial(); }},
