@@ -49,7 +49,7 @@ QVariantMap windowOptions(const GameConfig& config, const AppSettings& settings,
         {QStringLiteral("minHeight"), config.defaultWindowSize.height},
         {QStringLiteral("backgroundColor"), qint64(UiColors::windowBackground().rgba())},
         {QStringLiteral("skipTaskbar"), false},
-        {QStringLiteral("title"), WindowUtils::windowTitle(config, settings.language)},
+        {QStringLiteral("title"), localizationsFor(settings.language)->windowTitle(config)},
         {QStringLiteral("titleBarStyle"), QStringLiteral("normal")},
     };
 }
@@ -66,17 +66,19 @@ QCoro::Task<> showWindow(std::optional<QPointF> position)
                                methodArgument(QStringLiteral("value"), true));
 }
 
-// The failure's texts: English only when the settings can be read and ask for it.
-QCoro::Task<std::unique_ptr<const AppLocalizations>> failureTexts()
+// The failure's texts: those of the settings' language, and those of the built-in settings'
+// language (Japanese) when the settings cannot be read or name a language without a table.
+QCoro::Task<std::shared_ptr<const AppLocalizations>> failureTexts()
 {
+    const std::shared_ptr<const AppLocalizations> builtIn =
+        localizationsFor(AppSettings{}.language);
     try {
         const StorageService storage;
         const AppSettings settings = co_await storage.loadSettings();
-        if (settings.language == u"en")
-            co_return std::make_unique<const AppLocalizationsEn>();
+        co_return localizationsFor(settings.language, builtIn);
     } catch (const std::exception&) {
     }
-    co_return std::make_unique<const AppLocalizationsJa>();
+    co_return builtIn;
 }
 
 // A close request must reach the failure's state: without the interception closing the last

@@ -6,7 +6,6 @@
 #include "models/errors.h"
 #include "navigation/route_observer.h"
 #include "platform/platform_channels.h"
-#include "platform/window_utils.h"
 #include "screens/screen_routes.h"
 #include "services/audio_service.h"
 #include "services/file_service.h"
@@ -45,14 +44,6 @@ std::optional<UiSoundConfig> configuredButtonClick(const GameInitializer& game)
 QCoro::Task<> release(std::shared_ptr<GameInitializer> game)
 {
     co_await game->dispose();
-}
-
-// Only the bare codes count: QLocale would also read "EN" or "ja_JP" as a supported language.
-std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language)
-{
-    if (language != u"ja" && language != u"en")
-        return nullptr;
-    return lookupAppLocalizations(QLocale(language));
 }
 
 QCoro::Task<> setWindowTitle(QString title)
@@ -119,20 +110,19 @@ void VelmoriaAppState::rebuild()
     const QString language = settings_->language();
     if (language != language_) {
         language_ = language;
-        localizations_ = localizationsFor(language);
+        // No table for a code without one: the title screen then shows the game's own title.
+        localizations_ = localizationsFor(language, nullptr);
         emit languageChanged();
     }
 
     // Until the engine is up the title that start-up set stays.
     if (game_->isInitialized()) {
         runDetached(
-            setWindowTitle(WindowUtils::windowTitle(game_->systemData().gameConfig, language)),
+            setWindowTitle(localizationsFor(language)->windowTitle(game_->systemData().gameConfig)),
             QStringLiteral("Setting the window title"));
     }
 
-    const QString title = AppLocalizations::isJapanese(localizations_.get())
-                              ? QStringLiteral("ヴェルモリア")
-                              : QStringLiteral("Velmoria");
+    const QString title = localizationsFor(language)->applicationTitle();
     if (title != applicationTitle_) {
         applicationTitle_ = title;
         QGuiApplication::setApplicationDisplayName(title);

@@ -10,6 +10,8 @@
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_en.h"
+#include "l10n/app_localizations_ja.h"
 #include "navigation/navigator.h"
 #include "platform/asset_root.h"
 #include "screens/home_screen.h"

@@ -80,14 +80,6 @@ private:
     const GameInitializer& root_;
 };
 
-// The settings' language picks the text tables; a code the game does not speak gives English
-// rather than a start-up that can never succeed.
-std::shared_ptr<const AppLocalizations> localizationsFor(const QString& language)
-{
-    return lookupAppLocalizations(
-        QLocale(language == u"ja" ? QLocale::Japanese : QLocale::English));
-}
-
 } // namespace
 
 GameInitializer::GameInitializer(Scheduler& scheduler)

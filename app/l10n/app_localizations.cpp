@@ -1,39 +1,34 @@
 #include "app_localizations.h"
 
+#include "l10n/app_localizations_en.h"
+#include "l10n/app_localizations_ja.h"
 #include "models/errors.h"
 
 namespace velmoria {
 
-bool AppLocalizations::isJapanese(const AppLocalizations* table)
+std::shared_ptr<const AppLocalizations> englishLocalizations()
 {
-    return dynamic_cast<const AppLocalizationsJa*>(table) != nullptr;
+    return std::make_shared<const AppLocalizationsEn>();
 }
 
-namespace {
-
-QString languageCode(const QLocale& locale)
+std::shared_ptr<const AppLocalizations>
+localizationsFor(const QString& language, std::shared_ptr<const AppLocalizations> otherwise)
 {
-    return QLocale::languageToCode(locale.language());
-}
-
-} // namespace
-
-std::shared_ptr<const AppLocalizations> lookupAppLocalizations(const QLocale& locale)
-{
-    const QString language = languageCode(locale);
     if (language == u"en")
         return std::make_shared<const AppLocalizationsEn>();
     if (language == u"ja")
         return std::make_shared<const AppLocalizationsJa>();
+    return otherwise;
+}
+
+std::shared_ptr<const AppLocalizations> lookupAppLocalizations(const QLocale& locale)
+{
+    const QString language = QLocale::languageToCode(locale.language());
+    if (language == u"en" || language == u"ja")
+        return localizationsFor(language, nullptr);
     throw VelmoriaException(
         QStringLiteral("Unsupported locale \"%1\": the interface is in en and ja only")
             .arg(locale.name()));
-}
-
-bool AppLocalizationsDelegate::isSupported(const QLocale& locale) const
-{
-    const QString language = languageCode(locale);
-    return language == u"en" || language == u"ja";
 }
 
 } // namespace velmoria

@@ -7,27 +7,27 @@
 
 namespace velmoria {
 
-// The interface texts of one language. Holders keep the object they were given (never a copy),
-// so a service keeps its language for its whole life even when the settings change.
+struct GameConfig;
+struct ModMetadata;
+
+// The interface texts of one language, each looked up by name. Holders keep the object they
+// were given (never a copy), so a service keeps its language for its whole life even when the
+// settings change. A text shown the same in every language (a maker notice, a Japanese-only
+// message) is still in both tables, the same in each.
 class AppLocalizations {
 public:
     virtual ~AppLocalizations() = default;
     AppLocalizations(const AppLocalizations&) = delete;
     AppLocalizations& operator=(const AppLocalizations&) = delete;
 
-    // The table of the screen's current language; null when that language has none.
-    // A template over the screen's context, which lives on a floor above the texts.
-    template<typename ScreenContext>
-    requires requires(const ScreenContext& context) { context.localizations.get(); }
-    static const AppLocalizations* of(const ScreenContext& context)
-    {
-        return context.localizations.get();
-    }
-    // Whether the table is the Japanese one: screens show their Japanese texts exactly then.
-    static bool isJapanese(const AppLocalizations* table);
-
     // "en" or "ja": the language the object was made for.
     virtual QString localeName() const = 0;
+
+    // The application's name; the window's title and a MOD's name: the content's own text in the
+    // table's language (a MOD without an English name keeps its one name).
+    virtual QString applicationTitle() const = 0;
+    virtual QString windowTitle(const GameConfig& config) const = 0;
+    virtual QString modName(const ModMetadata& metadata) const = 0;
 
     // The subtitles of a MOD in the lists that offer MODs.
     virtual QString modVersionUntested() const = 0;
@@ -41,65 +41,81 @@ public:
     virtual QString startUpFailedFolder(const QString& folder) const = 0;
     virtual QString quit() const = 0;
 
+    // The start-up view: its headlines, the text under the spinner, the bar's label (the step
+    // with its counts), and the failure with the button that starts again.
+    virtual QString initializingGame() const = 0;
+    virtual QString checkingMods() const = 0;
+    virtual QString loading() const = 0;
+    virtual QString progressCount(const QString& step, int done, int total) const = 0;
+    virtual QString startUpFailed(const QString& error) const = 0;
+    virtual QString retry() const = 0;
+
+    // The title screen: its menu, the version line, the maker notice, and the splash's and the
+    // title's stand-in for a logo image that cannot be shown.
+    virtual QString newGame() const = 0;
+    virtual QString load() const = 0;
+    virtual QString settings() const = 0;
+    virtual QString modManagement() const = 0;
+    virtual QString version(const QString& number) const = 0;
+    virtual QString makerNotice() const = 0;
+    virtual QString logoPlaceholder() const = 0;
+
+    // The asset preloader's steps with their counts, and its last step.
+    virtual QString loadingImages(qsizetype done, qsizetype total) const = 0;
+    virtual QString loadingAudio(qsizetype done, qsizetype total) const = 0;
+    virtual QString loadingFonts(qsizetype done, qsizetype total) const = 0;
+    virtual QString preloadComplete() const = 0;
+
+    // The DLC installer's steps, warning and failures.
+    virtual QString installingDlc() const = 0;
+    virtual QString validatingDlc() const = 0;
+    virtual QString loadingDlc() const = 0;
+    virtual QString installationComplete() const = 0;
+    virtual QString invalidPackageName() const = 0;
+    virtual QString dlcExtractFailed() const = 0;
+    virtual QString dlcTooLarge() const = 0;
+    virtual QString installFailed(const QString& error) const = 0;
+    virtual QString innerZipFailed(const QString& error) const = 0;
+    virtual QString dlcReloadFailed(const QString& error) const = 0;
+    virtual QString installWarning(const QString& warning) const = 0;
+    virtual QString modJsonNotFound() const = 0;
+    virtual QString modIdMissing() const = 0;
+    virtual QString modNameMissing() const = 0;
+    virtual QString validationFailed(const QString& error) const = 0;
+
+    // A MOD folder that could not be read at all: the description and author of the record that
+    // stands in for it, and its error.
+    virtual QString modLoadErrorDescription() const = 0;
+    virtual QString unknownAuthor() const = 0;
+    // The progress's name for a MOD whose record could not be made.
+    virtual QString unknownMod() const = 0;
+    virtual QString modLoadFailed(const QString& error) const = 0;
+
+    // The interpreter's error page: the failing scene, counted from 1, and its error.
+    virtual QString sceneFailed(qsizetype sceneNumber, const QString& error) const = 0;
+
+    // Dialogs and the design canvas.
+    virtual QString ok() const = 0;
+    virtual QString dismiss() const = 0;
+    virtual QString invalidDesignResolution() const = 0;
+    virtual QString invalidScreenSize() const = 0;
+
 protected:
     AppLocalizations() = default;
 };
 
-class AppLocalizationsEn : public AppLocalizations {
-public:
-    QString localeName() const override { return QStringLiteral("en"); }
+// The English table: what is shown where a language has no table of its own.
+std::shared_ptr<const AppLocalizations> englishLocalizations();
 
-    QString modVersionUntested() const override { return QStringLiteral("Untested Version"); }
-    QString modTypeOfficialDlc() const override { return QStringLiteral("Official MOD DLC"); }
-    QString modTypeOfficial() const override { return QStringLiteral("Official MOD"); }
-    QString modTypeUser() const override { return QStringLiteral("User MOD"); }
+// The one language rule: the table of a settings language code. Only the bare codes the
+// settings write name a table, "en" and "ja" (QLocale would also read "EN" or "ja_JP"); any
+// other code starts in English, unless the caller needs to tell it apart (`otherwise`).
+std::shared_ptr<const AppLocalizations>
+localizationsFor(const QString& language,
+                 std::shared_ptr<const AppLocalizations> otherwise = englishLocalizations());
 
-    QString startUpFailedHeadline() const override
-    {
-        return QStringLiteral("The game could not start");
-    }
-    QString startUpFailedFolder(const QString& folder) const override
-    {
-        return QStringLiteral("Folder: %1").arg(folder);
-    }
-    QString quit() const override { return QStringLiteral("Quit"); }
-};
-
-class AppLocalizationsJa : public AppLocalizations {
-public:
-    QString localeName() const override { return QStringLiteral("ja"); }
-
-    QString modVersionUntested() const override { return QStringLiteral("動作未確認のバージョン"); }
-    QString modTypeOfficialDlc() const override { return QStringLiteral("公式MOD DLC"); }
-    QString modTypeOfficial() const override { return QStringLiteral("公式MOD"); }
-    QString modTypeUser() const override { return QStringLiteral("ユーザーMOD"); }
-
-    QString startUpFailedHeadline() const override
-    {
-        return QStringLiteral("ゲームを起動できませんでした");
-    }
-    QString startUpFailedFolder(const QString& folder) const override
-    {
-        return QStringLiteral("フォルダ: %1").arg(folder);
-    }
-    QString quit() const override { return QStringLiteral("終了"); }
-};
-
-// The texts of the locale's language: English for "en", Japanese for "ja". Any other language
-// throws VelmoriaException.
+// The texts of the locale's language: English for "en", Japanese for "ja", whatever the
+// territory. Any other language throws VelmoriaException.
 std::shared_ptr<const AppLocalizations> lookupAppLocalizations(const QLocale& locale);
-
-// Hands the text tables to the screens. A table is made at once, without waiting, and a new
-// delegate never asks for the tables to be made again.
-class AppLocalizationsDelegate {
-public:
-    // Exactly the language codes "en" and "ja".
-    bool isSupported(const QLocale& locale) const;
-    std::shared_ptr<const AppLocalizations> load(const QLocale& locale) const
-    {
-        return lookupAppLocalizations(locale);
-    }
-    bool shouldReload(const AppLocalizationsDelegate&) const { return false; }
-};
 
 } // namespace velmoria

@@ -16,9 +16,9 @@ ScreenState::ScreenState(const ScreenContext& context, QObject* parent)
 {
 }
 
-QString ScreenState::localized(const QString& japanese, const QString& english) const
+std::shared_ptr<const AppLocalizations> ScreenState::texts() const
 {
-    return AppLocalizations::isJapanese(AppLocalizations::of(context_)) ? japanese : english;
+    return context_.localizations ? context_.localizations : englishLocalizations();
 }
 
 void ScreenState::insert(PageRoute& route)

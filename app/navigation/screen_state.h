@@ -44,9 +44,9 @@ public:
     // What a back request does on this screen; by default it closes the screen.
     virtual void handleBackRequest() { closeSelf(); }
 
-    // The Japanese text when the current text table is Japanese, else the English one (also
-    // when no table is available).
-    QString localized(const QString& japanese, const QString& english) const;
+    // The texts of the current language; English when the language has no table. A holder keeps
+    // its language when the settings change.
+    std::shared_ptr<const AppLocalizations> texts() const;
 
 signals:
     void isShownChanged();

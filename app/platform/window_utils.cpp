@@ -1,7 +1,6 @@
 #include "window_utils.h"
 
 #include "models/errors.h"
-#include "models/game_config.h"
 #include "platform/platform_channels.h"
 
 #include <QVariantList>
@@ -103,11 +102,6 @@ double WindowUtils::windowSide(std::optional<double> saved, double minimum)
     if (!saved || !std::isfinite(*saved))
         return minimum;
     return std::max(*saved, minimum);
-}
-
-QString WindowUtils::windowTitle(const GameConfig& config, const QString& language)
-{
-    return language == u"ja" ? config.gameTitle : config.gameTitleEn;
 }
 
 } // namespace velmoria

@@ -9,8 +9,6 @@
 
 namespace velmoria {
 
-struct GameConfig;
-
 // Where the main window opens, judged against the displays the platform reports. Never fails:
 // when the displays cannot be asked the window manager centres the window itself.
 class WindowUtils {
@@ -30,10 +28,6 @@ public:
     // One side of the window at start: the saved length, raised to the minimum when it is
     // smaller; the minimum when none is saved or the saved value is not a finite number.
     static double windowSide(std::optional<double> saved, double minimum);
-
-    // The window's title in the language of the settings: Japanese for "ja", English for any
-    // other code.
-    static QString windowTitle(const GameConfig& config, const QString& language);
 };
 
 } // namespace velmoria

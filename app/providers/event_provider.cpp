@@ -1,6 +1,7 @@
 #include "event_provider.h"
 
 #include "async/scheduler.h"
+#include "l10n/app_localizations.h"
 #include "models/enum_info.h"
 #include "models/errors.h"
 #include "models/json_reader.h"
@@ -286,9 +287,7 @@ void EventProvider::fail(const QString& message)
 
 void EventProvider::failScene(qsizetype index, const QString& errorText)
 {
-    fail(QStringLiteral("シーン実行中にエラーが発生しました（シーンインデックス: %1）\n%2")
-             .arg(index + 1)
-             .arg(errorText));
+    fail(localizationsFor(languageCode_)->sceneFailed(index + 1, errorText));
 }
 
 void EventProvider::dispose()

@@ -4,6 +4,7 @@
 #include "core/background_manager.h"
 #include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ja.h"
 #include "models/errors.h"
 #include "navigation/navigator.h"
 #include "providers/settings_provider.h"
@@ -17,18 +18,6 @@ namespace velmoria {
 namespace {
 
 const QString titleScreenKey = QStringLiteral("title_screen");
-
-QString initializingHeadline(bool japanese)
-{
-    return japanese ? QStringLiteral("ゲームを初期化しています...")
-                    : QStringLiteral("Initializing game...");
-}
-
-QString checkingModsHeadline(bool japanese)
-{
-    return japanese ? QStringLiteral("MODをチェックしています...")
-                    : QStringLiteral("Checking MODs...");
-}
 
 // The title music; a failure is silent, the title simply has no music.
 QCoro::Task<> playQuietly(const GameInitializer& game, QString music)
@@ -44,8 +33,9 @@ QCoro::Task<> playQuietly(const GameInitializer& game, QString music)
 } // namespace
 
 HomeScreenState::HomeScreenState(const ScreenContext& context, QObject* parent)
-    // The first frame of every instance shows the start-up view of the initial state.
-    : ScreenState(context, parent), headline_(initializingHeadline(true))
+    // The first frame of every instance shows the start-up view of the initial state, in the
+    // built-in settings' language.
+    : ScreenState(context, parent), headline_(AppLocalizationsJa().initializingGame())
 {
 }
 
@@ -94,11 +84,11 @@ QCoro::Task<> HomeScreenState::initializeGame()
 {
     const QPointer<HomeScreenState> self(this);
     // The headlines of this run keep the language it started in.
-    const bool japanese = AppLocalizations::isJapanese(AppLocalizations::of(context()));
+    const std::shared_ptr<const AppLocalizations> runTexts = texts();
     try {
         loading_ = true;
         errorMessage_.reset();
-        headline_ = initializingHeadline(japanese);
+        headline_ = runTexts->initializingGame();
         // A retry starts with the spinner again, not with the counts of the failed run.
         stepMessage_.clear();
         current_ = 0;
@@ -108,9 +98,9 @@ QCoro::Task<> HomeScreenState::initializeGame()
 
         // A named local: a temporary inside the co_await would be destroyed twice.
         GameInitializer::StartupProgress progress =
-            [self, japanese](const QString& step, const QString& message, int current, int total) {
+            [self, runTexts](const QString& step, const QString& message, int current, int total) {
                 if (self)
-                    self->reportProgress(japanese, step, message, current, total);
+                    self->reportProgress(*runTexts, step, message, current, total);
             };
         co_await game().initializeWithProgress(std::move(progress));
         if (!self || !isShown())
@@ -137,8 +127,8 @@ void HomeScreenState::retry()
     runDetached(initializeGame(), QStringLiteral("Starting the game"));
 }
 
-void HomeScreenState::reportProgress(bool japanese, const QString& step, const QString& message,
-                                     int current, int total)
+void HomeScreenState::reportProgress(const AppLocalizations& runTexts, const QString& step,
+                                     const QString& message, int current, int total)
 {
     if (!isShown())
         return;
@@ -146,8 +136,7 @@ void HomeScreenState::reportProgress(bool japanese, const QString& step, const Q
     current_ = current;
     total_ = total;
     progress_ = total < 1 ? 0.0 : static_cast<double>(current) / total;
-    headline_ =
-        step == u"mod_loading" ? checkingModsHeadline(japanese) : initializingHeadline(japanese);
+    headline_ = step == u"mod_loading" ? runTexts.checkingMods() : runTexts.initializingGame();
     emit changed();
 }
 
@@ -175,12 +164,12 @@ void HomeScreenState::navigateToManufacturer()
 
 QString HomeScreenState::progressLabel() const
 {
-    return QStringLiteral("%1 (%2/%3)").arg(stepMessage_).arg(current_).arg(total_);
+    return texts()->progressCount(stepMessage_, current_, total_);
 }
 
 QString HomeScreenState::loadingText() const
 {
-    return localized(QStringLiteral("読み込み中..."), QStringLiteral("Loading..."));
+    return texts()->loading();
 }
 
 double HomeScreenState::progressBarWidth(double windowWidth)
@@ -215,14 +204,12 @@ TextStyle HomeScreenState::progressLabelStyle()
 
 QString HomeScreenState::errorText() const
 {
-    return localized(QStringLiteral("ゲームの初期化に失敗しました: "),
-                     QStringLiteral("Failed to initialize game: ")) +
-           errorMessage_.value_or(QString());
+    return texts()->startUpFailed(errorMessage_.value_or(QString()));
 }
 
 QString HomeScreenState::retryLabel() const
 {
-    return localized(QStringLiteral("再試行"), QStringLiteral("Retry"));
+    return texts()->retry();
 }
 
 // --- Title ------------------------------------------------------------------------------------
@@ -271,23 +258,28 @@ BackgroundViewData HomeScreenState::background() const
     return buildBackgroundWidgetSync(manager, manager.getUiBackground(titleScreenKey));
 }
 
+TitleLogo HomeScreenState::titleLogo() const
+{
+    return TitleLogo(getTitleScreenConfig(), texts()->logoPlaceholder());
+}
+
 QString HomeScreenState::titleText() const
 {
-    if (!AppLocalizations::of(context()))
+    if (!context().localizations)
         return game().isInitialized() ? game().systemData().gameConfig.gameTitle : QString();
-    return localized(QStringLiteral("ヴェルモリア"), QStringLiteral("Velmoria"));
+    return texts()->applicationTitle();
 }
 
 QString HomeScreenState::versionText() const
 {
     if (!game().isInitialized())
         return {};
-    return QStringLiteral("Version ") + game().systemData().gameConfig.gameVersion;
+    return texts()->version(game().systemData().gameConfig.gameVersion);
 }
 
-QString HomeScreenState::makerNotice()
+QString HomeScreenState::makerNotice() const
 {
-    return QStringLiteral("© Velmoria Project");
+    return texts()->makerNotice();
 }
 
 TextStyle HomeScreenState::versionStyle()
@@ -318,14 +310,10 @@ QList<HomeScreenState::MenuButton> HomeScreenState::menuButtons() const
     // Each entry pushes its screen above the title once that screen exists; until then it has no
     // action and stays disabled.
     return {
-        buildMenuButton(QStringLiteral("play_arrow"),
-                        localized(QStringLiteral("新しいゲーム"), QStringLiteral("New Game")), {}),
-        buildMenuButton(QStringLiteral("folder_open"),
-                        localized(QStringLiteral("ロード"), QStringLiteral("Load")), {}),
-        buildMenuButton(QStringLiteral("settings"),
-                        localized(QStringLiteral("設定"), QStringLiteral("Settings")), {}),
-        buildMenuButton(QStringLiteral("folder_special"),
-                        localized(QStringLiteral("MOD管理"), QStringLiteral("MOD Management")), {}),
+        buildMenuButton(QStringLiteral("play_arrow"), texts()->newGame(), {}),
+        buildMenuButton(QStringLiteral("folder_open"), texts()->load(), {}),
+        buildMenuButton(QStringLiteral("settings"), texts()->settings(), {}),
+        buildMenuButton(QStringLiteral("folder_special"), texts()->modManagement(), {}),
     };
 }
 

@@ -116,12 +116,12 @@ public:
 
     // Each is empty, none or the default while the engine is not started.
     BackgroundViewData background() const;
-    TitleLogo titleLogo() const { return TitleLogo(getTitleScreenConfig()); }
+    TitleLogo titleLogo() const;
     // The title text stands in for a logo only when no logo image is configured.
     bool titleTextShown() const { return !titleLogo().shown(); }
     QString titleText() const;
     QString versionText() const;
-    static QString makerNotice();
+    QString makerNotice() const;
     QList<MenuButton> menuButtons() const;
     QVariantList menu() const;
     static TextStyle versionStyle();
@@ -155,8 +155,8 @@ protected:
 private:
     // After the first frame: the title when the engine is up, else the start-up run.
     void decideMode();
-    void reportProgress(bool japanese, const QString& step, const QString& message, int current,
-                        int total);
+    void reportProgress(const AppLocalizations& runTexts, const QString& step,
+                        const QString& message, int current, int total);
     // Sets the saved volumes on the audio service; any failure leaves the previous ones.
     void pushVolumes() const;
     // Initialised, not loading and without error: the title and its music may play.

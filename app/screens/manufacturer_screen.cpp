@@ -1,5 +1,6 @@
 #include "manufacturer_screen.h"
 
+#include "l10n/app_localizations.h"
 #include "navigation/navigator.h"
 #include "style/ui_colors.h"
 #include "widgets/black_background_page_route.h"
@@ -46,6 +47,11 @@ void ManufacturerScreenState::inserted()
 void ManufacturerScreenState::removed()
 {
     controller_->stop();
+}
+
+QString ManufacturerScreenState::placeholderText() const
+{
+    return texts()->logoPlaceholder();
 }
 
 QString ManufacturerScreenState::logoImage() const

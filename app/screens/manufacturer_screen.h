@@ -55,7 +55,7 @@ public:
     double logoOpacity() const { return calculateLogoOpacity(t()); }
     QString logoImage() const;
     double logoScale() const;
-    static QString placeholderText() { return QStringLiteral("LOGO"); }
+    QString placeholderText() const;
 
     // Black to white over the first fifth, white, and back to black over the last fifth.
     static QColor calculateBackgroundColor(double t);

@@ -15,27 +15,6 @@ namespace velmoria {
 
 namespace {
 
-struct ProgressTexts {
-    QString loadingImages;
-    QString loadingAudio;
-    QString loadingFonts;
-    QString complete;
-};
-
-const ProgressTexts englishTexts{
-    .loadingImages = QStringLiteral("Loading images... ("),
-    .loadingAudio = QStringLiteral("Loading audio... ("),
-    .loadingFonts = QStringLiteral("Loading fonts... ("),
-    .complete = QStringLiteral("Complete"),
-};
-
-const ProgressTexts japaneseTexts{
-    .loadingImages = QStringLiteral("画像を読み込んでいます... ("),
-    .loadingAudio = QStringLiteral("音声を読み込んでいます... ("),
-    .loadingFonts = QStringLiteral("フォントを読み込んでいます... ("),
-    .complete = QStringLiteral("完了"),
-};
-
 const QString assetPrefix = QStringLiteral("assets/");
 const QString assetManifest = QStringLiteral("assets/AssetManifest.json");
 constexpr qint64 readChunkBytes = 4 * 1024 * 1024;
@@ -98,12 +77,6 @@ QCoro::Task<> settleWhenRead(QCoro::Task<> read, Completion<bool> finishedInTime
     } catch (...) {
     }
     finishedInTime.complete(finished);
-}
-
-// Japanese for the Japanese localisation object, English for any other.
-const ProgressTexts& textsFor(const AppLocalizations* localizations)
-{
-    return dynamic_cast<const AppLocalizationsJa*>(localizations) ? japaneseTexts : englishTexts;
 }
 
 } // namespace
@@ -220,13 +193,13 @@ QCoro::Task<> AssetPreloader::precacheAllWithProgress(QStringList audio, QString
         loads.push_back(precacheFonts(fonts, report));
         co_await awaitAll(std::move(loads));
     }
-    onProgress(1.0, textsFor(localizations_.get()).complete);
+    onProgress(1.0, localizations_->preloadComplete());
 }
 
 QCoro::Task<> AssetPreloader::precacheImages(QStringList paths, ProgressCallback onItem)
 {
     const ItemDone done =
-        itemReporter(textsFor(localizations_.get()).loadingImages, paths.size(), std::move(onItem));
+        itemReporter(&AppLocalizations::loadingImages, paths.size(), std::move(onItem));
     for (qsizetype start = 0; start < paths.size(); start += imageBatchSize) {
         std::vector<QCoro::Task<>> batch;
         for (const QString& path : paths.mid(start, imageBatchSize))
@@ -238,7 +211,7 @@ QCoro::Task<> AssetPreloader::precacheImages(QStringList paths, ProgressCallback
 QCoro::Task<> AssetPreloader::precacheAudio(QStringList paths, ProgressCallback onItem)
 {
     const ItemDone done =
-        itemReporter(textsFor(localizations_.get()).loadingAudio, paths.size(), std::move(onItem));
+        itemReporter(&AppLocalizations::loadingAudio, paths.size(), std::move(onItem));
     for (qsizetype start = 0; start < paths.size(); start += audioBatchSize) {
         std::vector<QCoro::Task<>> batch;
         for (const QString& path : paths.mid(start, audioBatchSize))
@@ -250,21 +223,20 @@ QCoro::Task<> AssetPreloader::precacheAudio(QStringList paths, ProgressCallback 
 QCoro::Task<> AssetPreloader::precacheFonts(QStringList paths, ProgressCallback onItem)
 {
     const ItemDone done =
-        itemReporter(textsFor(localizations_.get()).loadingFonts, paths.size(), std::move(onItem));
+        itemReporter(&AppLocalizations::loadingFonts, paths.size(), std::move(onItem));
     std::vector<QCoro::Task<>> all;
     for (const QString& path : paths)
         all.push_back(warmFont(path, done));
     co_await awaitAll(std::move(all));
 }
 
-AssetPreloader::ItemDone AssetPreloader::itemReporter(const QString& prefix, qsizetype count,
+AssetPreloader::ItemDone AssetPreloader::itemReporter(StepText step, qsizetype count,
                                                       ProgressCallback onItem) const
 {
     auto finished = std::make_shared<qsizetype>(0);
-    return [prefix, count, onItem = std::move(onItem), finished] {
+    return [texts = localizations_, step, count, onItem = std::move(onItem), finished] {
         ++*finished;
-        onItem(double(*finished) / double(count),
-               prefix + QString::number(*finished) + u'/' + QString::number(count) + u')');
+        onItem(double(*finished) / double(count), (*texts.*step)(*finished, count));
     };
 }
 

@@ -45,7 +45,7 @@ public:
     static constexpr qsizetype audioBatchSize = 20;
     static constexpr std::chrono::milliseconds audioReadLimit{3000};
 
-    // The progress messages keep the language of the localisation object for the preloader's
+    // The progress messages are the texts of the table given (never null), for the preloader's
     // whole life. Without a reader, files are read in chunks, a turn of the event loop apart.
     AssetPreloader(FileService files, std::shared_ptr<const AppLocalizations> localizations,
                    ImageCache& imageCache, Scheduler& scheduler, FileReader readFile = {});
@@ -93,7 +93,9 @@ private:
     QCoro::Task<> readInChunks(QString filePath) const;
     QCoro::Task<> nextTurn() const;
 
-    ItemDone itemReporter(const QString& prefix, qsizetype count, ProgressCallback onItem) const;
+    // A step's text with the count of items done and the step's total.
+    using StepText = QString (AppLocalizations::*)(qsizetype done, qsizetype total) const;
+    ItemDone itemReporter(StepText step, qsizetype count, ProgressCallback onItem) const;
 
     FileService files_;
     std::shared_ptr<const AppLocalizations> localizations_;

@@ -12,60 +12,6 @@ namespace velmoria {
 
 namespace {
 
-struct InstallerTexts {
-    QString installing;
-    QString validating;
-    QString loading;
-    QString complete;
-    QString invalidFilename;
-    QString extractFailed;
-    QString installError;
-    QString innerZipFailed;
-    QString reloadFailed;
-    QString packageTooLarge;
-    QString warning;
-    QString modJsonNotFound;
-    QString modIdMissing;
-    QString modNameMissing;
-    QString validationError;
-};
-
-const InstallerTexts englishTexts{
-    .installing = QStringLiteral("Installing DLC..."),
-    .validating = QStringLiteral("Validating DLC..."),
-    .loading = QStringLiteral("Loading DLC..."),
-    .complete = QStringLiteral("Installation complete"),
-    .invalidFilename = QStringLiteral("Invalid filename"),
-    .extractFailed = QStringLiteral("Failed to extract DLC file"),
-    .installError = QStringLiteral("Error occurred during installation: "),
-    .innerZipFailed = QStringLiteral("Failed to extract inner ZIP: "),
-    .reloadFailed = QStringLiteral("Failed to reload DLC: "),
-    .packageTooLarge = QStringLiteral("DLC file exceeds the size limit of 2 GiB"),
-    .warning = QStringLiteral("Warning: "),
-    .modJsonNotFound = QStringLiteral("mod.json not found"),
-    .modIdMissing = QStringLiteral("mod_id is not specified"),
-    .modNameMissing = QStringLiteral("mod_name is not specified"),
-    .validationError = QStringLiteral("Error occurred during validation: "),
-};
-
-const InstallerTexts japaneseTexts{
-    .installing = QStringLiteral("DLCをインストール中..."),
-    .validating = QStringLiteral("DLCを検証中..."),
-    .loading = QStringLiteral("DLCを読み込み中..."),
-    .complete = QStringLiteral("インストール完了"),
-    .invalidFilename = QStringLiteral("無効なファイル名です"),
-    .extractFailed = QStringLiteral("DLCファイルの解凍に失敗しました"),
-    .installError = QStringLiteral("インストール中にエラーが発生しました: "),
-    .innerZipFailed = QStringLiteral("内側ZIPの解凍に失敗しました: "),
-    .reloadFailed = QStringLiteral("DLC再読み込みに失敗しました: "),
-    .packageTooLarge = QStringLiteral("DLCファイルがサイズの上限（2 GiB）を超えています"),
-    .warning = QStringLiteral("警告: "),
-    .modJsonNotFound = QStringLiteral("mod.jsonが見つかりません"),
-    .modIdMissing = QStringLiteral("mod_idが指定されていません"),
-    .modNameMissing = QStringLiteral("mod_nameが指定されていません"),
-    .validationError = QStringLiteral("バリデーション中にエラーが発生しました: "),
-};
-
 // A package name is used as a folder name in the DLC MOD root: "." or ".." (from "..qmx" or
 // "...qmx") would name the root or its parent, which the installer would then delete.
 bool namesDirectChild(const QString& name)
@@ -83,12 +29,6 @@ void moveInto(const QString& from, const QString& to)
 {
     if (!QDir().rename(from, to))
         throw VelmoriaException(QStringLiteral("Cannot move %1 to %2").arg(from, to));
-}
-
-// Japanese for the Japanese localisation object, English for any other.
-const InstallerTexts& textsFor(const AppLocalizations* localizations)
-{
-    return dynamic_cast<const AppLocalizationsJa*>(localizations) ? japaneseTexts : englishTexts;
 }
 
 } // namespace
@@ -133,17 +73,17 @@ std::optional<QString> ModInstaller::confinedEntryPath(const QString& entryName)
 QCoro::Task<std::optional<QString>> ModInstaller::installModFromPackage(QString packagePath,
                                                                         ProgressCallback onProgress)
 {
-    const InstallerTexts& text = textsFor(localizations_.get());
+    const AppLocalizations& text = *localizations_;
     const QString name = packageName(packagePath);
     if (!namesDirectChild(name))
-        co_return text.invalidFilename;
+        co_return text.invalidPackageName();
 
     // Set once the new MOD folder has replaced the installed one; only from then on is there
     // anything of this package in the MOD root to take back after a failure.
     bool installed = false;
     QString failure;
     try {
-        onProgress(text.installing, 0.4);
+        onProgress(text.installingDlc(), 0.4);
         const QString root = co_await files_.getDlcModsDirectory();
         // Beside the MOD root: the MOD scan never sees a half-unpacked package, and moving the
         // result into place is a rename within one file system.
@@ -155,26 +95,26 @@ QCoro::Task<std::optional<QString>> ModInstaller::installModFromPackage(QString 
         const std::optional<QString> innerZip =
             co_await extractPackage(packagePath, name, staging.path());
         if (!innerZip)
-            co_return text.extractFailed;
+            co_return text.dlcExtractFailed();
         co_await extractInnerZip(*innerZip, staging.path());
         co_await cleanupTempFiles(innerZip);
         co_await installStaged(staging.path(), name);
         installed = true;
 
-        onProgress(text.validating, 0.7);
+        onProgress(text.validatingDlc(), 0.7);
         const std::optional<QString> warning = co_await validateMod(name);
-        onProgress(text.loading, 0.9);
+        onProgress(text.loadingDlc(), 0.9);
         co_await reloadMods();
-        onProgress(text.complete, 1.0);
+        onProgress(text.installationComplete(), 1.0);
         if (warning && !warning->isEmpty())
-            co_return text.warning + *warning;
+            co_return text.installWarning(*warning);
         co_return std::nullopt;
     } catch (...) {
         failure = errorText(std::current_exception());
     }
     if (installed)
         co_await cleanupOnError(name);
-    co_return text.installError + failure;
+    co_return text.installFailed(failure);
 }
 
 QCoro::Task<> ModInstaller::removeExistingMod(QString name) const
@@ -195,7 +135,7 @@ QCoro::Task<std::optional<QString>> ModInstaller::extractPackage(QString package
         unpack(ZipArchive::readFile(packagePath), staging);
         unpacked = true;
     } catch (const ZipArchiveTooLarge&) {
-        throw VelmoriaException(textsFor(localizations_.get()).packageTooLarge);
+        throw VelmoriaException(localizations_->dlcTooLarge());
     } catch (const std::exception&) {
         // Unreadable package: answered as a failed extraction.
     }
@@ -212,11 +152,11 @@ QCoro::Task<> ModInstaller::extractInnerZip(QString innerZipPath, QString stagin
         unpack(ZipArchive::readFile(innerZipPath), staging);
         co_return;
     } catch (const ZipArchiveTooLarge&) {
-        failure = VelmoriaException(textsFor(localizations_.get()).packageTooLarge).toString();
+        failure = VelmoriaException(localizations_->dlcTooLarge()).toString();
     } catch (...) {
         failure = errorText(std::current_exception());
     }
-    throw VelmoriaException(textsFor(localizations_.get()).innerZipFailed + failure);
+    throw VelmoriaException(localizations_->innerZipFailed(failure));
 }
 
 QCoro::Task<> ModInstaller::cleanupTempFiles(std::optional<QString> innerZipPath) const
@@ -247,26 +187,26 @@ QCoro::Task<> ModInstaller::installStaged(QString staging, QString name) const
 
 QCoro::Task<std::optional<QString>> ModInstaller::validateMod(QString name) const
 {
-    const InstallerTexts& text = textsFor(localizations_.get());
+    const AppLocalizations& text = *localizations_;
     QString failure;
     try {
         const QString root = co_await files_.getDlcModsDirectory();
         const QString path =
             FileService::joinPath(FileService::joinPath(root, name), QStringLiteral("mod.json"));
         if (!co_await files_.fileExists(path))
-            co_return text.modJsonNotFound;
+            co_return text.modJsonNotFound();
         const Json mod = co_await files_.readJsonFile(path);
         const std::optional<QString> modId = json::optionalString(mod, "mod_id");
         if (!modId || modId->isEmpty())
-            co_return text.modIdMissing;
+            co_return text.modIdMissing();
         const std::optional<QString> modName = json::optionalString(mod, "mod_name");
         if (!modName || modName->isEmpty())
-            co_return text.modNameMissing;
+            co_return text.modNameMissing();
         co_return std::nullopt;
     } catch (...) {
         failure = errorText(std::current_exception());
     }
-    co_return text.validationError + failure;
+    co_return text.validationFailed(failure);
 }
 
 QCoro::Task<> ModInstaller::reloadMods() const
@@ -278,7 +218,7 @@ QCoro::Task<> ModInstaller::reloadMods() const
     } catch (...) {
         failure = errorText(std::current_exception());
     }
-    throw VelmoriaException(textsFor(localizations_.get()).reloadFailed + failure);
+    throw VelmoriaException(localizations_->dlcReloadFailed(failure));
 }
 
 QCoro::Task<> ModInstaller::cleanupOnError(QString name) const

@@ -35,7 +35,7 @@ public:
 
     // Never raises. Nothing on success; a text beginning with the warning prefix when the MOD
     // was installed and loaded but its mod.json has a problem; any other text is a failure.
-    // Texts are in the language of the localisation object.
+    // Texts are those of the table given to the constructor (never null).
     QCoro::Task<std::optional<QString>> installModFromPackage(QString packagePath,
                                                               ProgressCallback onProgress);
 

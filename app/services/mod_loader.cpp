@@ -80,7 +80,7 @@ QCoro::Task<QList<CharacterMod>> ModLoader::scanAndLoadMods(ProgressCallback pro
             mods.append(*mod);
         ++done;
         if (progress)
-            progress(mod ? displayName(*mod) : QStringLiteral("Unknown MOD"), done, total);
+            progress(mod ? displayName(*mod) : localizations_->unknownMod(), done, total);
     }
     co_return mods;
 }
@@ -227,22 +227,22 @@ ModLoader::createErrorMod(QString modPath, std::exception_ptr failure, bool isSy
         metadata.modVersion = QStringLiteral("0.0.0");
         metadata.modId = modId;
         metadata.modName = modName;
-        metadata.author = QStringLiteral("Unknown");
+        metadata.author = localizations_->unknownAuthor();
         metadata.isOfficial = isSystemRoot;
         metadata.isDlc = isDlcModPath(modPath);
         metadata.createdDate = now;
         metadata.updatedDate = now;
         metadata.minGameVersion = QStringLiteral("0.0.0");
         metadata.maxGameVersion = QStringLiteral("99.99.99");
-        metadata.description = QStringLiteral("Error loading MOD");
+        metadata.description = localizations_->modLoadErrorDescription();
         metadata.previewImage = QString();
         metadata.isPlayerMod = false;
 
         ValidationResult result;
         result.isValid = false;
         result.errors.append({QStringLiteral("MOD_LOAD_FAILED"),
-                              QStringLiteral("MODの読み込みに失敗しました: ") + errorText(failure),
-                              std::nullopt, std::nullopt, std::nullopt});
+                              localizations_->modLoadFailed(errorText(failure)), std::nullopt,
+                              std::nullopt, std::nullopt});
         co_return CharacterMod{metadata, modPath, false, false, isSystemRoot, result};
     } catch (...) {
         co_return std::nullopt;
@@ -358,9 +358,7 @@ std::optional<QString> ModLoader::resolveAssetPath(const CharacterMod& mod,
 
 QString ModLoader::displayName(const CharacterMod& mod) const
 {
-    if (localizations_->localeName().startsWith(QStringLiteral("ja")))
-        return mod.metadata.modName;
-    return mod.metadata.modNameEn.value_or(mod.metadata.modName);
+    return localizations_->modName(mod.metadata);
 }
 
 } // namespace velmoria

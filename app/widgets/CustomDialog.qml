@@ -84,7 +84,7 @@ Item {
         color: UiColors.dialogScrim
         opacity: dialog.barrierShown
         Accessible.role: Accessible.Button
-        Accessible.name: "Dismiss"
+        Accessible.name: dialog.route.dismissLabel
 
         // Modal: nothing below takes a tap or scrolls while the dialog is shown.
         MouseArea {

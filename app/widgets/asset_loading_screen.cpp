@@ -1,5 +1,7 @@
 #include "asset_loading_screen.h"
 
+#include "l10n/app_localizations.h"
+
 #include <algorithm>
 
 namespace velmoria {
@@ -45,7 +47,7 @@ QString AssetLoadingScreenState::shownMessage() const
 {
     if (!message_.isEmpty())
         return message_;
-    return localeName_ == u"ja" ? QStringLiteral("読み込み中...") : QStringLiteral("Loading...");
+    return localizationsFor(localeName_)->loading();
 }
 
 bool AssetLoadingScreenState::progressShown() const

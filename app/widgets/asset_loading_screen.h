@@ -18,8 +18,8 @@ class AssetLoadingScreenState : public QObject {
     Q_PROPERTY(QVariant progress READ progress WRITE setProgress NOTIFY changed)
     // Empty for the standard "Loading..." text.
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY changed)
-    // The locale of the current text table ("ja" or "en"); empty when there is none. Japanese
-    // texts for "ja", English ones otherwise.
+    // The language code of the current text table ("ja" or "en"); empty when there is none. The
+    // texts are that code's table (English for any other code).
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY changed)
 

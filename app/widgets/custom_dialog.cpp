@@ -1,5 +1,6 @@
 #include "custom_dialog.h"
 
+#include "l10n/app_localizations.h"
 #include "style/ui_colors.h"
 
 #include <QVariantMap>
@@ -100,6 +101,11 @@ void DialogRoute::release()
         deleteLater();
 }
 
+QString DialogRoute::dismissLabel()
+{
+    return englishLocalizations()->dismiss();
+}
+
 CustomDialog::CustomDialog(QObject* parent) : QObject(parent) {}
 
 CustomDialog::~CustomDialog()
@@ -157,7 +163,8 @@ QCoro::Task<std::optional<bool>> CustomDialog::showConfirm(QString title, QStrin
     co_return answer.toBool();
 }
 
-QCoro::Task<> CustomDialog::showInfo(QString title, QString message, QString icon, QColor iconColor)
+QCoro::Task<> CustomDialog::showInfo(QString title, QString message, QString icon, QColor iconColor,
+                                     QString okText)
 {
     DialogRequest request;
     request.title = std::move(title);
@@ -165,7 +172,7 @@ QCoro::Task<> CustomDialog::showInfo(QString title, QString message, QString ico
     request.icon = std::move(icon);
     request.iconColor = iconColor;
     DialogAction ok;
-    ok.label = QStringLiteral("OK");
+    ok.label = std::move(okText);
     ok.onPressed = [](DialogRoute& route) { route.close(); };
     ok.isPrimary = true;
     request.actions = {std::move(ok)};

@@ -68,6 +68,9 @@ class DialogRoute : public QObject {
     // One map per button: label, icon, background, hoveredBackground, border.
     Q_PROPERTY(QVariantList actions READ actionViews CONSTANT)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY closed)
+    // The barrier's accessible name; the service has no language of its own, and the name is the
+    // same in every table.
+    Q_PROPERTY(QString dismissLabel READ dismissLabel CONSTANT)
 
 public:
     // The outcome completes with the value the route closes with.
@@ -75,6 +78,7 @@ public:
     ~DialogRoute() override;
 
     QString title() const { return request_.title; }
+    static QString dismissLabel();
     QString message() const { return request_.message; }
     QString icon() const { return request_.icon; }
     QColor iconColor() const { return request_.iconColor; }
@@ -127,8 +131,10 @@ public:
     QCoro::Task<std::optional<bool>> showConfirm(QString title, QString message, QString icon,
                                                  QColor iconColor, QString cancelText,
                                                  QString confirmText, bool isDestructive);
-    // One primary "OK" that closes the dialog.
-    QCoro::Task<> showInfo(QString title, QString message, QString icon, QColor iconColor);
+    // One primary button that closes the dialog; its text comes from the caller's table, as the
+    // confirm's do.
+    QCoro::Task<> showInfo(QString title, QString message, QString icon, QColor iconColor,
+                           QString okText);
 
     int openCount() const { return static_cast<int>(routes_.size()); }
     // The open dialogs, the top one last.

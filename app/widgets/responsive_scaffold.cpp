@@ -1,5 +1,6 @@
 #include "responsive_scaffold.h"
 
+#include "l10n/app_localizations.h"
 #include "style/responsive_helper.h"
 
 #include <QDebug>
@@ -36,12 +37,12 @@ ResponsiveScaffoldState::ResponsiveScaffoldState(QObject* parent) : QObject(pare
 
 QString ResponsiveScaffoldState::invalidDesignResolutionNotice()
 {
-    return QStringLiteral("エラー: 無効な設計解像度");
+    return englishLocalizations()->invalidDesignResolution();
 }
 
 QString ResponsiveScaffoldState::invalidScreenSizeNotice()
 {
-    return QStringLiteral("エラー: 無効な画面サイズ");
+    return englishLocalizations()->invalidScreenSize();
 }
 
 void ResponsiveScaffoldState::setAreaWidth(double width)

@@ -30,6 +30,7 @@ class ResponsiveScaffoldState : public QObject, public QQmlParserStatus {
 public:
     explicit ResponsiveScaffoldState(QObject* parent = nullptr);
 
+    // The scaffold has no language of its own: these notices are the same in every table.
     static QString invalidDesignResolutionNotice();
     static QString invalidScreenSizeNotice();
 

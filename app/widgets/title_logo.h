@@ -14,7 +14,7 @@ namespace velmoria {
 // Where and how the title screen shows its configured logo; TitleLogo.qml draws it on the design
 // canvas. The logo is placed in a fixed 1920 x 1080 frame whatever the design resolution, always
 // centred on its point, and scaled about its centre. An image that cannot be shown gives way to
-// the "LOGO" box.
+// the placeholder box.
 struct TitleLogo {
     Q_GADGET
     QML_VALUE_TYPE(titleLogo)
@@ -24,17 +24,22 @@ struct TitleLogo {
     Q_PROPERTY(QString image READ image)
     Q_PROPERTY(QPointF center READ calculatePosition)
     Q_PROPERTY(double scale READ scale)
-    Q_PROPERTY(QString placeholderText READ placeholderText)
+    // What the box shows, from the screen's text table.
+    Q_PROPERTY(QString placeholderText MEMBER placeholderText)
 
 public:
     static constexpr double frameWidth = 1920.0;
     static constexpr double frameHeight = 1080.0;
 
     TitleLogo() = default;
-    explicit TitleLogo(std::optional<UiBackgroundConfig> config) : config(std::move(config)) {}
+    explicit TitleLogo(std::optional<UiBackgroundConfig> config, QString placeholderText = {})
+        : config(std::move(config)), placeholderText(std::move(placeholderText))
+    {
+    }
 
     // The title screen's configuration, of which only the logo settings count.
     std::optional<UiBackgroundConfig> config;
+    QString placeholderText;
 
     bool shown() const { return !image().isEmpty(); }
     QString image() const;
@@ -43,7 +48,6 @@ public:
     // centre. The offset, when given, is added.
     QPointF calculatePosition() const;
     double scale() const;
-    static QString placeholderText() { return QStringLiteral("LOGO"); }
 
 private:
     const LogoSettings* logo() const;

@@ -3,6 +3,8 @@
 #include "helpers/mod_folder_writer.h"
 #include "helpers/qt_printing.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_en.h"
+#include "l10n/app_localizations_ja.h"
 #include "models/errors.h"
 #include "models/scene_kinds.h"
 #include "platform/asset_root.h"

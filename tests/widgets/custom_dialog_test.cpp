@@ -4,6 +4,7 @@
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "helpers/stepped_animation_driver.h"
+#include "l10n/app_localizations_en.h"
 #include "widgets/overlay_host.h"
 #include "widgets/view_helpers.h"
 
@@ -124,9 +125,9 @@ TEST(CustomDialog, ButtonColoursFollowTheRoleDestructiveFirst)
 TEST(CustomDialog, InfoHasOneOkThatClosesIt)
 {
     CustomDialog dialogs;
-    const auto closed = watchTask(dialogs.showInfo(QStringLiteral("Load Failed"),
-                                                   QStringLiteral("Failed to load save data: x"),
-                                                   QStringLiteral("error"), QColor(0xFFEF5350)));
+    const auto closed = watchTask(dialogs.showInfo(
+        QStringLiteral("Load Failed"), QStringLiteral("Failed to load save data: x"),
+        QStringLiteral("error"), QColor(0xFFEF5350), AppLocalizationsEn().ok()));
     DialogRoute& route = *dialogs.openDialogs().first();
     ASSERT_EQ(route.actions().size(), 1);
     EXPECT_EQ(route.actions()[0].label, "OK");
@@ -380,8 +381,9 @@ TEST(CustomDialogBlur, ThePanelBlursTheScreensBehindIt)
     auto* layer = root->findChild<OverlayHost*>(QStringLiteral("layer"));
     layer->setProperty("dialogs", QVariant::fromValue<QObject*>(&dialogs));
 
-    const auto closed = watchTask(dialogs.showInfo(QStringLiteral("Blur"), QString(),
-                                                   QStringLiteral("info"), QColor(0xFF2196F3)));
+    const auto closed =
+        watchTask(dialogs.showInfo(QStringLiteral("Blur"), QString(), QStringLiteral("info"),
+                                   QColor(0xFF2196F3), AppLocalizationsEn().ok()));
     ASSERT_EQ(layer->count(), 1);
     QQuickItem* view = layer->entries().first();
     animations.step(transition);

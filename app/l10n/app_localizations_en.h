@@ -1,0 +1,143 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+#include "models/game_config.h"
+#include "models/mod_metadata.h"
+
+namespace velmoria {
+
+class AppLocalizationsEn : public AppLocalizations {
+public:
+    QString localeName() const override { return QStringLiteral("en"); }
+
+    QString applicationTitle() const override { return QStringLiteral("Velmoria"); }
+    QString modName(const ModMetadata& metadata) const override
+    {
+        return metadata.modNameEn.value_or(metadata.modName);
+    }
+    QString windowTitle(const GameConfig& config) const override { return config.gameTitleEn; }
+
+    QString modVersionUntested() const override { return QStringLiteral("Untested Version"); }
+    QString modTypeOfficialDlc() const override { return QStringLiteral("Official MOD DLC"); }
+    QString modTypeOfficial() const override { return QStringLiteral("Official MOD"); }
+    QString modTypeUser() const override { return QStringLiteral("User MOD"); }
+
+    QString startUpFailedHeadline() const override
+    {
+        return QStringLiteral("The game could not start");
+    }
+    QString startUpFailedFolder(const QString& folder) const override
+    {
+        return QStringLiteral("Folder: ") + folder;
+    }
+    QString quit() const override { return QStringLiteral("Quit"); }
+
+    QString initializingGame() const override { return QStringLiteral("Initializing game..."); }
+    QString checkingMods() const override { return QStringLiteral("Checking MODs..."); }
+    QString loading() const override { return QStringLiteral("Loading..."); }
+    QString startUpFailed(const QString& error) const override
+    {
+        return QStringLiteral("Failed to initialize game: ") + error;
+    }
+    QString progressCount(const QString& step, int done, int total) const override
+    {
+        return QStringLiteral("%1 (%2/%3)").arg(step).arg(done).arg(total);
+    }
+    QString retry() const override { return QStringLiteral("Retry"); }
+
+    QString newGame() const override { return QStringLiteral("New Game"); }
+    QString load() const override { return QStringLiteral("Load"); }
+    QString settings() const override { return QStringLiteral("Settings"); }
+    QString modManagement() const override { return QStringLiteral("MOD Management"); }
+    QString version(const QString& number) const override
+    {
+        return QStringLiteral("Version ") + number;
+    }
+    QString makerNotice() const override { return QStringLiteral("© Velmoria Project"); }
+    QString logoPlaceholder() const override { return QStringLiteral("LOGO"); }
+
+    QString loadingImages(qsizetype done, qsizetype total) const override
+    {
+        return QStringLiteral("Loading images... (%1/%2)").arg(done).arg(total);
+    }
+    QString loadingAudio(qsizetype done, qsizetype total) const override
+    {
+        return QStringLiteral("Loading audio... (%1/%2)").arg(done).arg(total);
+    }
+    QString loadingFonts(qsizetype done, qsizetype total) const override
+    {
+        return QStringLiteral("Loading fonts... (%1/%2)").arg(done).arg(total);
+    }
+    QString preloadComplete() const override { return QStringLiteral("Complete"); }
+
+    QString installingDlc() const override { return QStringLiteral("Installing DLC..."); }
+    QString validatingDlc() const override { return QStringLiteral("Validating DLC..."); }
+    QString loadingDlc() const override { return QStringLiteral("Loading DLC..."); }
+    QString installationComplete() const override
+    {
+        return QStringLiteral("Installation complete");
+    }
+    QString invalidPackageName() const override { return QStringLiteral("Invalid filename"); }
+    QString dlcExtractFailed() const override
+    {
+        return QStringLiteral("Failed to extract DLC file");
+    }
+    QString dlcTooLarge() const override
+    {
+        return QStringLiteral("DLC file exceeds the size limit of 2 GiB");
+    }
+    QString installFailed(const QString& error) const override
+    {
+        return QStringLiteral("Error occurred during installation: ") + error;
+    }
+    QString innerZipFailed(const QString& error) const override
+    {
+        return QStringLiteral("Failed to extract inner ZIP: ") + error;
+    }
+    QString dlcReloadFailed(const QString& error) const override
+    {
+        return QStringLiteral("Failed to reload DLC: ") + error;
+    }
+    QString installWarning(const QString& warning) const override
+    {
+        return QStringLiteral("Warning: ") + warning;
+    }
+    QString modJsonNotFound() const override { return QStringLiteral("mod.json not found"); }
+    QString modIdMissing() const override { return QStringLiteral("mod_id is not specified"); }
+    QString modNameMissing() const override { return QStringLiteral("mod_name is not specified"); }
+    QString validationFailed(const QString& error) const override
+    {
+        return QStringLiteral("Error occurred during validation: ") + error;
+    }
+
+    QString modLoadErrorDescription() const override { return QStringLiteral("Error loading MOD"); }
+    QString unknownAuthor() const override { return QStringLiteral("Unknown"); }
+    QString unknownMod() const override { return QStringLiteral("Unknown MOD"); }
+    // Japanese in every language.
+    QString modLoadFailed(const QString& error) const override
+    {
+        return QStringLiteral("MODの読み込みに失敗しました: ") + error;
+    }
+
+    // Japanese in every language.
+    QString sceneFailed(qsizetype sceneNumber, const QString& error) const override
+    {
+        return QStringLiteral("シーン実行中にエラーが発生しました（シーンインデックス: %1）\n")
+                   .arg(sceneNumber) +
+               error;
+    }
+
+    QString ok() const override { return QStringLiteral("OK"); }
+    QString dismiss() const override { return QStringLiteral("Dismiss"); }
+    // Japanese in every language.
+    QString invalidDesignResolution() const override
+    {
+        return QStringLiteral("エラー: 無効な設計解像度");
+    }
+    QString invalidScreenSize() const override
+    {
+        return QStringLiteral("エラー: 無効な画面サイズ");
+    }
+};
+
+} // namespace velmoria

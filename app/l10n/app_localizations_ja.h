@@ -1,0 +1,140 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+#include "models/game_config.h"
+#include "models/mod_metadata.h"
+
+namespace velmoria {
+
+class AppLocalizationsJa : public AppLocalizations {
+public:
+    QString localeName() const override { return QStringLiteral("ja"); }
+
+    QString applicationTitle() const override { return QStringLiteral("ヴェルモリア"); }
+    QString modName(const ModMetadata& metadata) const override { return metadata.modName; }
+    QString windowTitle(const GameConfig& config) const override { return config.gameTitle; }
+
+    QString modVersionUntested() const override { return QStringLiteral("動作未確認のバージョン"); }
+    QString modTypeOfficialDlc() const override { return QStringLiteral("公式MOD DLC"); }
+    QString modTypeOfficial() const override { return QStringLiteral("公式MOD"); }
+    QString modTypeUser() const override { return QStringLiteral("ユーザーMOD"); }
+
+    QString startUpFailedHeadline() const override
+    {
+        return QStringLiteral("ゲームを起動できませんでした");
+    }
+    QString startUpFailedFolder(const QString& folder) const override
+    {
+        return QStringLiteral("フォルダ: ") + folder;
+    }
+    QString quit() const override { return QStringLiteral("終了"); }
+
+    QString initializingGame() const override
+    {
+        return QStringLiteral("ゲームを初期化しています...");
+    }
+    QString checkingMods() const override { return QStringLiteral("MODをチェックしています..."); }
+    QString loading() const override { return QStringLiteral("読み込み中..."); }
+    QString startUpFailed(const QString& error) const override
+    {
+        return QStringLiteral("ゲームの初期化に失敗しました: ") + error;
+    }
+    QString progressCount(const QString& step, int done, int total) const override
+    {
+        return QStringLiteral("%1 (%2/%3)").arg(step).arg(done).arg(total);
+    }
+    QString retry() const override { return QStringLiteral("再試行"); }
+
+    QString newGame() const override { return QStringLiteral("新しいゲーム"); }
+    QString load() const override { return QStringLiteral("ロード"); }
+    QString settings() const override { return QStringLiteral("設定"); }
+    QString modManagement() const override { return QStringLiteral("MOD管理"); }
+    QString version(const QString& number) const override
+    {
+        return QStringLiteral("Version ") + number;
+    }
+    QString makerNotice() const override { return QStringLiteral("© Velmoria Project"); }
+    QString logoPlaceholder() const override { return QStringLiteral("LOGO"); }
+
+    QString loadingImages(qsizetype done, qsizetype total) const override
+    {
+        return QStringLiteral("画像を読み込んでいます... (%1/%2)").arg(done).arg(total);
+    }
+    QString loadingAudio(qsizetype done, qsizetype total) const override
+    {
+        return QStringLiteral("音声を読み込んでいます... (%1/%2)").arg(done).arg(total);
+    }
+    QString loadingFonts(qsizetype done, qsizetype total) const override
+    {
+        return QStringLiteral("フォントを読み込んでいます... (%1/%2)").arg(done).arg(total);
+    }
+    QString preloadComplete() const override { return QStringLiteral("完了"); }
+
+    QString installingDlc() const override { return QStringLiteral("DLCをインストール中..."); }
+    QString validatingDlc() const override { return QStringLiteral("DLCを検証中..."); }
+    QString loadingDlc() const override { return QStringLiteral("DLCを読み込み中..."); }
+    QString installationComplete() const override { return QStringLiteral("インストール完了"); }
+    QString invalidPackageName() const override { return QStringLiteral("無効なファイル名です"); }
+    QString dlcExtractFailed() const override
+    {
+        return QStringLiteral("DLCファイルの解凍に失敗しました");
+    }
+    QString dlcTooLarge() const override
+    {
+        return QStringLiteral("DLCファイルがサイズの上限（2 GiB）を超えています");
+    }
+    QString installFailed(const QString& error) const override
+    {
+        return QStringLiteral("インストール中にエラーが発生しました: ") + error;
+    }
+    QString innerZipFailed(const QString& error) const override
+    {
+        return QStringLiteral("内側ZIPの解凍に失敗しました: ") + error;
+    }
+    QString dlcReloadFailed(const QString& error) const override
+    {
+        return QStringLiteral("DLC再読み込みに失敗しました: ") + error;
+    }
+    QString installWarning(const QString& warning) const override
+    {
+        return QStringLiteral("警告: ") + warning;
+    }
+    QString modJsonNotFound() const override { return QStringLiteral("mod.jsonが見つかりません"); }
+    QString modIdMissing() const override { return QStringLiteral("mod_idが指定されていません"); }
+    QString modNameMissing() const override
+    {
+        return QStringLiteral("mod_nameが指定されていません");
+    }
+    QString validationFailed(const QString& error) const override
+    {
+        return QStringLiteral("バリデーション中にエラーが発生しました: ") + error;
+    }
+
+    QString modLoadErrorDescription() const override { return QStringLiteral("Error loading MOD"); }
+    QString unknownAuthor() const override { return QStringLiteral("Unknown"); }
+    QString unknownMod() const override { return QStringLiteral("Unknown MOD"); }
+    QString modLoadFailed(const QString& error) const override
+    {
+        return QStringLiteral("MODの読み込みに失敗しました: ") + error;
+    }
+
+    QString sceneFailed(qsizetype sceneNumber, const QString& error) const override
+    {
+        return QStringLiteral("シーン実行中にエラーが発生しました（シーンインデックス: %1）\n")
+                   .arg(sceneNumber) +
+               error;
+    }
+
+    QString ok() const override { return QStringLiteral("OK"); }
+    QString dismiss() const override { return QStringLiteral("Dismiss"); }
+    QString invalidDesignResolution() const override
+    {
+        return QStringLiteral("エラー: 無効な設計解像度");
+    }
+    QString invalidScreenSize() const override
+    {
+        return QStringLiteral("エラー: 無効な画面サイズ");
+    }
+};
+
+} // namespace velmoria
