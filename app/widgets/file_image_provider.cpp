@@ -11,6 +11,7 @@
 #include <QQuickTextureFactory>
 
 #include <exception>
+#include <utility>
 
 namespace velmoria {
 
@@ -46,7 +47,18 @@ public:
         // Announced from the response's own thread, on a turn after the one that asked for it:
         // by then the loader has connected to the signal.
         QMetaObject::invokeMethod(
-            this, [this] { emit finished(); }, Qt::QueuedConnection);
+            this, [this] { finish(); }, Qt::QueuedConnection);
+    }
+
+    // Qt cancels a request it no longer wants (an image that went away, an engine shutting down)
+    // and frees the response only once it has finished, which a cancelled one must still say.
+    void cancel() override
+    {
+        {
+            QMutexLocker lock(&handover_->mutex);
+            handover_->response = nullptr;
+        }
+        finish();
     }
 
     QQuickTextureFactory* textureFactory() const override
@@ -56,9 +68,17 @@ public:
     QString errorString() const override { return error_; }
 
 private:
+    void finish()
+    {
+        if (std::exchange(finished_, true))
+            return;
+        emit finished();
+    }
+
     std::shared_ptr<Handover> handover_;
     QImage image_;
     QString error_;
+    bool finished_ = false;
 };
 
 bool isAssetPath(const QString& path)
