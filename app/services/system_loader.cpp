@@ -260,12 +260,6 @@ QCoro::Task<StaffRollConfig> SystemLoader::loadStaffRoll() const
     co_return builtInStaffRoll();
 }
 
-QCoro::Task<UiConfig> SystemLoader::loadUiConfig() const
-{
-    const std::optional<Json> file = co_await readOptionalAsset(uiConfigAsset);
-    co_return uiConfigIn(file);
-}
-
 QCoro::Task<SystemData> SystemLoader::loadSystemData() const
 {
     SystemData data;

@@ -44,7 +44,6 @@ public:
     QCoro::Task<OrderedMap<QString, PlaceholderBackground>> loadFallbackBackgrounds() const;
     QCoro::Task<std::optional<UiSounds>> loadUiSounds() const;
     QCoro::Task<StaffRollConfig> loadStaffRoll() const;
-    QCoro::Task<UiConfig> loadUiConfig() const;
     // Everything, one loader after the other, with ui_config.json read once for all of its
     // sections; fails only as loadGameConfig does.
     QCoro::Task<SystemData> loadSystemData() const;

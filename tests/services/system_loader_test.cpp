@@ -170,8 +170,6 @@ TEST_F(SystemLoaderTest, EveryOtherFileFallsBackToItsBuiltInValues)
     EXPECT_FALSE(data.uiSounds.has_value());
     EXPECT_EQ(data.staffRollConfig.gameTitleJa, "ヴェルモリア");
     EXPECT_TRUE(data.staffRollConfig.sections.isEmpty());
-    EXPECT_EQ(json::write(awaitTask(loader.loadUiConfig()).toJson()),
-              json::write(UiConfig{}.toJson()));
     EXPECT_EQ(json::write(data.uiConfig.toJson()), json::write(UiConfig{}.toJson()));
 }
 
