@@ -1,6 +1,7 @@
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/qt_printing.h"
+#include "helpers/zip_package_builder.h"
 #include "l10n/app_localizations.h"
 #include "services/mod_installer.h"
 #include "services/zip_archive.h"
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <zip.h>
-
 #include <optional>
 #include <utility>
 
@@ -22,63 +21,18 @@ namespace {
 
 using test::awaitTask;
 
-// Archive entries in order: a name ending in "/" is a folder entry.
-using Entries = QList<std::pair<QString, QByteArray>>;
-
-// Builds a ZIP archive in memory with libzip itself.
-QByteArray makeZip(const Entries& entries)
-{
-    QTemporaryDir dir;
-    const QByteArray path = (dir.path() + "/archive.zip").toUtf8();
-    int error = 0;
-    zip_t* archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        throw std::runtime_error("cannot create the test archive");
-    for (const auto& [name, content] : entries) {
-        const QByteArray utf8 = name.toUtf8();
-        if (name.endsWith('/')) {
-            zip_dir_add(archive, utf8.constData(), ZIP_FL_ENC_UTF_8);
-            continue;
-        }
-        zip_source_t* source = zip_source_buffer(archive, content.constData(), content.size(), 0);
-        if (zip_file_add(archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) <
-            0)
-            zip_source_free(source);
-    }
-    if (zip_close(archive) != 0)
-        throw std::runtime_error("cannot write the test archive");
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the test archive");
-    return file.readAll();
-}
-
-// Sets the uncompressed size that the central directory declares for every entry, as a
-// hand-made hostile archive would.
-QByteArray withDeclaredSizes(QByteArray archive, quint32 size)
-{
-    const QByteArray signature("PK\x01\x02", 4);
-    for (qsizetype at = archive.indexOf(signature); at >= 0;
-         at = archive.indexOf(signature, at + 4))
-        for (int byte = 0; byte < 4; ++byte)
-            archive[at + 24 + byte] = char((size >> (8 * byte)) & 0xff);
-    return archive;
-}
+using Entries = test::ZipEntries;
+using test::makeZip;
+using test::withDeclaredSizes;
 
 QByteArray modJson(const QString& id, const QString& name)
 {
     return QStringLiteral(R"({"mod_id": "%1", "mod_name": "%2"})").arg(id, name).toUtf8();
 }
 
-// The package of MOD `name`: the outer archive holding "<name>.zip" with the folder "<name>/".
 QByteArray package(const QString& name, const Entries& modFiles, const Entries& outerExtras = {})
 {
-    Entries inner{{name + "/", {}}};
-    for (const auto& [file, content] : modFiles)
-        inner.append({name + "/" + file, content});
-    Entries outer = outerExtras;
-    outer.append({name + ".zip", makeZip(inner)});
-    return makeZip(outer);
+    return test::makePackage(name, modFiles, outerExtras);
 }
 
 using Progress = QList<std::pair<QString, double>>;
