@@ -507,6 +507,12 @@ TEST_F(ModInstallerTest, JapaneseLocalisationGivesJapaneseTexts)
     EXPECT_EQ(install(writePackage("pkg.qmx", package("pkg", {{"mod.json", "{}"}})), "ja"),
               "インストール中にエラーが発生しました: Exception: DLC再読み込みに失敗しました: "
               "Exception: GameInitializer not initialized");
+
+    maxModSizeMb = 1;
+    const QByteArray bomb(2 * 1024 * 1024, '\0');
+    EXPECT_EQ(install(writePackage("pkg.qmx", package("pkg", {{"zero", bomb}})), "ja"),
+              "インストール中にエラーが発生しました: Exception: 内側ZIPの解凍に失敗しました: "
+              "Exception: DLCの内容がサイズの上限（1 MB）を超えています");
 }
 
 TEST(ModInstallerNames, PackageNameIsTheFileNameWithoutItsLastExtension)
