@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace velmoria {
@@ -74,6 +75,8 @@ public:
     virtual QString invalidPackageName() const = 0;
     virtual QString dlcExtractFailed() const = 0;
     virtual QString dlcTooLarge() const = 0;
+    // What a package inflates to is over the game's MOD size limit, in mebibytes.
+    virtual QString dlcOverSizeLimit(std::int64_t maxMb) const = 0;
     virtual QString installFailed(const QString& error) const = 0;
     virtual QString innerZipFailed(const QString& error) const = 0;
     virtual QString dlcReloadFailed(const QString& error) const = 0;

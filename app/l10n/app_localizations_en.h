@@ -86,6 +86,10 @@ public:
     {
         return QStringLiteral("DLC file exceeds the size limit of 2 GiB");
     }
+    QString dlcOverSizeLimit(std::int64_t maxMb) const override
+    {
+        return QStringLiteral("DLC content exceeds the size limit of %1 MB").arg(maxMb);
+    }
     QString installFailed(const QString& error) const override
     {
         return QStringLiteral("Error occurred during installation: ") + error;

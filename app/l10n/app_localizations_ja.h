@@ -83,6 +83,10 @@ public:
     {
         return QStringLiteral("DLCファイルがサイズの上限（2 GiB）を超えています");
     }
+    QString dlcOverSizeLimit(std::int64_t maxMb) const override
+    {
+        return QStringLiteral("DLCの内容がサイズの上限（%1 MB）を超えています").arg(maxMb);
+    }
     QString installFailed(const QString& error) const override
     {
         return QStringLiteral("インストール中にエラーが発生しました: ") + error;

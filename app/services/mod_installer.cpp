@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace velmoria {
 
 namespace {
@@ -31,11 +33,28 @@ void moveInto(const QString& from, const QString& to)
         throw VelmoriaException(QStringLiteral("Cannot move %1 to %2").arg(from, to));
 }
 
+constexpr quint64 bytesPerMb = 1024 * 1024;
+
+bool isControl(char32_t character)
+{
+    return character < 0x20 || (character >= 0x7f && character <= 0x9f);
+}
+
+// The name as a message can show it: control characters become U+FFFD.
+QString printable(const QString& name)
+{
+    QString shown;
+    for (const char32_t character : name.toUcs4())
+        shown += isControl(character) ? QString(QChar(0xfffd)) : QString::fromUcs4(&character, 1);
+    return shown;
+}
+
 } // namespace
 
 ModInstaller::ModInstaller(FileService files, std::shared_ptr<const AppLocalizations> localizations,
-                           ReloadMods reload)
-    : files_(files), localizations_(std::move(localizations)), reload_(std::move(reload))
+                           std::int64_t maxModSizeMb, ReloadMods reload)
+    : files_(files), localizations_(std::move(localizations)), maxModSizeMb_(maxModSizeMb),
+      reload_(std::move(reload))
 {
 }
 
@@ -70,6 +89,38 @@ std::optional<QString> ModInstaller::confinedEntryPath(const QString& entryName)
     return components.join(u'/');
 }
 
+bool ModInstaller::isForeignEntryName(const QByteArray& rawName, const QString& name)
+{
+    // Bytes from 0x80 on belong to a multi-byte or CP437 character; only the ASCII controls
+    // stand for themselves.
+    if (std::any_of(rawName.begin(), rawName.end(),
+                    [](char byte) { return quint8(byte) < 0x20 || quint8(byte) == 0x7f; }))
+        return true;
+    const QList<uint> characters = name.toUcs4();
+    if (name.contains(u'\\') ||
+        std::any_of(characters.begin(), characters.end(), [](uint c) { return isControl(c); }))
+        return true;
+    for (const QString& component : name.split(u'/'))
+        if (component.size() >= 2 && component[1] == u':' && component[0].isLetter() &&
+            component[0].unicode() < 0x80)
+            return true;
+    return false;
+}
+
+quint64 ModInstaller::inflateBudget() const
+{
+    constexpr auto capMb = std::int64_t(ZipArchive::maxUncompressedBytes / bytesPerMb);
+    return quint64(std::clamp<std::int64_t>(maxModSizeMb_, 0, capMb)) * bytesPerMb;
+}
+
+QString ModInstaller::overBudgetText() const
+{
+    // A limit above the archive reader's own cap was never the one met.
+    constexpr auto capMb = std::int64_t(ZipArchive::maxUncompressedBytes / bytesPerMb);
+    return maxModSizeMb_ > capMb ? localizations_->dlcTooLarge()
+                                 : localizations_->dlcOverSizeLimit(maxModSizeMb_);
+}
+
 QCoro::Task<std::optional<QString>> ModInstaller::installModFromPackage(QString packagePath,
                                                                         ProgressCallback onProgress)
 {
@@ -92,12 +143,19 @@ QCoro::Task<std::optional<QString>> ModInstaller::installModFromPackage(QString 
             throw VelmoriaException(
                 QStringLiteral("Cannot create a staging folder: %1").arg(staging.errorString()));
 
+        // Both archives draw on the one budget.
+        quint64 budget = inflateBudget();
         const std::optional<QString> innerZip =
-            co_await extractPackage(packagePath, name, staging.path());
+            co_await extractPackage(packagePath, name, staging.path(), budget);
         if (!innerZip)
             co_return text.dlcExtractFailed();
-        co_await extractInnerZip(*innerZip, staging.path());
+        co_await extractInnerZip(*innerZip, staging.path(), budget);
         co_await cleanupTempFiles(innerZip);
+        // An installed version is replaced only by a whole new folder; a package without one
+        // holds no version of this MOD.
+        const bool holdsMod = QFileInfo(FileService::joinPath(staging.path(), name)).isDir();
+        if (!holdsMod && existsOrIsLink(FileService::joinPath(root, name)))
+            co_return text.dlcExtractFailed();
         co_await installStaged(staging.path(), name);
         installed = true;
 
@@ -117,25 +175,18 @@ QCoro::Task<std::optional<QString>> ModInstaller::installModFromPackage(QString 
     co_return text.installFailed(failure);
 }
 
-QCoro::Task<> ModInstaller::removeExistingMod(QString name) const
-{
-    try {
-        const QString root = co_await files_.getDlcModsDirectory();
-        co_await files_.deleteDirectory(FileService::joinPath(root, name));
-    } catch (...) {
-        // What could not be deleted makes the move into place fail, which reports it.
-    }
-}
-
 QCoro::Task<std::optional<QString>> ModInstaller::extractPackage(QString packagePath, QString name,
-                                                                 QString staging) const
+                                                                 QString staging,
+                                                                 quint64& budget) const
 {
     bool unpacked = false;
     try {
-        unpack(ZipArchive::readFile(packagePath), staging);
+        unpack(ZipArchive(packagePath), staging, budget);
         unpacked = true;
     } catch (const ZipArchiveTooLarge&) {
         throw VelmoriaException(localizations_->dlcTooLarge());
+    } catch (const ZipBudgetExceeded&) {
+        throw VelmoriaException(overBudgetText());
     } catch (const std::exception&) {
         // Unreadable package: answered as a failed extraction.
     }
@@ -145,14 +196,17 @@ QCoro::Task<std::optional<QString>> ModInstaller::extractPackage(QString package
     co_return innerZip;
 }
 
-QCoro::Task<> ModInstaller::extractInnerZip(QString innerZipPath, QString staging) const
+QCoro::Task<> ModInstaller::extractInnerZip(QString innerZipPath, QString staging,
+                                            quint64& budget) const
 {
     QString failure;
     try {
-        unpack(ZipArchive::readFile(innerZipPath), staging);
+        unpack(ZipArchive(innerZipPath), staging, budget);
         co_return;
     } catch (const ZipArchiveTooLarge&) {
         failure = VelmoriaException(localizations_->dlcTooLarge()).toString();
+    } catch (const ZipBudgetExceeded&) {
+        failure = VelmoriaException(overBudgetText()).toString();
     } catch (...) {
         failure = errorText(std::current_exception());
     }
@@ -179,10 +233,28 @@ QCoro::Task<> ModInstaller::installStaged(QString staging, QString name) const
         if (entry != name && !existsOrIsLink(target))
             moveInto(FileService::joinPath(staging, entry), target);
     }
-    // Last, so that a failure before this point leaves the installed version in place.
-    co_await removeExistingMod(name);
-    if (entries.contains(name))
-        moveInto(FileService::joinPath(staging, name), FileService::joinPath(root, name));
+    if (!entries.contains(name))
+        co_return;
+    const QString staged = FileService::joinPath(staging, name);
+    const QString target = FileService::joinPath(root, name);
+    if (!existsOrIsLink(target)) {
+        moveInto(staged, target);
+        co_return;
+    }
+    // The installed version moves aside rather than being deleted first: should the new one
+    // fail to move in, it goes back as it was. The staging folder takes it away afterwards.
+    QTemporaryDir aside(staging + QStringLiteral("/.replaced-XXXXXX"));
+    if (!aside.isValid())
+        throw VelmoriaException(
+            QStringLiteral("Cannot create a staging folder: %1").arg(aside.errorString()));
+    const QString previous = FileService::joinPath(aside.path(), name);
+    moveInto(target, previous);
+    try {
+        moveInto(staged, target);
+    } catch (...) {
+        QDir().rename(previous, target);
+        throw;
+    }
 }
 
 QCoro::Task<std::optional<QString>> ModInstaller::validateMod(QString name) const
@@ -230,8 +302,13 @@ QCoro::Task<> ModInstaller::cleanupOnError(QString name) const
     }
 }
 
-void ModInstaller::unpack(const ZipArchive& archive, const QString& folder)
+void ModInstaller::unpack(const ZipArchive& archive, const QString& folder, quint64& budget)
 {
+    for (const ZipEntry& entry : archive.entries())
+        if (isForeignEntryName(entry.rawName, entry.name))
+            throw VelmoriaException(
+                QStringLiteral("The archive names an entry that cannot be unpacked here: %1")
+                    .arg(printable(entry.name)));
     for (const ZipEntry& entry : archive.entries()) {
         const std::optional<QString> relative = confinedEntryPath(entry.name);
         if (!relative)
@@ -243,8 +320,11 @@ void ModInstaller::unpack(const ZipArchive& archive, const QString& folder)
         if (entry.isDirectory)
             continue;
         QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(archive.read(entry)) != qint64(entry.size))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw VelmoriaException(
+                QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+        archive.extract(entry, file, budget);
+        if (!file.flush())
             throw VelmoriaException(
                 QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
     }

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,10 +20,15 @@ class ZipArchive;
 // MOD. The package is a ZIP holding "<name>.zip", which holds the MOD folder "<name>/".
 //
 // Both archives unpack into a staging folder beside the DLC MOD root; only once the inner
-// archive has unpacked does the new MOD folder replace the installed one, so a bad package
-// leaves the installed version as it was and a failure leaves no partial folder behind. Other
-// top-level entries of the package go in only where nothing of that name is installed, and an
-// entry whose name climbs out of its folder is skipped: a package never changes another MOD.
+// archive has unpacked whole does the new MOD folder replace the installed one, so a bad package
+// leaves the installed version as it was and a failure leaves no partial folder behind. A
+// package without the MOD's folder never replaces an installed version. Other top-level entries
+// of the package go in only where nothing of that name is installed, and an entry whose name
+// climbs out of its folder is skipped: a package never changes another MOD. An entry name that
+// another system would read as a different path refuses the whole package.
+//
+// Everything both archives inflate counts against the game's MOD size limit together, byte by
+// byte as it is written, so a small package that inflates hugely stops at the limit.
 class ModInstaller {
 public:
     // A message and a fraction of the way, 0 to 1.
@@ -30,8 +36,9 @@ public:
     // Has the game load every MOD again; its owner hands it over.
     using ReloadMods = std::function<QCoro::Task<>()>;
 
+    // `maxModSizeMb` is the game configuration's MOD size limit, in mebibytes.
     ModInstaller(FileService files, std::shared_ptr<const AppLocalizations> localizations,
-                 ReloadMods reload);
+                 std::int64_t maxModSizeMb, ReloadMods reload);
 
     // Never raises. Nothing on success; a text beginning with the warning prefix when the MOD
     // was installed and loaded but its mod.json has a problem; any other text is a failure.
@@ -44,14 +51,17 @@ public:
     // The archive entry's path below the folder it unpacks into, or nothing when the name is
     // absolute or climbs out of that folder.
     static std::optional<QString> confinedEntryPath(const QString& entryName);
+    // Whether an entry name means another path elsewhere than here: a backslash (a separator on
+    // Windows), a drive prefix ("C:") in any component, a NUL or any other control character.
+    // Checks the stored bytes as well as the decoded name, which cannot show every byte.
+    static bool isForeignEntryName(const QByteArray& rawName, const QString& name);
 
 private:
-    QCoro::Task<> removeExistingMod(QString name) const;
-    // The unpacked inner archive's path, or nothing when the package cannot be read or holds no
-    // inner archive. A package over the size caps raises instead.
+    // The unpacked inner archive's path, or nothing when the package cannot be read, names a
+    // foreign entry or holds no inner archive. A package over the size caps raises instead.
     QCoro::Task<std::optional<QString>> extractPackage(QString packagePath, QString name,
-                                                       QString staging) const;
-    QCoro::Task<> extractInnerZip(QString innerZipPath, QString staging) const;
+                                                       QString staging, quint64& budget) const;
+    QCoro::Task<> extractInnerZip(QString innerZipPath, QString staging, quint64& budget) const;
     QCoro::Task<> cleanupTempFiles(std::optional<QString> innerZipPath) const;
     QCoro::Task<> installStaged(QString staging, QString name) const;
     // The warning of the mod.json check, if any.
@@ -59,10 +69,16 @@ private:
     QCoro::Task<> reloadMods() const;
     QCoro::Task<> cleanupOnError(QString name) const;
 
-    static void unpack(const ZipArchive& archive, const QString& folder);
+    // The bytes one install may inflate, and the text of going over them.
+    quint64 inflateBudget() const;
+    QString overBudgetText() const;
+
+    // Checks every name first, so that a refused archive has written nothing.
+    static void unpack(const ZipArchive& archive, const QString& folder, quint64& budget);
 
     FileService files_;
     std::shared_ptr<const AppLocalizations> localizations_;
+    std::int64_t maxModSizeMb_;
     ReloadMods reload_;
 };
 

@@ -1,7 +1,9 @@
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/qt_printing.h"
+#include "helpers/zip_package_builder.h"
 #include "l10n/app_localizations.h"
+#include "models/game_config.h"
 #include "services/mod_installer.h"
 #include "services/zip_archive.h"
 
@@ -10,9 +12,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
-
-#include <zip.h>
 
 #include <optional>
 #include <utility>
@@ -22,63 +23,18 @@ namespace {
 
 using test::awaitTask;
 
-// Archive entries in order: a name ending in "/" is a folder entry.
-using Entries = QList<std::pair<QString, QByteArray>>;
-
-// Builds a ZIP archive in memory with libzip itself.
-QByteArray makeZip(const Entries& entries)
-{
-    QTemporaryDir dir;
-    const QByteArray path = (dir.path() + "/archive.zip").toUtf8();
-    int error = 0;
-    zip_t* archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        throw std::runtime_error("cannot create the test archive");
-    for (const auto& [name, content] : entries) {
-        const QByteArray utf8 = name.toUtf8();
-        if (name.endsWith('/')) {
-            zip_dir_add(archive, utf8.constData(), ZIP_FL_ENC_UTF_8);
-            continue;
-        }
-        zip_source_t* source = zip_source_buffer(archive, content.constData(), content.size(), 0);
-        if (zip_file_add(archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) <
-            0)
-            zip_source_free(source);
-    }
-    if (zip_close(archive) != 0)
-        throw std::runtime_error("cannot write the test archive");
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the test archive");
-    return file.readAll();
-}
-
-// Sets the uncompressed size that the central directory declares for every entry, as a
-// hand-made hostile archive would.
-QByteArray withDeclaredSizes(QByteArray archive, quint32 size)
-{
-    const QByteArray signature("PK\x01\x02", 4);
-    for (qsizetype at = archive.indexOf(signature); at >= 0;
-         at = archive.indexOf(signature, at + 4))
-        for (int byte = 0; byte < 4; ++byte)
-            archive[at + 24 + byte] = char((size >> (8 * byte)) & 0xff);
-    return archive;
-}
+using Entries = test::ZipEntries;
+using test::makeZip;
+using test::withDeclaredSizes;
 
 QByteArray modJson(const QString& id, const QString& name)
 {
     return QStringLiteral(R"({"mod_id": "%1", "mod_name": "%2"})").arg(id, name).toUtf8();
 }
 
-// The package of MOD `name`: the outer archive holding "<name>.zip" with the folder "<name>/".
 QByteArray package(const QString& name, const Entries& modFiles, const Entries& outerExtras = {})
 {
-    Entries inner{{name + "/", {}}};
-    for (const auto& [file, content] : modFiles)
-        inner.append({name + "/" + file, content});
-    Entries outer = outerExtras;
-    outer.append({name + ".zip", makeZip(inner)});
-    return makeZip(outer);
+    return test::makePackage(name, modFiles, outerExtras);
 }
 
 using Progress = QList<std::pair<QString, double>>;
@@ -112,7 +68,7 @@ protected:
     std::optional<QString> install(const QString& path, const char* language = "en")
     {
         ModInstaller installer(FileService(), lookupAppLocalizations(QLocale(language)),
-                               [this] { return reload(); });
+                               maxModSizeMb, [this] { return reload(); });
         progress.clear();
         return awaitTask(
             installer.installModFromPackage(path, [this](const QString& message, double fraction) {
@@ -148,8 +104,26 @@ protected:
         return files;
     }
 
+    // Every file and folder under the application-support folder and beside the DLC MOD root,
+    // with each file's content: what an install that is refused must leave as it was.
+    QMap<QString, QByteArray> supportTree() const
+    {
+        QMap<QString, QByteArray> tree;
+        const QDir support(platform.applicationSupportDirectory());
+        QDirIterator it(support.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            tree.insert(support.relativeFilePath(entry.filePath()),
+                        entry.isDir() ? QByteArray("<folder>") : readFile(entry.filePath()));
+        }
+        return tree;
+    }
+
     test::FakePlatform platform;
     QTemporaryDir packages;
+    std::int64_t maxModSizeMb = GameConfig().maxModSizeMb;
     int reloads = 0;
     bool failReloads = false;
     Progress progress;
@@ -378,6 +352,145 @@ TEST_F(ModInstallerTest, OversizedPackagesAreRefusedBeforeAnythingIsInflated)
     EXPECT_EQ(readFile(dlcRoot() + "/installed/mod.json"), modJson("installed", "Old"));
 }
 
+TEST_F(ModInstallerTest, ForeignEntryNamesRefuseTheWholePackage)
+{
+    installEarlierVersion();
+    const QMap<QString, QByteArray> before = supportTree();
+    const QByteArray newModJson = modJson("installed", "New");
+    // Bytes libzip would not take in a name go in by hand, over a placeholder, with the UTF-8
+    // flags cleared as an archiver of another system would leave them.
+    const auto patched = [&](const QByteArray& name) {
+        QByteArray inner = makeZip(
+            {{"installed/", {}}, {"installed/mod.json", newModJson}, {"installed/aXb", "x"}});
+        inner.replace(QByteArray("installed/aXb"), "installed/" + name);
+        const std::pair<QByteArray, int> flags[] = {{QByteArray("PK\x03\x04", 4), 7},
+                                                    {QByteArray("PK\x01\x02", 4), 9}};
+        for (const auto& [signature, flagsAt] : flags)
+            for (qsizetype at = inner.indexOf(signature); at >= 0;
+                 at = inner.indexOf(signature, at + 4))
+                inner[at + flagsAt] = char(inner[at + flagsAt] & ~0x08);
+        return makeZip({{"installed.zip", inner}});
+    };
+    const auto inner = [&](const QString& name) {
+        return package("installed", {{"mod.json", newModJson}, {name, "x"}});
+    };
+    const QString innerRefused = "Error occurred during installation: Exception: Failed to extract "
+                                 "inner ZIP: Exception: The archive names an entry that cannot be "
+                                 "unpacked here: ";
+
+    const struct {
+        const char* label;
+        QByteArray package;
+        QString result;
+    } cases[] = {
+        {"backslash climbing", inner("..\\..\\evil"), innerRefused + "installed/..\\..\\evil"},
+        {"drive prefix", inner("C:\\x"), innerRefused + "installed/C:\\x"},
+        {"drive prefix with slash", makeZip({{"installed.zip", makeZip({{"c:/x", "x"}})}}),
+         innerRefused + "c:/x"},
+        {"NUL", patched(QByteArray("a\0b", 3)), innerRefused + "installed/a b"},
+        // Without the UTF-8 flag libzip reads the byte as a CP437 glyph.
+        {"control character",
+         patched("a\x01"
+                 "b"),
+         innerRefused + "installed/a\u263Ab"},
+        {"tab", inner("a\tz"), innerRefused + "installed/a\uFFFDz"},
+        {"C1 control character", inner("a\u0085z"), innerRefused + "installed/a\uFFFDz"},
+        {"in the outer archive",
+         package("installed", {{"mod.json", newModJson}}, {{"C:\\evil", "x"}}),
+         "Failed to extract DLC file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(install(writePackage("installed.qmx", c.package)), c.result);
+        EXPECT_EQ(reloads, 0);
+        EXPECT_EQ(supportTree(), before);
+    }
+}
+
+TEST_F(ModInstallerTest, InflatedBytesOfTheWholeInstallCountAgainstTheSizeLimit)
+{
+    maxModSizeMb = 1;
+    installEarlierVersion();
+    const QMap<QString, QByteArray> before = supportTree();
+    const QStringList besidePackages = QDir(packages.path()).entryList(QDir::Files);
+    // Zeros deflate about a thousandfold: each bomb is a few kilobytes.
+    const QByteArray bomb(8 * 1024 * 1024, '\0');
+    const QByteArray twoThirds(700 * 1024, '\0');
+    const QByteArray tenth(100 * 1024, '\0');
+    Entries manySmall{{"mod.json", modJson("installed", "New")}};
+    for (int file = 0; file < 12; ++file)
+        manySmall.append({QString("part%1.bin").arg(file), tenth});
+    const QString overLimit = "Exception: DLC content exceeds the size limit of 1 MB";
+    const QString inInner =
+        "Error occurred during installation: Exception: Failed to extract inner ZIP: " + overLimit;
+
+    const struct {
+        const char* label;
+        QByteArray package;
+        QString result;
+    } cases[] = {
+        {"bomb in the inner archive", package("installed", {{"mod.json", "{}"}, {"zero", bomb}}),
+         inInner},
+        {"bomb in the outer archive", package("installed", {{"mod.json", "{}"}}, {{"zero", bomb}}),
+         "Error occurred during installation: " + overLimit},
+        {"each archive under the limit, both together over it",
+         package("installed", {{"mod.json", "{}"}, {"zero", twoThirds}}, {{"zero", twoThirds}}),
+         inInner},
+        {"many entries under the limit each", package("installed", manySmall), inInner},
+        {"bomb declaring a small size",
+         makeZip({{"installed.zip",
+                   withDeclaredSizes(makeZip({{"installed/", {}}, {"installed/zero", bomb}}), 3)}}),
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result = install(writePackage("installed.qmx", c.package));
+        ASSERT_TRUE(result.has_value());
+        if (c.result.isEmpty())
+            EXPECT_TRUE(result->startsWith("Error occurred during installation: Exception: Failed "
+                                           "to extract inner ZIP: "))
+                << result->toStdString();
+        else
+            EXPECT_EQ(*result, c.result);
+        EXPECT_EQ(reloads, 0);
+        // Nothing of the refused package: no file, no staging folder.
+        EXPECT_EQ(supportTree(), before);
+        EXPECT_EQ(QDir(packages.path()).entryList(QDir::Files), besidePackages);
+    }
+
+    // Under the limit the same content installs.
+    EXPECT_EQ(install(writePackage("installed.qmx",
+                                   package("installed", {{"mod.json", modJson("installed", "New")},
+                                                         {"zero", twoThirds}}))),
+              std::nullopt);
+    EXPECT_EQ(readFile(dlcRoot() + "/installed/zero"), twoThirds);
+}
+
+TEST_F(ModInstallerTest, AnUpdateWithoutTheModsFolderKeepsTheInstalledVersionByteForByte)
+{
+    installEarlierVersion();
+    const QMap<QString, QByteArray> before = supportTree();
+    const QByteArray newModJson = modJson("installed", "New");
+
+    const struct {
+        const char* label;
+        QByteArray package;
+    } cases[] = {
+        {"another folder", makeZip({{"installed.zip", makeZip({{"other/mod.json", newModJson}})}})},
+        {"loose files", makeZip({{"installed.zip", makeZip({{"mod.json", newModJson}})}})},
+        {"a file of the MOD's name", makeZip({{"installed.zip", makeZip({{"installed", "x"}})}})},
+        {"an empty inner archive", makeZip({{"installed.zip", makeZip({{"notes/", {}}})}})},
+        {"only entries that climb out",
+         makeZip({{"installed.zip", makeZip({{"../installed/mod.json", newModJson}})}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(install(writePackage("installed.qmx", c.package)), "Failed to extract DLC file");
+        EXPECT_EQ(reloads, 0);
+        EXPECT_EQ(supportTree(), before);
+    }
+}
+
 TEST_F(ModInstallerTest, JapaneseLocalisationGivesJapaneseTexts)
 {
     const auto warned = install(
@@ -394,6 +507,12 @@ TEST_F(ModInstallerTest, JapaneseLocalisationGivesJapaneseTexts)
     EXPECT_EQ(install(writePackage("pkg.qmx", package("pkg", {{"mod.json", "{}"}})), "ja"),
               "インストール中にエラーが発生しました: Exception: DLC再読み込みに失敗しました: "
               "Exception: GameInitializer not initialized");
+
+    maxModSizeMb = 1;
+    const QByteArray bomb(2 * 1024 * 1024, '\0');
+    EXPECT_EQ(install(writePackage("pkg.qmx", package("pkg", {{"zero", bomb}})), "ja"),
+              "インストール中にエラーが発生しました: Exception: 内側ZIPの解凍に失敗しました: "
+              "Exception: DLCの内容がサイズの上限（1 MB）を超えています");
 }
 
 TEST(ModInstallerNames, PackageNameIsTheFileNameWithoutItsLastExtension)
@@ -430,6 +549,37 @@ TEST(ModInstallerNames, EntryPathsAreConfinedByComparingComponents)
     };
     for (const auto& [name, path] : cases)
         EXPECT_EQ(ModInstaller::confinedEntryPath(name), path) << name;
+}
+
+TEST(ModInstallerNames, ForeignEntryNamesAreThoseAnotherSystemReadsAsAnotherPath)
+{
+    const struct {
+        QByteArray raw;
+        QString name;
+        bool foreign;
+    } cases[] = {
+        {"mod/a.png", "mod/a.png", false},
+        {"mod/..x/notes: v2.txt", "mod/..x/notes: v2.txt", false},
+        {"mod/ac:x", "mod/ac:x", false},
+        {"mod/1:x", "mod/1:x", false},
+        // CP437 bytes decoded by libzip.
+        {"mod/caf\x82", "mod/café", false},
+        {"mod/\xe9:x", "mod/\u0398:x", false},
+        {"mod\\a", "mod\\a", true},
+        {"..\\evil", "..\\evil", true},
+        {"C:x", "C:x", true},
+        {"mod/c:/x", "mod/c:/x", true},
+        {"mod/z:", "mod/z:", true},
+        {QByteArray("mod/a\0b", 7), "mod/a b", true},
+        // Read as CP437, the control byte shows as a glyph.
+        {"mod/a\x01", "mod/a\u263a", true},
+        {"mod/a\x7f", "mod/a\x7f", true},
+        {"mod/a\nb", "mod/a\nb", true},
+        {"mod/a\xc2\x85", "mod/a\u0085", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ModInstaller::isForeignEntryName(c.raw, c.name), c.foreign)
+            << c.name.toStdString();
 }
 
 } // namespace
