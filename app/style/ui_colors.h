@@ -114,6 +114,7 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor dialogueWindow READ dialogueWindow CONSTANT)
     Q_PROPERTY(QColor dialogueWindowBorder READ dialogueWindowBorder CONSTANT)
     Q_PROPERTY(QColor dialogueNameText READ dialogueNameText CONSTANT)
+    Q_PROPERTY(QColor eventCanvasBackground READ eventCanvasBackground CONSTANT)
 
 public:
     using QObject::QObject;
@@ -247,6 +248,8 @@ public:
     // The event screen's dialogue box: a dark window and name tag with a white border; the name
     // in white. The speaker's colour sets colour the name tag's border and the message.
     static QColor dialogueWindow() { return QColor::fromRgba(0xCC000000); }
+    // The event screen's design canvas lets the background beneath show through.
+    static QColor eventCanvasBackground() { return Qt::transparent; }
     static QColor dialogueWindowBorder() { return Qt::white; }
     static QColor dialogueNameText() { return Qt::white; }
     static QColor speakerBlueBorder() { return QColor::fromRgba(0xFF64B5F6); }
