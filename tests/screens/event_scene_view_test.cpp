@@ -10,6 +10,8 @@
 
 #include <QQmlContext>
 
+#include <algorithm>
+
 namespace velmoria::test {
 namespace {
 
@@ -151,6 +153,15 @@ TEST_F(EventSceneViewTest, AShippedEventShowsItsBackgroundPortraitAndTypingLine)
     harness.settle();
     EXPECT_EQ(text(item("dialogueText")), layers->textBox().message);
     EXPECT_EQ(taps, 1);
+
+    // Bare background takes no tap; a shown portrait's box does.
+    tapAt(harness.window(), QPointF(10, 10));
+    EXPECT_EQ(taps, 1);
+    const QRectF standing = sceneRect(*shownItem("portraitBox"));
+    tapAt(harness.window(), QPointF(standing.center().x(), std::max(standing.top(), 0.0) + 10));
+    EXPECT_EQ(taps, 2);
+    settle();
+    EXPECT_EQ(sceneId(), "ask");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
 }
 
@@ -204,6 +215,87 @@ TEST_F(EventSceneViewTest, TheBoxGoesWithTheLineAndTheNameTagWithTheName)
     // Narration: no tag.
     EXPECT_FALSE(item("nameTag")->isVisible());
     EXPECT_EQ(text(item("dialogueText")), "");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+}
+
+} // namespace
+} // namespace velmoria::test
+
+namespace velmoria::test {
+namespace {
+
+// The keyed cross-fade on its own, with a delegate that shows which value it holds.
+class EventSceneCrossFade : public testing::Test {
+protected:
+    QQuickItem* load()
+    {
+        return harness.loadSnippet(R"(
+import QtQuick
+import Velmoria
+KeyedCrossFade {
+    width: 100; height: 100
+    duration: 200
+    value: ({key: "a", n: 1})
+    delegate: Component {
+        Item {
+            property var value
+            objectName: "content" + (value ? value.n : 0)
+        }
+    }
+}
+)");
+    }
+
+    // The shown layers as "<content>@<opacity>", front last.
+    QStringList layers() const
+    {
+        QStringList shown;
+        QList<QQuickItem*> loaders{harness.find("crossFadeFirst"), harness.find("crossFadeSecond")};
+        std::sort(loaders.begin(), loaders.end(),
+                  [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+        for (QQuickItem* loader : loaders) {
+            if (!loader->property("active").toBool())
+                continue;
+            const auto* item = loader->property("item").value<QQuickItem*>();
+            shown << QStringLiteral("%1@%2")
+                         .arg(item ? item->objectName() : QStringLiteral("-"))
+                         .arg(loader->opacity());
+        }
+        return shown;
+    }
+
+    static QVariantMap value(const char* key, int n) { return {{"key", key}, {"n", n}}; }
+
+    QmlHarness harness{QSize(200, 200)};
+};
+
+TEST_F(EventSceneCrossFade, ANewKeyFadesLinearlyAndTheSameKeyReplacesAtOnce)
+{
+    QQuickItem* fade = load();
+    ASSERT_NE(fade, nullptr) << harness.warningText().toStdString();
+    harness.settle();
+    // The first value shows without a fade.
+    EXPECT_EQ(layers(), (QStringList{"content1@1"}));
+
+    // The same key: replaced at once.
+    fade->setProperty("value", value("a", 2));
+    harness.settle();
+    EXPECT_EQ(layers(), (QStringList{"content2@1"}));
+
+    // A new key: the new content on top fades in while the old fades out, linearly.
+    fade->setProperty("value", value("b", 3));
+    harness.settle();
+    EXPECT_EQ(layers(), (QStringList{"content2@1", "content3@0"}));
+    harness.stepAnimations(std::chrono::milliseconds(50));
+    EXPECT_EQ(layers(), (QStringList{"content2@0.75", "content3@0.25"}));
+    harness.stepAnimations(std::chrono::milliseconds(50));
+    EXPECT_EQ(layers(), (QStringList{"content2@0.5", "content3@0.5"}));
+    // The same key during the fade changes the incoming content only.
+    fade->setProperty("value", value("b", 4));
+    harness.settle();
+    EXPECT_EQ(layers(), (QStringList{"content2@0.5", "content4@0.5"}));
+    harness.stepAnimations(std::chrono::milliseconds(100));
+    EXPECT_EQ(layers(), (QStringList{"content4@1"}));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
 }
 
