@@ -111,6 +111,11 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor dialogActionIcon READ dialogActionIcon CONSTANT)
     Q_PROPERTY(QColor dialogActionLabel READ dialogActionLabel CONSTANT)
 
+    Q_PROPERTY(QColor dialogueWindow READ dialogueWindow CONSTANT)
+    Q_PROPERTY(QColor dialogueWindowBorder READ dialogueWindowBorder CONSTANT)
+    Q_PROPERTY(QColor dialogueNameText READ dialogueNameText CONSTANT)
+    Q_PROPERTY(QColor eventCanvasBackground READ eventCanvasBackground CONSTANT)
+
 public:
     using QObject::QObject;
 
@@ -239,6 +244,20 @@ public:
     static QColor versionTextShadow() { return Qt::black; }
     // Black at alpha 0.87: the shadow under every shared text style.
     static QColor textShadow() { return QColor::fromRgba(0xDD000000); }
+
+    // The event screen's dialogue box: a dark window and name tag with a white border; the name
+    // in white. The speaker's colour sets colour the name tag's border and the message.
+    static QColor dialogueWindow() { return QColor::fromRgba(0xCC000000); }
+    // The event screen's design canvas lets the background beneath show through.
+    static QColor eventCanvasBackground() { return Qt::transparent; }
+    static QColor dialogueWindowBorder() { return Qt::white; }
+    static QColor dialogueNameText() { return Qt::white; }
+    static QColor speakerBlueBorder() { return QColor::fromRgba(0xFF64B5F6); }
+    static QColor speakerBlueText() { return QColor::fromRgba(0xFFB3E5FC); }
+    static QColor speakerPinkBorder() { return QColor::fromRgba(0xFFF48FB1); }
+    static QColor speakerPinkText() { return QColor::fromRgba(0xFFF8BBD0); }
+    static QColor narrationBorder() { return Qt::white; }
+    static QColor narrationText() { return Qt::white; }
 
     // White bold text with a shadow blurred by 3.
     Q_INVOKABLE static velmoria::TextStyle headingTextStyle(double size);
