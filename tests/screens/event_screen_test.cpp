@@ -4,15 +4,18 @@
 #include "core/ending_manager.h"
 #include "core/location_manager.h"
 #include "core/save_manager.h"
+#include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "models/enum_info.h"
 #include "models/errors.h"
 #include "screens/screen_fixture.h"
 #include "services/storage_service.h"
+#include "widgets/view_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QQmlContext>
 
 #include <functional>
 #include <memory>
@@ -426,43 +429,27 @@ TEST_F(EventScreenTest, TheAdvanceAfterTheCloseOutlivesTheScreenAndSkipsAGameTha
 
 TEST_F(EventScreenTest, TwoTapsInOneFrameApplyALinesChangesOnceInOneNotification)
 {
-    // A heroine's festival night: the "friends" line gives 10 intimacy when it is left. The
-    // interpreter reaches the next line within the first tap, so the second leaves that one.
+    // A heroine's festival night: the "friends" line gives 10 intimacy when it is left. Its voice
+    // is still playing, so leaving the line waits for the voice's fade-out before the next shows.
     newGame(Gender::female, {.currentDay = 7, .currentTime = T::evening});
     EventScreenState& screen = open("tsumugi", shippedEvent("tsumugi", "tsumugi_festival_night"));
     tapUntil(screen, "friends");
+    runTask(scheduler, game->audioService().playVoice(QStringLiteral("assets/se/chime.mp3"),
+                                                      std::nullopt, 0.0, 0.2));
     const std::int64_t intimacy = stat("tsumugi", "intimacy");
     announced.clear();
 
     screen.onTap();
+    EXPECT_EQ(state(screen), EventExecutionState::executing);
+    EXPECT_EQ(sceneId(screen), "friends");
     screen.onTap();
     settle();
 
     EXPECT_EQ(stat("tsumugi", "intimacy"), intimacy + 10);
     ASSERT_EQ(announced.size(), 1);
     EXPECT_EQ(announced.first().characters.find("tsumugi")->stats.value("intimacy"), intimacy + 10);
-    EXPECT_EQ(state(screen), EventExecutionState::completed);
-}
-
-TEST_F(EventScreenTest, ASecondTapWhileTheScriptRunsOnIsRefused)
-{
-    // Kotori's "go" line is followed by a move, which waits before the next line shows.
-    newGame(Gender::female,
-            {.currentDay = 2, .currentTime = T::evening, .currentLocation = "school_classroom"},
-            {"kotori_met"});
-    EventScreenState& screen = open("kotori", shippedEvent("kotori", "kotori_stall_plan"));
-    tapUntil(screen, "vote");
-    frames.presentFrame();
-    settle();
-    pick(screen, "crepes");
-    tapUntil(screen, "go");
-
-    screen.onTap();
-    EXPECT_EQ(state(screen), EventExecutionState::executing);
-    screen.onTap();
-    settle();
-    // One step on: the line after the move, not the one after it.
-    EXPECT_EQ(sceneId(screen), "s3");
+    // The second tap did not leave the next line either.
+    EXPECT_EQ(sceneId(screen), "s4");
     EXPECT_EQ(state(screen), EventExecutionState::waiting);
 }
 
@@ -788,6 +775,57 @@ TEST_F(EventScreenTest, TheSpinnerShowsUntilTheScriptRunsAndTheErrorPageWithoutA
     screen.eventProvider()->setError({});
     EXPECT_TRUE(screen.errorShown());
     EXPECT_EQ(screen.errorText(), "Unknown error");
+}
+
+TEST_F(EventScreenTest, TheViewShowsTheSpinnerTheSceneAndTheErrorPageWithoutWarnings)
+{
+    newGame(Gender::female, {.currentDay = 7, .currentTime = T::afternoon});
+    auto made = std::make_unique<EventScreenState>(
+        context, "tsumugi", shippedEvent("tsumugi", "tsumugi_festival_night"), false,
+        QPointer<GameProvider>(provider.get()));
+    EventScreenState& screen = *made;
+    navigator.push(std::move(made));
+    // Kept, as the page that shows a route keeps it through its leaving transition.
+    PageRoute* route = screen.route();
+    route->retain();
+    std::optional<QmlHarness> view(std::in_place, QSize(1280, 720));
+    QmlHarness& harness = *view;
+    harness.engine().rootContext()->setContextProperty("screenState", &screen);
+    ASSERT_NE(harness.loadSnippet("import Velmoria\nEventScreen { state: screenState }\n"), nullptr)
+        << harness.warningText().toStdString();
+    const auto shown = [&](const char* name) {
+        const QQuickItem* item = findItem(harness.root(), QString::fromLatin1(name));
+        return item != nullptr && item->isVisible();
+    };
+    harness.settle();
+    EXPECT_TRUE(shown("eventSpinner"));
+    EXPECT_FALSE(shown("sceneView"));
+
+    frames.presentFrame();
+    settle();
+    harness.settle();
+    EXPECT_FALSE(shown("eventSpinner"));
+    EXPECT_TRUE(shown("sceneView"));
+
+    // A message with markup shows as written.
+    screen.eventProvider()->setError(QStringLiteral("<b>x</b>"));
+    harness.settle();
+    EXPECT_FALSE(shown("sceneView"));
+    const QQuickItem* message = findItem(harness.root(), "eventErrorText");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text"), "<b>x</b>");
+    EXPECT_EQ(message->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(findItem(harness.root(), "eventErrorHeading")->property("text"),
+              "エラーが発生しました");
+    QQuickItem* back = findItem(harness.root(), "eventErrorBack");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->property("text"), "Back");
+    tap(*back);
+    settle();
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+    view.reset();
+    route->release();
 }
 
 } // namespace
