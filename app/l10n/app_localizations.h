@@ -97,6 +97,18 @@ public:
     // The interpreter's error page: the failing scene, counted from 1, and its error.
     virtual QString sceneFailed(qsizetype sceneNumber, const QString& error) const = 0;
 
+    // The event screen: its error page (a Japanese heading in every language, the stand-in for
+    // a missing message, the button that closes the screen), the prefixes of its own failures
+    // (Japanese in every language), and the choice dialog's title.
+    virtual QString eventErrorHeading() const = 0;
+    virtual QString unknownError() const = 0;
+    virtual QString back() const = 0;
+    virtual QString eventStartFailed(const QString& error) const = 0;
+    virtual QString eventTapFailed(const QString& error) const = 0;
+    virtual QString eventChoiceFailed(const QString& error) const = 0;
+    virtual QString eventCompletionFailed(const QString& error) const = 0;
+    virtual QString pleaseSelect() const = 0;
+
     // Dialogs and the design canvas.
     virtual QString ok() const = 0;
     virtual QString dismiss() const = 0;

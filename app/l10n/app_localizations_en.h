@@ -131,6 +131,30 @@ public:
                error;
     }
 
+    // Japanese in every language.
+    QString eventErrorHeading() const override { return QStringLiteral("エラーが発生しました"); }
+    // English in every language.
+    QString unknownError() const override { return QStringLiteral("Unknown error"); }
+    QString back() const override { return QStringLiteral("Back"); }
+    // Japanese in every language.
+    QString eventStartFailed(const QString& error) const override
+    {
+        return QStringLiteral("イベント開始でエラーが発生しました:\n") + error;
+    }
+    QString eventTapFailed(const QString& error) const override
+    {
+        return QStringLiteral("タップ処理でエラーが発生しました:\n") + error;
+    }
+    QString eventChoiceFailed(const QString& error) const override
+    {
+        return QStringLiteral("選択肢処理でエラーが発生しました:\n") + error;
+    }
+    QString eventCompletionFailed(const QString& error) const override
+    {
+        return QStringLiteral("イベント完了処理でエラーが発生しました:\n") + error;
+    }
+    QString pleaseSelect() const override { return QStringLiteral("Please select"); }
+
     QString ok() const override { return QStringLiteral("OK"); }
     QString dismiss() const override { return QStringLiteral("Dismiss"); }
     // Japanese in every language.

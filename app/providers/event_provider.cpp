@@ -8,22 +8,9 @@
 #include "providers/event_content.h"
 #include "services/audio_service.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <utility>
 
 namespace velmoria {
-
-namespace {
-
-QVariant toVariant(const Json& value)
-{
-    // Wrapped in a list so that any value, not only an object, survives the round trip.
-    return QJsonDocument::fromJson(json::write(Json::array({value}))).array().first().toVariant();
-}
-
-} // namespace
 
 EventProvider::EventProvider(EventContent& content, AudioService& audio, Scheduler& scheduler,
                              RandomSource random, QObject* parent)
@@ -387,37 +374,6 @@ void EventProvider::notify()
 QString EventProvider::executionStateName() const
 {
     return enumName(executionState_);
-}
-
-QVariantMap EventProvider::currentSceneData() const
-{
-    return currentScene_ ? toVariant(currentScene_->toJson()).toMap() : QVariantMap();
-}
-
-QVariantList EventProvider::characterDisplaysData() const
-{
-    QVariantList displays;
-    for (const auto& [id, display] : characterDisplays_) {
-        QVariantMap entry{{QStringLiteral("characterId"), id},
-                          {QStringLiteral("emotion"), display.emotion},
-                          {QStringLiteral("position"), enumName(display.position)}};
-        if (display.clothing)
-            entry.insert(QStringLiteral("clothing"), *display.clothing);
-        if (display.effects)
-            entry.insert(QStringLiteral("effects"), toVariant(display.effects->toJson()));
-        displays.append(entry);
-    }
-    return displays;
-}
-
-QVariantList EventProvider::pendingChoicesData() const
-{
-    QVariantList choices;
-    if (pendingChoices_) {
-        for (const Choice& choice : *pendingChoices_)
-            choices.append(toVariant(choice.toJson()));
-    }
-    return choices;
 }
 
 } // namespace velmoria

@@ -15,8 +15,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
 
@@ -75,12 +73,8 @@ class EventProvider : public QObject {
     Q_PROPERTY(QString executionState READ executionStateName NOTIFY executionStateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(int currentSceneIndex READ currentSceneIndex NOTIFY currentSceneChanged)
-    Q_PROPERTY(QVariantMap currentScene READ currentSceneData NOTIFY currentSceneChanged)
     Q_PROPERTY(QString currentBackground READ currentBackgroundText NOTIFY currentBackgroundChanged)
-    Q_PROPERTY(
-        QVariantList characterDisplays READ characterDisplaysData NOTIFY characterDisplaysChanged)
     Q_PROPERTY(bool isCgMode READ isCgMode NOTIFY cgModeChanged)
-    Q_PROPERTY(QVariantList pendingChoices READ pendingChoicesData NOTIFY pendingChoicesChanged)
 
 public:
     // Draws an index below count uniformly.
@@ -155,12 +149,10 @@ public:
     const std::optional<QString>& endRelationship() const { return endChanges_.relationship; }
     bool battingCancel() const { return battingCancel_; }
 
-    // The same for QML.
+    // The same for QML, as plain values: what a view draws of the script reaches it as typed
+    // values made in C++, never as the script's own JSON.
     QString executionStateName() const;
-    QVariantMap currentSceneData() const;
     QString currentBackgroundText() const { return currentBackground_.value_or(QString()); }
-    QVariantList characterDisplaysData() const;
-    QVariantList pendingChoicesData() const;
 
 signals:
     // One notification: whatever changed since the last one has emitted its own signal first.

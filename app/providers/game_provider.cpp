@@ -1,5 +1,7 @@
 #include "game_provider.h"
 
+#include <utility>
+
 namespace velmoria {
 
 GameProvider::GameProvider(std::shared_ptr<GameCoordinator> coordinator,
@@ -15,7 +17,29 @@ GameProvider::GameProvider(std::shared_ptr<GameCoordinator> coordinator,
 void GameProvider::store(GameState state)
 {
     gameState_ = std::move(state);
+    if (batchDepth_ > 0) {
+        batchChanged_ = true;
+        return;
+    }
     emit changed();
+}
+
+void GameProvider::batch(const std::function<void()>& changes)
+{
+    ++batchDepth_;
+    // Announces what the batch stored, whether it ran to its end or failed midway.
+    const auto finish = [this] {
+        if (--batchDepth_ > 0 || !std::exchange(batchChanged_, false))
+            return;
+        emit changed();
+    };
+    try {
+        changes();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 // ---- Changes ----

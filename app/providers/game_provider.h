@@ -17,13 +17,15 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace velmoria {
 
 // The running game as the in-game screens see it: the current state, changed only through the
 // operations below. Each change stores a new state and emits changed() once, also when the new
-// state equals the old one; a change whose rule fails stores nothing and emits nothing. The
+// state equals the old one; a change whose rule fails stores nothing and emits nothing. Inside a
+// batch the changes store their states as usual and changed() comes once, at the batch's end. The
 // rules themselves live in the coordinator, the event engine and the ending manager.
 class GameProvider : public QObject {
     Q_OBJECT
@@ -42,6 +44,12 @@ public:
     bool battingCancelled() const { return battingCancelled_; }
 
     // ---- Changes ----
+
+    // Runs the changes as one batch: each applies to the state the previous one left, and
+    // changed() is emitted once at the end when any of them stored a state. A failing change
+    // keeps what came before it (still notified once) and its failure goes on to the caller.
+    // A batch inside a batch joins the outer one.
+    void batch(const std::function<void()>& changes);
 
     void setState(const GameState& state);
     QCoro::Task<> moveToLocation(QString locationId);
@@ -88,6 +96,9 @@ private:
     std::shared_ptr<const SaveManager> saveManager_;
     GameState gameState_;
     bool battingCancelled_ = false;
+    // Open batches, and whether one of them stored a state not yet announced.
+    int batchDepth_ = 0;
+    bool batchChanged_ = false;
 };
 
 } // namespace velmoria

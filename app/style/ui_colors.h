@@ -110,6 +110,17 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor dialogActionShadow READ dialogActionShadow CONSTANT)
     Q_PROPERTY(QColor dialogActionIcon READ dialogActionIcon CONSTANT)
     Q_PROPERTY(QColor dialogActionLabel READ dialogActionLabel CONSTANT)
+    Q_PROPERTY(QColor brightText READ brightText CONSTANT)
+    Q_PROPERTY(QColor choiceDialogScrim READ choiceDialogScrim CONSTANT)
+    Q_PROPERTY(QColor choiceDialogIcon READ choiceDialogIcon CONSTANT)
+    Q_PROPERTY(QColor choiceItemBackground READ choiceItemBackground CONSTANT)
+    Q_PROPERTY(QColor choiceItemHoveredBackground READ choiceItemHoveredBackground CONSTANT)
+    Q_PROPERTY(QColor choiceItemBorder READ choiceItemBorder CONSTANT)
+    Q_PROPERTY(QColor choiceItemHoveredBorder READ choiceItemHoveredBorder CONSTANT)
+    Q_PROPERTY(QColor choiceBadge READ choiceBadge CONSTANT)
+    Q_PROPERTY(QColor choiceBadgeHovered READ choiceBadgeHovered CONSTANT)
+    Q_PROPERTY(QColor choiceRipple READ choiceRipple CONSTANT)
+    Q_PROPERTY(QColor eventErrorIcon READ eventErrorIcon CONSTANT)
 
     Q_PROPERTY(QColor dialogueWindow READ dialogueWindow CONSTANT)
     Q_PROPERTY(QColor dialogueWindowBorder READ dialogueWindowBorder CONSTANT)
@@ -229,6 +240,21 @@ public:
     static QColor plainActionBackground() { return withOpacity(Qt::white, 0.1); }
     static QColor plainActionHoveredBackground() { return withOpacity(Qt::white, 0.15); }
     static QColor plainActionBorder() { return withOpacity(Qt::white, 0.3); }
+
+    // The choice dialog: a darker barrier than other dialogs, since the scene stays behind it;
+    // items brighten under the pointer.
+    static QColor choiceDialogScrim() { return QColor::fromRgbF(0, 0, 0, 0.7); }
+    static QColor choiceDialogIcon() { return blue(); }
+    static QColor choiceItemBackground() { return withOpacity(Qt::white, 0.08); }
+    static QColor choiceItemHoveredBackground() { return withOpacity(Qt::white, 0.18); }
+    static QColor choiceItemBorder() { return withOpacity(Qt::white, 0.25); }
+    static QColor choiceItemHoveredBorder() { return withOpacity(Qt::white, 0.6); }
+    static QColor choiceBadge() { return withOpacity(blue(), 0.6); }
+    static QColor choiceBadgeHovered() { return blue(); }
+    static QColor choiceRipple() { return withOpacity(Qt::white, 0.15); }
+
+    // The icon of the event screen's error page.
+    static QColor eventErrorIcon() { return errorRed(); }
 
     // The raised primary button: white text, a black shadow at alpha 0.3 and, when pressed or
     // hovered, a darker blue (0xFF1976D2) at alpha 0.1 over it.

@@ -17,7 +17,8 @@ OverlayHost {
         target: layer.dialogs
 
         function onOpened(route) {
-            layer.open(dialogView, {"route": route, "backdrop": layer.backdrop});
+            layer.open(route.isChoice ? choiceView : dialogView,
+                       {"route": route, "backdrop": layer.backdrop});
         }
     }
 
@@ -25,6 +26,12 @@ OverlayHost {
         id: dialogView
 
         CustomDialog {}
+    }
+
+    Component {
+        id: choiceView
+
+        ChoiceDialog {}
     }
 
     NoticeBar {

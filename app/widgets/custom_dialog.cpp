@@ -73,9 +73,16 @@ void DialogRoute::press(int index)
         onPressed(*this);
 }
 
+void DialogRoute::choose(int index)
+{
+    if (isChoice() && index >= 0 && index < request_.choices.size())
+        close(index);
+}
+
 void DialogRoute::dismiss()
 {
-    close();
+    if (!isChoice())
+        close();
 }
 
 void DialogRoute::close(const QVariant& value)
@@ -111,7 +118,7 @@ CustomDialog::CustomDialog(QObject* parent) : QObject(parent) {}
 CustomDialog::~CustomDialog()
 {
     for (DialogRoute* route : openDialogs())
-        route->dismiss();
+        route->close();
 }
 
 QList<DialogRoute*> CustomDialog::openDialogs() const
@@ -123,10 +130,12 @@ QList<DialogRoute*> CustomDialog::openDialogs() const
     return open;
 }
 
-QCoro::Task<QVariant> CustomDialog::show(DialogRequest request)
+QCoro::Task<QVariant> CustomDialog::show(DialogRequest request, QObject* scope)
 {
     const Completion<QVariant> answer;
     auto* route = new DialogRoute(std::move(request), answer, this);
+    if (scope)
+        connect(scope, &QObject::destroyed, route, [route] { route->close(); });
     routes_.append(route);
     connect(route, &DialogRoute::closed, this, [this, route] {
         routes_.removeAll(route);
@@ -177,6 +186,21 @@ QCoro::Task<> CustomDialog::showInfo(QString title, QString message, QString ico
     ok.isPrimary = true;
     request.actions = {std::move(ok)};
     co_await show(std::move(request));
+}
+
+QCoro::Task<std::optional<qsizetype>> CustomDialog::showChoices(QString title, QStringList texts,
+                                                                QObject* scope)
+{
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::choices;
+    request.title = std::move(title);
+    request.icon = QStringLiteral("help_outline");
+    request.iconColor = UiColors::choiceDialogIcon();
+    request.choices = std::move(texts);
+    const QVariant answer = co_await show(std::move(request), scope);
+    if (!answer.isValid())
+        co_return std::nullopt;
+    co_return answer.value<qsizetype>();
 }
 
 } // namespace velmoria

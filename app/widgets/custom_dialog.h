@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,18 +41,25 @@ struct DialogActionColors {
 DialogActionColors dialogActionColors(const DialogAction& action);
 
 // What a dialog shows: the header (icon in its circle, title), the body (content when given,
-// else the message) and the row of buttons, left to right.
+// else the message) and the row of buttons, left to right. A choice dialog shows its title and
+// the choices instead, and only a pick closes it.
 struct DialogRequest {
+    enum class Kind { standard, choices };
+
+    Kind kind = Kind::standard;
     QString title;
     QString icon;
     QColor iconColor;
     QList<DialogAction> actions;
     QString message;
     QPointer<QQmlComponent> content;
+    // The texts of a choice dialog's items, top to bottom.
+    QStringList choices;
 };
 
 // One open dialog, as its view sees it. It closes exactly once: with a value through an action,
-// or without one through dismiss() (a tap on the barrier, Escape).
+// or without one through dismiss() (a tap on the barrier, Escape). A choice dialog closes with the
+// index of the choice taken; a tap outside and Escape leave it open.
 class DialogRoute : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -71,6 +79,9 @@ class DialogRoute : public QObject {
     // The barrier's accessible name; the service has no language of its own, and the name is the
     // same in every table.
     Q_PROPERTY(QString dismissLabel READ dismissLabel CONSTANT)
+    // Which view shows the route: the choice dialog, or the standard one.
+    Q_PROPERTY(bool isChoice READ isChoice CONSTANT)
+    Q_PROPERTY(QStringList choices READ choices CONSTANT)
 
 public:
     // The outcome completes with the value the route closes with.
@@ -89,10 +100,14 @@ public:
     const QList<DialogAction>& actions() const { return request_.actions; }
     QVariantList actionViews() const;
     bool isOpen() const { return open_; }
+    bool isChoice() const { return request_.kind == DialogRequest::Kind::choices; }
+    QStringList choices() const { return request_.choices; }
 
     // A click on the button at that index.
     Q_INVOKABLE void press(int index);
-    // A tap outside the panel: closes the dialog without a value.
+    // A tap on the choice at that index: closes a choice dialog with the index.
+    Q_INVOKABLE void choose(int index);
+    // A tap outside the panel: closes the dialog without a value; nothing for a choice dialog.
     Q_INVOKABLE void dismiss();
     // Closes the dialog with the value (an invalid one for none); nothing once closed.
     void close(const QVariant& value = {});
@@ -124,8 +139,9 @@ public:
     ~CustomDialog() override;
 
     // Shows the dialog and completes with the value it was closed with: an invalid QVariant when
-    // it was closed without one.
-    QCoro::Task<QVariant> show(DialogRequest request);
+    // it was closed without one. Given a scope, the dialog closes without a value when the scope
+    // object is destroyed while it is open.
+    QCoro::Task<QVariant> show(DialogRequest request, QObject* scope = nullptr);
     // Cancel (plain) and confirm (primary, destructive on request), in this order. True for
     // confirm, false for cancel, none for a tap outside: anything but true is a refusal.
     QCoro::Task<std::optional<bool>> showConfirm(QString title, QString message, QString icon,
@@ -135,6 +151,11 @@ public:
     // confirm's do.
     QCoro::Task<> showInfo(QString title, QString message, QString icon, QColor iconColor,
                            QString okText);
+    // The choice dialog: the title over one item per text. Completes with the 0-based index of
+    // the choice taken; none when it closed without one, which only the end of the scope (the
+    // screen that asked has gone, so nobody may act on the pick) or of the service brings about.
+    QCoro::Task<std::optional<qsizetype>> showChoices(QString title, QStringList texts,
+                                                      QObject* scope);
 
     int openCount() const { return static_cast<int>(routes_.size()); }
     // The open dialogs, the top one last.

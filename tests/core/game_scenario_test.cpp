@@ -4,7 +4,6 @@
 #include "core/promise_tracker.h"
 #include "core/save_manager.h"
 #include "core/shipped_game_fixture.h"
-#include "helpers/event_screen_rules.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
 #include "helpers/task_outcome.h"
@@ -12,6 +11,7 @@
 #include "providers/event_content.h"
 #include "providers/event_provider.h"
 #include "providers/game_provider.h"
+#include "screens/event_screen.h"
 #include "services/storage_service.h"
 
 #include <gtest/gtest.h>
@@ -251,14 +251,14 @@ private:
                                   [](qsizetype) { return qsizetype(0); });
         interpreter.setCallbacks({
             .timeAdvanceCallback = [this] { game_.advanceTime(); },
-            // A script's move; the music is not followed here.
+            // A script's move; the music that would start is not played here.
             .locationChangeCallback =
                 [this](const QString& id) {
-                    test::applyLocationChange(game_, *root_.locationManager(), id);
+                    EventScreenState::applyLocationChange(game_, *root_.locationManager(), id);
                 },
             .scenePassedCallback =
                 [this, characterId](const Scene& scene) {
-                    test::applySceneChanges(game_, characterId, scene);
+                    EventScreenState::applySceneStateChanges(game_, characterId, scene);
                 },
             .gameStateSource = [this] { return game_.gameState(); },
         });
@@ -298,11 +298,12 @@ private:
                     ADD_FAILURE() << where.toStdString() << " has no choice " << pick.toStdString();
                     return;
                 }
-                test::applyChoiceChanges(game_, characterId, found->stateChanges);
+                EventScreenState::applyChoiceChanges(game_, characterId, found->stateChanges);
                 picked << pick;
                 test::watchTask(interpreter.selectChoice(found - choices->cbegin()));
             } else {
-                test::applySceneChanges(game_, characterId, *interpreter.currentScene());
+                EventScreenState::applySceneStateChanges(game_, characterId,
+                                                         *interpreter.currentScene());
                 test::watchTask(interpreter.nextScene());
             }
             settle();
@@ -321,9 +322,7 @@ private:
     void complete(const EventProvider& interpreter, const QString& characterId,
                   const EventDefinition& event, bool skipTimeAdvance)
     {
-        test::applyEndChanges(game_, characterId, interpreter);
-        if (!event.isEndingEvent)
-            game_.markEventCompleted(characterId, event.id);
+        EventScreenState::applyEndChanges(game_, characterId, event, interpreter);
         if (!skipTimeAdvance && (game_.isAutoProgressTime() || !event.isEndingEvent))
             game_.advanceTime();
     }

@@ -122,6 +122,14 @@ TEST(AppLocalizations, EveryTextIsTranslatedUnlessShownAsItIsAndKeepsItsParamete
         {"unknownMod", [](T t) { return t.unknownMod(); }, true},
         {"modLoadFailed", [&](T t) { return t.modLoadFailed(p); }, true},
         {"sceneFailed", [&](T t) { return t.sceneFailed(4, p); }, true},
+        {"eventErrorHeading", [](T t) { return t.eventErrorHeading(); }, true},
+        {"unknownError", [](T t) { return t.unknownError(); }, true},
+        {"back", [](T t) { return t.back(); }},
+        {"eventStartFailed", [&](T t) { return t.eventStartFailed(p); }, true},
+        {"eventTapFailed", [&](T t) { return t.eventTapFailed(p); }, true},
+        {"eventChoiceFailed", [&](T t) { return t.eventChoiceFailed(p); }, true},
+        {"eventCompletionFailed", [&](T t) { return t.eventCompletionFailed(p); }, true},
+        {"pleaseSelect", [](T t) { return t.pleaseSelect(); }},
         {"ok", [](T t) { return t.ok(); }, true},
         {"dismiss", [](T t) { return t.dismiss(); }, true},
         {"invalidDesignResolution", [](T t) { return t.invalidDesignResolution(); }, true},
@@ -139,9 +147,10 @@ TEST(AppLocalizations, EveryTextIsTranslatedUnlessShownAsItIsAndKeepsItsParamete
 
     // The parameters land in the text once, where each language puts them.
     const QStringList withParameter = {
-        "startUpFailedFolder", "progressCount",  "startUpFailed",   "version",
-        "installFailed",       "innerZipFailed", "dlcReloadFailed", "installWarning",
-        "validationFailed",    "modLoadFailed",  "sceneFailed",
+        "startUpFailedFolder", "progressCount",     "startUpFailed",         "version",
+        "installFailed",       "innerZipFailed",    "dlcReloadFailed",       "installWarning",
+        "validationFailed",    "modLoadFailed",     "sceneFailed",           "eventStartFailed",
+        "eventTapFailed",      "eventChoiceFailed", "eventCompletionFailed",
     };
     for (const AppLocalizations* table : {static_cast<const AppLocalizations*>(&english),
                                           static_cast<const AppLocalizations*>(&japanese)}) {

@@ -1,12 +1,12 @@
 #include "providers/event_provider.h"
 
 #include "core/engine_fixture.h"
-#include "helpers/event_screen_rules.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
 #include "models/errors.h"
 #include "providers/event_content.h"
 #include "providers/game_provider.h"
+#include "screens/event_screen.h"
 #include "services/audio_test_fixture.h"
 
 #include <gtest/gtest.h>
@@ -75,9 +75,13 @@ public:
         interpreter_.setCallbacks({
             .timeAdvanceCallback = [this] { game_.advanceTime(); },
             .locationChangeCallback =
-                [this](const QString& id) { test::applyLocationChange(game_, locations_, id); },
+                [this](const QString& id) {
+                    EventScreenState::applyLocationChange(game_, locations_, id);
+                },
             .scenePassedCallback =
-                [this](const Scene& scene) { test::applySceneChanges(game_, characterId_, scene); },
+                [this](const Scene& scene) {
+                    EventScreenState::applySceneStateChanges(game_, characterId_, scene);
+                },
             .gameStateSource = [this] { return game_.gameState(); },
         });
     }
@@ -87,21 +91,20 @@ public:
         if (interpreter_.pendingChoices() ||
             interpreter_.executionState() != EventExecutionState::waiting)
             return;
-        test::applySceneChanges(game_, characterId_, *interpreter_.currentScene());
+        EventScreenState::applySceneStateChanges(game_, characterId_, *interpreter_.currentScene());
         test::watchTask(interpreter_.nextScene());
     }
 
     void onChoiceSelected(qsizetype index)
     {
         const Choice choice = interpreter_.pendingChoices()->at(index);
-        test::applyChoiceChanges(game_, characterId_, choice.stateChanges);
+        EventScreenState::applyChoiceChanges(game_, characterId_, choice.stateChanges);
         test::watchTask(interpreter_.selectChoice(index));
     }
 
     void onEventCompleted()
     {
-        test::applyEndChanges(game_, characterId_, interpreter_);
-        game_.markEventCompleted(characterId_, event_.id);
+        EventScreenState::applyEndChanges(game_, characterId_, event_, interpreter_);
     }
 
 private:
@@ -320,14 +323,22 @@ TEST_F(EventProviderTest, TheViewSeesEachChangedPartThroughItsOwnProperty)
     settle();
 
     EXPECT_EQ(interpreter->property("executionState").toString(), "waiting");
-    EXPECT_EQ(interpreter->property("currentScene").toMap().value("scene_id"), "ask");
-    EXPECT_EQ(interpreter->property("pendingChoices").toList().size(), 2);
-    const QVariantList displays = interpreter->property("characterDisplays").toList();
+    ASSERT_NE(interpreter->currentScene(), nullptr);
+    EXPECT_EQ(interpreter->currentScene()->sceneId, "ask");
+    ASSERT_TRUE(interpreter->pendingChoices());
+    EXPECT_EQ(interpreter->pendingChoices()->size(), 2);
+    const CharacterDisplays& displays = interpreter->characterDisplays();
     ASSERT_EQ(displays.size(), 1);
-    EXPECT_EQ(displays[0].toMap(), (QVariantMap{{"characterId", "mika"},
-                                                {"emotion", "smile"},
-                                                {"position", "left"},
-                                                {"clothing", "casual"}}));
+    const CharacterDisplay* mika = displays.find("mika");
+    ASSERT_NE(mika, nullptr);
+    EXPECT_EQ(mika->emotion, "smile");
+    EXPECT_EQ(mika->position, CharacterPosition::left);
+    EXPECT_EQ(mika->clothing, "casual");
+    EXPECT_FALSE(mika->effects);
+    // The script's own JSON never reaches a view: the scene, the stage and the choices are read
+    // in C++ and handed on as typed values.
+    for (const char* raw : {"currentScene", "characterDisplays", "pendingChoices"})
+        EXPECT_FALSE(interpreter->property(raw).isValid()) << raw;
     EXPECT_EQ(signalCounts.value("characterDisplays"), 1);
     EXPECT_EQ(signalCounts.value("pendingChoices"), 1);
     EXPECT_EQ(signalCounts.value("isCgMode"), 0);

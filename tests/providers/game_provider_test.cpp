@@ -135,6 +135,82 @@ TEST_F(GameProviderTest, AFailingChangeKeepsTheStateAndNotifiesNobody)
     EXPECT_TRUE(provider->battingCancelled());
 }
 
+TEST_F(GameProviderTest, ABatchNotifiesOnceAtItsEndAndAFailureKeepsWhatCameBefore)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GameProvider&)> changes;
+        bool fails;
+        int notifications;
+        QStringList flags;
+        std::int64_t affection;
+    };
+    const Case cases[] = {
+        {"three changes",
+         [](GameProvider& p) {
+             p.setFlags({"met"});
+             p.applyStatChanges("kotori", {{"affection", 7}});
+             p.setFlags({"walked"});
+         },
+         false,
+         1,
+         {"met", "walked"},
+         7},
+        {"nothing stored", [](GameProvider& p) { p.cancelBatting(); }, false, 0, {}, 0},
+        {"a nested batch joins the outer one",
+         [](GameProvider& p) {
+             p.setFlags({"met"});
+             p.batch([&p] { p.applyStatChanges("kotori", {{"affection", 7}}); });
+         },
+         false,
+         1,
+         {"met"},
+         7},
+        {"fails midway",
+         [](GameProvider& p) {
+             p.setFlags({"met"});
+             p.applyStatChanges("kotori", {{"affection", 7}});
+             p.setRelationship("kotori", "soulmate");
+             p.setFlags({"never"});
+         },
+         true,
+         1,
+         {"met"},
+         7},
+        {"fails first",
+         [](GameProvider& p) { p.setRelationship("kotori", "soulmate"); },
+         true,
+         0,
+         {},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeProvider(initial);
+        QList<GameState> announced;
+        QObject::connect(provider.get(), &GameProvider::changed,
+                         [&] { announced << provider->gameState(); });
+        if (c.fails)
+            EXPECT_THROW(provider->batch([&] { c.changes(*provider); }), VelmoriaException);
+        else
+            provider->batch([&] { c.changes(*provider); });
+        EXPECT_EQ(notifications, c.notifications);
+        QStringList flags;
+        for (const QString& flag : provider->gameState().flags)
+            flags << flag;
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(provider->gameState().characters.find("kotori")->stats.value("affection"),
+                  c.affection);
+        // The one notification announces the batch's last state.
+        if (!announced.isEmpty()) {
+            EXPECT_EQ(announced.last(), provider->gameState());
+        }
+        // Outside the batch each change notifies on its own again.
+        provider->setFlags({"after"});
+        EXPECT_EQ(notifications, c.notifications + 1);
+    }
+}
+
 TEST_F(GameProviderTest, TheBattingCancelLastsUntilTimeMovesOn)
 {
     provider->cancelBatting();
