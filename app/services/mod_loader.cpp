@@ -218,7 +218,7 @@ QCoro::Task<CharacterMod> ModLoader::loadModFolder(QString modPath, bool isSyste
 
     const std::optional<Character> character = co_await loadCharacter(folder, manifest);
     const ModMetadata metadata = ModMetadata::fromJson(manifest, character);
-    const ValidationResult result = co_await validate(modPath, metadata);
+    const ValidationResult result = co_await validate(folder, metadata);
 
     const CharacterMod mod{metadata, modPath, result.isValid, result.isValid, isSystemMod, result};
     co_await preloadScripts(mod, folder, character);
@@ -248,11 +248,11 @@ QCoro::Task<std::optional<Character>> ModLoader::loadCharacter(ConfinedFolder fo
     co_return EventsMetadata::fromJson(events).mergeInto(character);
 }
 
-QCoro::Task<ValidationResult> ModLoader::validate(QString modPath, ModMetadata metadata) const
+QCoro::Task<ValidationResult> ModLoader::validate(ConfinedFolder folder, ModMetadata metadata) const
 {
     std::exception_ptr failure;
     try {
-        co_return co_await validator_.validate(modPath, metadata);
+        co_return co_await validator_.validate(folder, metadata);
     } catch (...) {
         failure = std::current_exception();
     }

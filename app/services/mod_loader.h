@@ -102,7 +102,7 @@ private:
     QCoro::Task<CharacterMod> loadByKind(QString modPath);
     QCoro::Task<CharacterMod> loadModFolder(QString modPath, bool isSystemMod);
     QCoro::Task<std::optional<Character>> loadCharacter(ConfinedFolder folder, Json manifest) const;
-    QCoro::Task<ValidationResult> validate(QString modPath, ModMetadata metadata) const;
+    QCoro::Task<ValidationResult> validate(ConfinedFolder folder, ModMetadata metadata) const;
     // The MOD's event scripts into the cache, each looked for inside the folder given.
     QCoro::Task<> preloadScripts(CharacterMod mod, ConfinedFolder folder,
                                  std::optional<Character> character);

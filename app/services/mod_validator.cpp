@@ -73,10 +73,16 @@ ModValidator::ModValidator(FileService files, GameConfig gameConfig)
 
 QCoro::Task<ValidationResult> ModValidator::validate(QString modPath, ModMetadata metadata) const
 {
+    co_return co_await validate(confinedFolder(modPath), std::move(metadata));
+}
+
+QCoro::Task<ValidationResult> ModValidator::validate(ConfinedFolder modFolder,
+                                                     ModMetadata metadata) const
+{
     ValidationResult result;
     QList<ValidationError>& errors = result.errors;
     QList<ValidationWarning>& warnings = result.warnings;
-    ModFolder folder{confinedFolder(modPath), {}, {}};
+    ModFolder folder{std::move(modFolder), {}, {}};
 
     co_await runStep(loadSystemConfigs(), "SYSTEM_CONFIG_LOAD_FAILED", warnings);
     runSyncStep([&] { validateMetadata(metadata, errors, warnings); }, "METADATA_VALIDATION_FAILED",

@@ -37,6 +37,8 @@ public:
 
     // Runs the eleven checks in order, each under its own guard, and returns every finding.
     QCoro::Task<ValidationResult> validate(QString modPath, ModMetadata metadata) const;
+    // The same for a folder already resolved, so that a MOD's folder is resolved once.
+    QCoro::Task<ValidationResult> validate(ConfinedFolder modFolder, ModMetadata metadata) const;
 
     // Every path of the table: season by season, clothing by clothing, emotion by emotion, in
     // the table's order; duplicates kept.
