@@ -521,6 +521,13 @@ TEST_F(ModLoaderTest, AFileThatLinksOutOrIsNoRegularFileCountsAsMissingAndIsNeve
             writeCharacterMod(folder, "m", "own", "own");
     };
 
+    // One watchdog for the whole test: once a read has hung for the wait limit, every later one
+    // is let through at once, so that the test ends within its time however many hang.
+    QStringList pipes;
+    for (const Case& c : cases)
+        pipes.append(folder + "/" + c.file);
+    const test::PipeWatchdog watchdog(pipes);
+
     for (const Case& c : cases) {
         const QString script = c.playerMod ? "scripts/a.json" : "scripts/meet.json";
         const QString path = folder + "/" + c.file;
@@ -553,8 +560,6 @@ TEST_F(ModLoaderTest, AFileThatLinksOutOrIsNoRegularFileCountsAsMissingAndIsNeve
             }
             test::FileOpenCounter opens(target);
             ASSERT_TRUE(opens.watching());
-            const test::PipeWatchdog watchdog(kind == Kind::pipe ? QStringList{path}
-                                                                 : QStringList{});
 
             const QStringList outcome = scanOutcome(*makeLoader(), script);
 
