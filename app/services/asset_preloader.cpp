@@ -6,7 +6,6 @@
 #include "models/errors.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <exception>
 #include <vector>
@@ -150,25 +149,21 @@ QCoro::Task<AssetCollection> AssetPreloader::collectDirectoryAssets(QString fold
     AssetCollection collection;
     if (!co_await files_.directoryExists(folder))
         co_return collection;
-    QSet<QString> visited;
-    co_await collectAssetsRecursive(folder, collection, visited);
+    co_await collectAssetsRecursive(folder, collection);
     co_return collection;
 }
 
-QCoro::Task<> AssetPreloader::collectAssetsRecursive(QString folder, AssetCollection& into,
-                                                     QSet<QString>& visited) const
+QCoro::Task<> AssetPreloader::collectAssetsRecursive(QString folder, AssetCollection& into) const
 {
-    // A link back to a folder on the way would otherwise make the walk endless.
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || visited.contains(canonical))
-        co_return;
-    visited.insert(canonical);
     try {
         for (const DirectoryEntry& entry : co_await files_.listDirectory(folder)) {
+            // Links are not followed: what they point to may lie outside the MOD, or loop.
+            if (entry.isSymLink)
+                continue;
             if (entry.isFile)
                 sortInto(into, entry.path);
             else if (entry.isDirectory)
-                co_await collectAssetsRecursive(entry.path, into, visited);
+                co_await collectAssetsRecursive(entry.path, into);
         }
     } catch (...) {
         // A folder that cannot be listed ends its own walk; the rest goes on.
@@ -319,9 +314,7 @@ QCoro::Task<bool> AssetPreloader::readWithinLimit(QString filePath)
 QCoro::Task<> AssetPreloader::readInChunks(QString filePath) const
 {
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VelmoriaException(
-            QStringLiteral("Cannot open %1: %2").arg(filePath, file.errorString()));
+    FileService::openRegularFile(file);
     while (!file.atEnd()) {
         if (file.read(readChunkBytes).isEmpty() && file.error() != QFileDevice::NoError)
             throw VelmoriaException(

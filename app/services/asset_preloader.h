@@ -56,7 +56,7 @@ public:
     QCoro::Task<AssetCollection> collectSystemAssets(BackgroundConfigs backgrounds) const;
     // The application assets listed in the asset manifest; nothing when it cannot be read.
     QCoro::Task<AssetCollection> collectAssetsDirectoryAssets() const;
-    // Every image, sound and font file under the folder, at any depth.
+    // Every image, sound and font file under the folder, at any depth, following no link.
     QCoro::Task<AssetCollection> collectDirectoryAssets(QString folder) const;
 
     // Warms images, sounds and fonts together; each finished item moves the fraction by one
@@ -83,8 +83,7 @@ public:
 private:
     using ItemDone = std::function<void()>;
 
-    QCoro::Task<> collectAssetsRecursive(QString folder, AssetCollection& into,
-                                         QSet<QString>& visited) const;
+    QCoro::Task<> collectAssetsRecursive(QString folder, AssetCollection& into) const;
     QCoro::Task<> warmImage(QString path, ItemDone done);
     QCoro::Task<> warmSound(QString path, ItemDone done);
     QCoro::Task<> warmFont(QString path, ItemDone done);

@@ -7,6 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace velmoria {
 
@@ -38,8 +48,7 @@ Json readJsonObject(const QString& path)
         throw FormatException(QStringLiteral("File of %1 bytes exceeds the limit of %2 bytes")
                                   .arg(file.size())
                                   .arg(json::maxTextBytes));
-    if (!file.open(QIODevice::ReadOnly))
-        throw VelmoriaException(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    FileService::openRegularFile(file);
     return json::parseObject(file.read(json::maxTextBytes + 1));
 }
 
@@ -98,6 +107,29 @@ QString FileService::joinPath(const QString& base, const QString& relative)
     if (relative.isEmpty())
         return base;
     return base.endsWith(u'/') ? base + relative : base + u'/' + relative;
+}
+
+void FileService::openRegularFile(QFile& file)
+{
+    const QString path = file.fileName();
+    const auto failure = [&path](const QString& cause) {
+        return VelmoriaException(QStringLiteral("Cannot open %1: %2").arg(path, cause));
+    };
+    // Without O_NONBLOCK the open itself would wait on a pipe; the type is known only after it.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw failure(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw failure(QStringLiteral("not a regular file"));
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw failure(file.errorString());
+    }
 }
 
 QCoro::Task<bool> FileService::fileExists(QString path) const
@@ -179,6 +211,28 @@ QCoro::Task<QList<DirectoryEntry>> FileService::listSubdirectories(QString path)
         if (entry.isDirectory)
             folders.append(entry);
     co_return folders;
+}
+
+QCoro::Task<QList<UndecodableEntry>> FileService::listUndecodableEntries(QString path) const
+{
+    QList<UndecodableEntry> entries;
+    const auto close = [](DIR* open) { ::closedir(open); };
+    const std::unique_ptr<DIR, decltype(close)> folder(
+        ::opendir(QFile::encodeName(path).constData()), close);
+    if (!folder)
+        co_return entries;
+    while (const dirent* child = ::readdir(folder.get())) {
+        const QByteArray name(child->d_name);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        [[maybe_unused]] const QString decoded = utf8.decode(name);
+        if (!utf8.hasError())
+            continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(folder.get()), child->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        entries.append({name, S_ISDIR(status.st_mode), S_ISLNK(status.st_mode)});
+    }
+    co_return entries;
 }
 
 QCoro::Task<> FileService::deleteDirectory(QString path) const

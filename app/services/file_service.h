@@ -2,6 +2,8 @@
 
 #include "models/json_reader.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,16 @@ struct DirectoryEntry {
     QString path;
     bool isDirectory = false;
     bool isFile = false;
+    bool isSymLink = false;
+};
+
+// A child of a folder whose name is not valid UTF-8. Qt decodes such a name with replacement
+// characters, so no path of ours reaches it and Qt's listings leave it out: it can only be named.
+struct UndecodableEntry {
+    // As on disk.
+    QByteArray name;
+    // A folder itself, not a link to one.
+    bool isDirectory = false;
     bool isSymLink = false;
 };
 
@@ -39,9 +51,14 @@ public:
 
     static QString joinPath(const QString& base, const QString& relative);
 
+    // Regular files only: a folder, a named pipe or a device is no file to read.
     QCoro::Task<bool> fileExists(QString path) const;
     bool fileExistsSync(const QString& path) const;
     QCoro::Task<bool> directoryExists(QString path) const;
+
+    // Opens the file for reading when it is a regular file, and fails with "Cannot open <path>:
+    // <cause>" otherwise without waiting: opening a named pipe waits for a writer, maybe for ever.
+    static void openRegularFile(QFile& file);
 
     // Fails with "Failed to read JSON file: <path>, Error: <cause>".
     QCoro::Task<Json> readJsonFile(QString path) const;
@@ -54,6 +71,8 @@ public:
     QCoro::Task<qint64> getFileSize(QString path) const;
     QCoro::Task<QList<DirectoryEntry>> listDirectory(QString path) const;
     QCoro::Task<QList<DirectoryEntry>> listSubdirectories(QString path) const;
+    // What listDirectory leaves out; nothing for a path that is no folder.
+    QCoro::Task<QList<UndecodableEntry>> listUndecodableEntries(QString path) const;
     QCoro::Task<> deleteDirectory(QString path) const;
     QCoro::Task<> deleteFile(QString path) const;
 

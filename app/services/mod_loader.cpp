@@ -4,6 +4,7 @@
 #include "services/mod_path.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -40,6 +41,57 @@ QString languageCode(const QLocale& locale)
     return QLocale::languageToCode(locale.language());
 }
 
+// The length of the valid UTF-8 sequence that begins at the index; 0 when none does.
+qsizetype utf8SequenceAt(const QByteArray& bytes, qsizetype index)
+{
+    const auto byteAt = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byteAt(index);
+    if (lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    char32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (index + length > bytes.size())
+        return 0;
+    char32_t point = lead & (0x7F >> length);
+    for (qsizetype i = index + 1; i < index + length; ++i) {
+        if ((byteAt(i) & 0xC0) != 0x80)
+            return 0;
+        point = (point << 6) | (byteAt(i) & 0x3F);
+    }
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    return point < smallest || point > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// The name with every byte that is not part of valid UTF-8 written as \xNN: readable, and as
+// distinct as the names on disk, where decoding would give two of them one name.
+QString escapedName(const QByteArray& name)
+{
+    QString text;
+    for (qsizetype i = 0; i < name.size();) {
+        if (const qsizetype length = utf8SequenceAt(name, i)) {
+            text += QString::fromUtf8(name.sliced(i, length));
+            i += length;
+        } else {
+            text += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(name[i]), 2, 16,
+                                                QLatin1Char('0'));
+            ++i;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::size_t qHash(const EventScriptCacheKey& key, std::size_t seed) noexcept
@@ -69,10 +121,20 @@ QCoro::Task<QList<CharacterMod>> ModLoader::scanAndLoadMods(ProgressCallback pro
     for (const ModFolder& folder : folders) {
         std::optional<CharacterMod> mod;
         std::exception_ptr failure;
-        try {
-            mod = co_await loadByKind(folder.path);
-        } catch (...) {
-            failure = std::current_exception();
+        if (folder.undecodableName) {
+            const QString name = escapedName(*folder.undecodableName);
+            const VelmoriaException unnamed(
+                QStringLiteral("The folder name %1 is not valid UTF-8, so its files cannot be "
+                               "read; rename the folder")
+                    .arg(name));
+            mod = errorRecord(folder.path, name, name, std::make_exception_ptr(unnamed),
+                              folder.isSystemRoot);
+        } else {
+            try {
+                mod = co_await loadByKind(folder.path);
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
         if (failure)
             mod = co_await createErrorMod(folder.path, failure, folder.isSystemRoot);
@@ -108,8 +170,13 @@ QCoro::Task<QList<ModLoader::ModFolder>> ModLoader::collectModFolders(ModRoot ro
             // A linked folder may lead anywhere on disk; only real folders of the root are MODs.
             if (entry.isSymLink)
                 continue;
-            folders.append({entry.path, root != ModRoot::user});
+            folders.append({entry.path, root != ModRoot::user, std::nullopt});
         }
+        // A folder that no path of ours can name is still listed, as a broken MOD.
+        for (const UndecodableEntry& entry : co_await files_.listUndecodableEntries(rootPath))
+            if (entry.isDirectory)
+                folders.append({FileService::joinPath(rootPath, QFile::decodeName(entry.name)),
+                                root != ModRoot::user, entry.name});
     } catch (const std::exception&) {
         folders.clear();
     }
@@ -142,32 +209,31 @@ QCoro::Task<CharacterMod> ModLoader::loadSystemMod(QString modPath)
 
 QCoro::Task<CharacterMod> ModLoader::loadModFolder(QString modPath, bool isSystemMod)
 {
-    const QString manifestPath = FileService::joinPath(modPath, QStringLiteral("mod.json"));
-    const bool hasManifest = co_await files_.fileExists(manifestPath);
-    if (!hasManifest)
+    const ConfinedFolder folder = confinedFolder(modPath);
+    const std::optional<QString> manifestPath =
+        fileToOpenInside(folder, QStringLiteral("mod.json"));
+    if (!manifestPath)
         throw VelmoriaException(QStringLiteral("mod.json not found in ") + modPath);
-    const Json manifest = co_await files_.readJsonFile(manifestPath);
+    const Json manifest = co_await files_.readJsonFile(*manifestPath);
 
-    const std::optional<Character> character = co_await loadCharacter(modPath, manifest);
+    const std::optional<Character> character = co_await loadCharacter(folder, manifest);
     const ModMetadata metadata = ModMetadata::fromJson(manifest, character);
-    const ValidationResult result = co_await validate(modPath, metadata);
+    const ValidationResult result = co_await validate(folder, metadata);
 
     const CharacterMod mod{metadata, modPath, result.isValid, result.isValid, isSystemMod, result};
-    co_await preloadAllEventScripts(mod, character);
+    co_await preloadScripts(mod, folder, character);
     co_return mod;
 }
 
-QCoro::Task<std::optional<Character>> ModLoader::loadCharacter(QString modPath, Json manifest) const
+QCoro::Task<std::optional<Character>> ModLoader::loadCharacter(ConfinedFolder folder,
+                                                               Json manifest) const
 {
     const std::optional<QString> characterFile = json::optionalString(manifest, "character_file");
     if (!characterFile || *characterFile == u"null")
         co_return std::nullopt;
     // A named file that is missing, or that lies outside the folder, means no character.
-    const std::optional<QString> characterPath = pathInsideFolder(modPath, *characterFile);
+    const std::optional<QString> characterPath = fileToOpenInside(folder, *characterFile);
     if (!characterPath)
-        co_return std::nullopt;
-    const bool characterExists = co_await files_.fileExists(*characterPath);
-    if (!characterExists)
         co_return std::nullopt;
     const Character character = Character::fromJson(co_await files_.readJsonFile(*characterPath));
 
@@ -175,21 +241,18 @@ QCoro::Task<std::optional<Character>> ModLoader::loadCharacter(QString modPath, 
         json::optionalString(manifest, "events_metadata_file");
     if (!eventsFile)
         co_return character;
-    const std::optional<QString> eventsPath = pathInsideFolder(modPath, *eventsFile);
+    const std::optional<QString> eventsPath = fileToOpenInside(folder, *eventsFile);
     if (!eventsPath)
-        co_return character;
-    const bool eventsExist = co_await files_.fileExists(*eventsPath);
-    if (!eventsExist)
         co_return character;
     const Json events = co_await files_.readJsonFile(*eventsPath);
     co_return EventsMetadata::fromJson(events).mergeInto(character);
 }
 
-QCoro::Task<ValidationResult> ModLoader::validate(QString modPath, ModMetadata metadata) const
+QCoro::Task<ValidationResult> ModLoader::validate(ConfinedFolder folder, ModMetadata metadata) const
 {
     std::exception_ptr failure;
     try {
-        co_return co_await validator_.validate(modPath, metadata);
+        co_return co_await validator_.validate(folder, metadata);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -208,8 +271,10 @@ ModLoader::createErrorMod(QString modPath, std::exception_ptr failure, bool isSy
     try {
         QString modId = QFileInfo(QDir::cleanPath(modPath)).fileName();
         QString modName = modId;
-        const std::optional<Json> manifest =
-            files_.readJsonFileSync(FileService::joinPath(modPath, QStringLiteral("mod.json")));
+        std::optional<Json> manifest;
+        if (const std::optional<QString> manifestPath =
+                fileToOpenInside(confinedFolder(modPath), QStringLiteral("mod.json")))
+            manifest = files_.readJsonFileSync(*manifestPath);
         if (manifest) {
             const Json* id = json::find(*manifest, "mod_id");
             // An id of the wrong kind leaves the name alone too.
@@ -220,44 +285,56 @@ ModLoader::createErrorMod(QString modPath, std::exception_ptr failure, bool isSy
                     modName = json::toString(*name, "mod_name");
             }
         }
-
-        const ModDateTime now{
-            std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now()), false};
-        ModMetadata metadata;
-        metadata.modVersion = QStringLiteral("0.0.0");
-        metadata.modId = modId;
-        metadata.modName = modName;
-        metadata.author = localizations_->unknownAuthor();
-        metadata.isOfficial = isSystemRoot;
-        metadata.isDlc = isDlcModPath(modPath);
-        metadata.createdDate = now;
-        metadata.updatedDate = now;
-        metadata.minGameVersion = QStringLiteral("0.0.0");
-        metadata.maxGameVersion = QStringLiteral("99.99.99");
-        metadata.description = localizations_->modLoadErrorDescription();
-        metadata.previewImage = QString();
-        metadata.isPlayerMod = false;
-
-        ValidationResult result;
-        result.isValid = false;
-        result.errors.append({QStringLiteral("MOD_LOAD_FAILED"),
-                              localizations_->modLoadFailed(errorText(failure)), std::nullopt,
-                              std::nullopt, std::nullopt});
-        co_return CharacterMod{metadata, modPath, false, false, isSystemRoot, result};
+        co_return errorRecord(modPath, modId, modName, failure, isSystemRoot);
     } catch (...) {
         co_return std::nullopt;
     }
 }
 
+CharacterMod ModLoader::errorRecord(const QString& modPath, const QString& modId,
+                                    const QString& modName, std::exception_ptr failure,
+                                    bool isSystemRoot) const
+{
+    const ModDateTime now{
+        std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now()), false};
+    ModMetadata metadata;
+    metadata.modVersion = QStringLiteral("0.0.0");
+    metadata.modId = modId;
+    metadata.modName = modName;
+    metadata.author = localizations_->unknownAuthor();
+    metadata.isOfficial = isSystemRoot;
+    metadata.isDlc = isDlcModPath(modPath);
+    metadata.createdDate = now;
+    metadata.updatedDate = now;
+    metadata.minGameVersion = QStringLiteral("0.0.0");
+    metadata.maxGameVersion = QStringLiteral("99.99.99");
+    metadata.description = localizations_->modLoadErrorDescription();
+    metadata.previewImage = QString();
+    metadata.isPlayerMod = false;
+
+    ValidationResult result;
+    result.isValid = false;
+    result.errors.append({QStringLiteral("MOD_LOAD_FAILED"),
+                          localizations_->modLoadFailed(errorText(failure)), std::nullopt,
+                          std::nullopt, std::nullopt});
+    return CharacterMod{metadata, modPath, false, false, isSystemRoot, result};
+}
+
 QCoro::Task<> ModLoader::preloadAllEventScripts(CharacterMod mod,
                                                 std::optional<Character> character)
+{
+    co_await preloadScripts(mod, confinedFolder(mod.modPath), character);
+}
+
+QCoro::Task<> ModLoader::preloadScripts(CharacterMod mod, ConfinedFolder folder,
+                                        std::optional<Character> character)
 {
     try {
         QList<EventDefinition> events;
         if (character && !character->events.isEmpty())
             events = character->events;
         else if (mod.metadata.isPlayerMod)
-            events = co_await readPlayerEvents(mod.modPath);
+            events = co_await readPlayerEvents(folder);
 
         QStringList scripts;
         QSet<QString> seen;
@@ -271,7 +348,7 @@ QCoro::Task<> ModLoader::preloadAllEventScripts(CharacterMod mod,
         std::vector<QCoro::Task<>> loads;
         loads.reserve(std::size_t(scripts.size()));
         for (const QString& script : scripts)
-            loads.push_back(preloadScript(mod, script));
+            loads.push_back(preloadScript(mod, folder, script));
         for (QCoro::Task<>& load : loads)
             co_await load;
     } catch (...) {
@@ -279,15 +356,14 @@ QCoro::Task<> ModLoader::preloadAllEventScripts(CharacterMod mod,
     }
 }
 
-QCoro::Task<QList<EventDefinition>> ModLoader::readPlayerEvents(QString modPath) const
+QCoro::Task<QList<EventDefinition>> ModLoader::readPlayerEvents(ConfinedFolder folder) const
 {
     QList<EventDefinition> events;
     try {
-        const QString path = FileService::joinPath(modPath, QStringLiteral("events.json"));
-        const bool exists = co_await files_.fileExists(path);
-        if (!exists)
+        const std::optional<QString> path = fileToOpenInside(folder, QStringLiteral("events.json"));
+        if (!path)
             co_return events;
-        const Json object = co_await files_.readJsonFile(path);
+        const Json object = co_await files_.readJsonFile(*path);
         if (const Json* list = json::optionalArray(object, "events"))
             for (std::size_t i = 0; i < list->size(); ++i)
                 events.append(EventDefinition::fromJson(
@@ -298,15 +374,17 @@ QCoro::Task<QList<EventDefinition>> ModLoader::readPlayerEvents(QString modPath)
     co_return events;
 }
 
-QCoro::Task<> ModLoader::preloadScript(CharacterMod mod, QString scriptPath)
+QCoro::Task<> ModLoader::preloadScript(CharacterMod mod, ConfinedFolder folder, QString scriptPath)
 {
     try {
         QStringList missing;
         for (const QString& language : preloadLanguages)
             if (!cache_.contains(getCacheKey(mod.modPath, scriptPath, language)))
                 missing.append(language);
-        const std::optional<QString> path = resolveAssetPath(mod, scriptPath);
-        if (missing.isEmpty() || !path)
+        if (missing.isEmpty())
+            co_return;
+        const std::optional<QString> path = fileToOpenInside(folder, scriptPath);
+        if (!path)
             co_return;
         // One read serves both languages: only the parse depends on the language.
         const Json object = co_await files_.readJsonFile(*path);
@@ -328,10 +406,10 @@ QCoro::Task<EventScript> ModLoader::loadEventScript(CharacterMod mod, QString sc
     if (const auto cached = cache_.constFind(key); cached != cache_.cend())
         co_return *cached;
 
-    const std::optional<QString> path = resolveAssetPath(mod, scriptPath);
+    const std::optional<QString> path = fileToOpenInside(confinedFolder(mod.modPath), scriptPath);
     if (!path)
         throw VelmoriaException(
-            QStringLiteral("Failed to read JSON file: %1, Error: the path leads outside the MOD "
+            QStringLiteral("Failed to read JSON file: %1, Error: no such file inside the MOD "
                            "folder")
                 .arg(scriptPath));
     const EventScript script = EventScript::fromJson(co_await files_.readJsonFile(*path), locale);

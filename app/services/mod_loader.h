@@ -5,6 +5,7 @@
 #include "models/event_script.h"
 #include "models/mod_metadata.h"
 #include "services/file_service.h"
+#include "services/mod_path.h"
 #include "services/mod_validator.h"
 
 #include <QHash>
@@ -81,6 +82,7 @@ public:
 
     // The file that a path named by the MOD stands for, inside the MOD's folder. None for a path
     // that is empty, absolute or climbs out of the folder: callers treat it as a missing file.
+    // Text only; the loader opens a file only through the link-aware fileToOpenInside.
     static std::optional<QString> resolveAssetPath(const CharacterMod& mod,
                                                    const QString& relativePath);
 
@@ -90,16 +92,25 @@ private:
         QString path;
         // A system or DLC root, as opposed to the user root.
         bool isSystemRoot = false;
+        // The name on disk when it is not valid UTF-8: path then holds it decoded with
+        // replacement characters and reaches no file.
+        std::optional<QByteArray> undecodableName;
     };
 
     QCoro::Task<QList<ModFolder>> collectModFolders(ModRoot root) const;
     // Chooses the loading operation by the folder's path text.
     QCoro::Task<CharacterMod> loadByKind(QString modPath);
     QCoro::Task<CharacterMod> loadModFolder(QString modPath, bool isSystemMod);
-    QCoro::Task<std::optional<Character>> loadCharacter(QString modPath, Json manifest) const;
-    QCoro::Task<ValidationResult> validate(QString modPath, ModMetadata metadata) const;
-    QCoro::Task<QList<EventDefinition>> readPlayerEvents(QString modPath) const;
-    QCoro::Task<> preloadScript(CharacterMod mod, QString scriptPath);
+    QCoro::Task<std::optional<Character>> loadCharacter(ConfinedFolder folder, Json manifest) const;
+    QCoro::Task<ValidationResult> validate(ConfinedFolder folder, ModMetadata metadata) const;
+    // The MOD's event scripts into the cache, each looked for inside the folder given.
+    QCoro::Task<> preloadScripts(CharacterMod mod, ConfinedFolder folder,
+                                 std::optional<Character> character);
+    QCoro::Task<QList<EventDefinition>> readPlayerEvents(ConfinedFolder folder) const;
+    QCoro::Task<> preloadScript(CharacterMod mod, ConfinedFolder folder, QString scriptPath);
+    // The disabled, invalid record of a folder that failed to load.
+    CharacterMod errorRecord(const QString& modPath, const QString& modId, const QString& modName,
+                             std::exception_ptr failure, bool isSystemRoot) const;
     QString displayName(const CharacterMod& mod) const;
 
     FileService files_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -10,7 +11,24 @@ namespace velmoria {
 // not climbing above the folder with "..". Anything else could reach any file of the user's.
 bool staysInsideFolder(const QString& relativePath);
 
-// The path joined to the MOD's folder, or none when it would leave the folder.
+// The path joined to the MOD's folder, or none when it would leave the folder. Text only: a file
+// that is to be opened goes through fileToOpenInside, which also sees links.
 std::optional<QString> pathInsideFolder(const QString& folder, const QString& relativePath);
+
+// A MOD's folder as the confinement of its files sees it, resolved once per MOD.
+struct ConfinedFolder {
+    QString path;
+    // The folder's real location, links resolved, in the file system's bytes; empty when the
+    // folder cannot be resolved, and then no file counts as inside it.
+    QByteArray realPath;
+};
+
+ConfinedFolder confinedFolder(const QString& folder);
+
+// The file to open for a path that a MOD names, joined to the folder; none when the path leaves
+// the folder by its text, when its real location (links resolved) lies outside the folder's, or
+// when it is not a regular file: a named pipe or a device could block its reader for ever. None
+// counts as a missing file, which is never opened. Costs one realpath and one stat.
+std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QString& relativePath);
 
 } // namespace velmoria

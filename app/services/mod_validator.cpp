@@ -5,10 +5,6 @@
 
 #include "models/errors.h"
 #include "models/semantic_version.h"
-#include "services/mod_path.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <exception>
 #include <limits>
@@ -77,10 +73,16 @@ ModValidator::ModValidator(FileService files, GameConfig gameConfig)
 
 QCoro::Task<ValidationResult> ModValidator::validate(QString modPath, ModMetadata metadata) const
 {
+    co_return co_await validate(confinedFolder(modPath), std::move(metadata));
+}
+
+QCoro::Task<ValidationResult> ModValidator::validate(ConfinedFolder modFolder,
+                                                     ModMetadata metadata) const
+{
     ValidationResult result;
     QList<ValidationError>& errors = result.errors;
     QList<ValidationWarning>& warnings = result.warnings;
-    ModFolder folder{modPath, QFileInfo(modPath).canonicalFilePath(), {}, {}};
+    ModFolder folder{std::move(modFolder), {}, {}};
 
     co_await runStep(loadSystemConfigs(), "SYSTEM_CONFIG_LOAD_FAILED", warnings);
     runSyncStep([&] { validateMetadata(metadata, errors, warnings); }, "METADATA_VALIDATION_FAILED",
@@ -124,15 +126,7 @@ std::optional<QString> ModValidator::modFile(ModFolder& folder, const QString& r
 {
     if (const auto known = folder.files.constFind(relativePath); known != folder.files.cend())
         return *known;
-    std::optional<QString> found;
-    if (!folder.canonicalPath.isEmpty() && staysInsideFolder(relativePath)) {
-        const QString path = FileService::joinPath(folder.path, relativePath);
-        // A link inside the folder may still lead out of it.
-        const QString root = folder.canonicalPath.endsWith(u'/') ? folder.canonicalPath
-                                                                 : folder.canonicalPath + u'/';
-        if (files_.fileExistsSync(path) && QFileInfo(path).canonicalFilePath().startsWith(root))
-            found = path;
-    }
+    const std::optional<QString> found = fileToOpenInside(folder.root, relativePath);
     folder.files.insert(relativePath, found);
     return found;
 }
@@ -280,10 +274,10 @@ QCoro::Task<> ModValidator::validateAssets(ModFolder& folder, const ModMetadata&
 QCoro::Task<> ModValidator::validateFileSizes(const ModFolder& folder,
                                               QList<ValidationError>& errors) const
 {
-    if (!co_await files_.directoryExists(folder.path))
+    if (!co_await files_.directoryExists(folder.root.path))
         co_return;
     qint64 total = 0;
-    QStringList pending{folder.path};
+    QStringList pending{folder.root.path};
     while (!pending.isEmpty()) {
         const QString directory = pending.takeLast();
         for (const DirectoryEntry& entry : co_await files_.listDirectory(directory)) {

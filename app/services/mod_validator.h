@@ -6,6 +6,7 @@
 #include "models/portrait_variations.h"
 #include "models/validation_result.h"
 #include "services/file_service.h"
+#include "services/mod_path.h"
 
 #include <QHash>
 #include <QList>
@@ -28,13 +29,16 @@ namespace velmoria {
 // Every finding leaves its message empty (the screens word it from code and details) and names
 // its file as the MOD writes it, never with the folder given to validate. A file that the MOD
 // names is looked for inside the MOD's folder only: a path that is absolute, climbs out with
-// "..", or leads out through a link counts as missing and is never opened.
+// "..", or leads out through a link counts as missing and is never opened, and so does one that
+// is not a regular file (a named pipe would block the check for ever).
 class ModValidator {
 public:
     ModValidator(FileService files, GameConfig gameConfig);
 
     // Runs the eleven checks in order, each under its own guard, and returns every finding.
     QCoro::Task<ValidationResult> validate(QString modPath, ModMetadata metadata) const;
+    // The same for a folder already resolved, so that a MOD's folder is resolved once.
+    QCoro::Task<ValidationResult> validate(ConfinedFolder modFolder, ModMetadata metadata) const;
 
     // Every path of the table: season by season, clothing by clothing, emotion by emotion, in
     // the table's order; duplicates kept.
@@ -58,9 +62,7 @@ private:
     // One check's view of the MOD folder. Each script is read and decoded once per check and
     // shared by the steps that look at it: decoding is most of what a check costs.
     struct ModFolder {
-        QString path;
-        // Links resolved; empty when the folder does not exist.
-        QString canonicalPath;
+        ConfinedFolder root;
         // Both by the path the MOD names: where each file was found (none for a missing one),
         // and what each script read gave.
         QHash<QString, std::optional<QString>> files;
@@ -75,8 +77,8 @@ private:
                                      std::optional<QString> field = {},
                                      std::optional<QString> file = {});
 
-    // The file a MOD names, when one exists inside the MOD's folder; none otherwise. Looked
-    // for once per check.
+    // The file a MOD names, when a regular file exists inside the MOD's folder; none otherwise.
+    // Looked for once per check.
     std::optional<QString> modFile(ModFolder& folder, const QString& relativePath) const;
     // The script a definition names, looked for and read at its first use in this check; none
     // when the file is missing, which the asset step reports.

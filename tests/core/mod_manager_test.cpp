@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -143,6 +146,22 @@ TEST_F(ModManagerTest, FolderThatFailedReplacesAGoodModOfTheSameId)
     EXPECT_FALSE(mods[0].isValid || mods[0].isEnabled);
     EXPECT_TRUE(manager().getEnabledMods().isEmpty());
     EXPECT_FALSE(manager().getModForCharacter("hero"));
+}
+
+TEST_F(ModManagerTest, FoldersWhoseNamesAreNotUtf8AreEachListed)
+{
+    writePlayerMod(userRoot() + "/good", "good");
+    // Both names decode to the same text; neither may hide the other.
+    const QByteArray root = QFile::encodeName(userRoot()) + '/';
+    ASSERT_EQ(::mkdir(root + "mod\xff", 0700), 0);
+    ASSERT_EQ(::mkdir(root + "mod\xfe", 0700), 0);
+
+    awaitTask(manager().initialize());
+
+    QStringList all = ids(manager().getAllMods());
+    all.sort();
+    EXPECT_EQ(all, QStringList({"good", "mod\\xfe", "mod\\xff"}));
+    EXPECT_EQ(enabledIds(manager()), QStringList{"good"});
 }
 
 TEST_F(ModManagerTest, InitializesOnceAndReloadsOnDemand)

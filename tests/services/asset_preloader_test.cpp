@@ -1,4 +1,5 @@
 #include "helpers/fake_scheduler.h"
+#include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
 #include "l10n/app_localizations.h"
@@ -327,6 +328,53 @@ TEST_F(AssetPreloaderTest, DirectoryWalkSortsEveryFileAtAnyDepth)
     const AssetCollection none =
         runTask(scheduler, preloader->collectDirectoryAssets(files.path() + "/absent"));
     EXPECT_TRUE(none.images.isEmpty() && none.audio.isEmpty() && none.fonts.isEmpty());
+}
+
+TEST_F(AssetPreloaderTest, DirectoryWalkFollowsNoLinkAndListsNoSpecialFile)
+{
+    const QString mod = files.path() + "/mod";
+    const QString outside = files.path() + "/outside";
+    writeFile(mod + "/portraits/own.png");
+    writeFile(mod + "/bgm/notes.txt");
+    writeFile(outside + "/stolen.png");
+    writeFile(outside + "/deep/stolen.ogg");
+    const QList<std::pair<QString, QString>> links{
+        {mod + "/portraits/linked.png", outside + "/stolen.png"},
+        {mod + "/linked_folder", outside},
+        {mod + "/bgm/slash", "/"},
+        // Links that stay inside are not walked either: the file is found by its own path.
+        {mod + "/portraits/alias.png", mod + "/portraits/own.png"},
+        {mod + "/alias_folder", mod + "/portraits"},
+    };
+    for (const auto& [link, target] : links)
+        ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
+    ASSERT_TRUE(test::makeNamedPipe(mod + "/bgm/pipe.ogg"));
+    const auto preloader = makePreloader();
+
+    const AssetCollection found = runTask(scheduler, preloader->collectDirectoryAssets(mod));
+
+    EXPECT_EQ(found.images, QStringList{mod + "/portraits/own.png"});
+    EXPECT_EQ(found.audio, QStringList());
+    EXPECT_EQ(found.fonts, QStringList());
+}
+
+TEST_F(AssetPreloaderTest, ANamedPipeIsNeverWaitedOn)
+{
+    const QString sound = files.path() + "/theme.ogg";
+    const QString image = files.path() + "/portrait.png";
+    ASSERT_TRUE(test::makeNamedPipe(sound) && test::makeNamedPipe(image));
+    const test::PipeWatchdog watchdog({sound, image});
+    // The preloader's own reader, which opens files.
+    AssetPreloader preloader(FileService(), lookupAppLocalizations(QLocale("en")), images,
+                             scheduler);
+
+    int reports = 0;
+    const auto count = [&reports](double, const QString&) { ++reports; };
+    runTask(scheduler, preloader.precacheAudio({sound}, count));
+    runTask(scheduler, preloader.precacheImages({image}, count));
+
+    EXPECT_EQ(reports, 2);
+    EXPECT_FALSE(watchdog.fired());
 }
 
 TEST_F(AssetPreloaderTest, SystemAssetsAreTheScreensFollowedByTheManifest)

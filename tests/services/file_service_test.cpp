@@ -1,5 +1,6 @@
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
+#include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
 #include "models/errors.h"
 #include "platform/asset_root.h"
@@ -11,6 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace velmoria {
 namespace {
@@ -102,6 +110,67 @@ TEST_F(FileServiceTest, ReadsJsonObjectsAndExplainsFailures)
         }
         EXPECT_EQ(files.readJsonFileSync(path), std::nullopt);
     }
+}
+
+TEST_F(FileServiceTest, OpensOnlyRegularFilesAndNeverWaitsOnAPipe)
+{
+    const QString dir = platform.documentsDirectory();
+    writeFile(dir + "/ok.json", R"({"a": 1})");
+    QDir().mkpath(dir + "/folder.json");
+    ASSERT_TRUE(test::makeNamedPipe(dir + "/pipe.json"));
+    ASSERT_TRUE(QFile::link(dir + "/pipe.json", dir + "/pipe_link.json"));
+    const test::PipeWatchdog watchdog({dir + "/pipe.json"});
+
+    QFile regular(dir + "/ok.json");
+    FileService::openRegularFile(regular);
+    EXPECT_EQ(regular.readAll(), R"({"a": 1})");
+
+    for (const QString& path : {dir + "/pipe.json", dir + "/pipe_link.json", dir + "/folder.json",
+                                QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(awaitTask(files.fileExists(path)));
+        QFile file(path);
+        try {
+            FileService::openRegularFile(file);
+            ADD_FAILURE() << "opened";
+        } catch (const VelmoriaException& e) {
+            EXPECT_EQ(e.message(), "Cannot open " + path + ": not a regular file");
+        }
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_THROW(awaitTask(files.readJsonFile(path)), VelmoriaException);
+        EXPECT_EQ(files.readJsonFileSync(path), std::nullopt);
+    }
+    EXPECT_FALSE(watchdog.fired());
+}
+
+TEST_F(FileServiceTest, NamesThatAreNotUtf8AreListedApartAsTheBytesOnDisk)
+{
+    const QString dir = platform.documentsDirectory() + "/names";
+    writeFile(dir + "/good/a.txt", "a");
+    const QByteArray raw = QFile::encodeName(dir);
+    ASSERT_EQ(::mkdir(raw + "/folder\xff", 0700), 0);
+    ASSERT_EQ(::mkdir(raw + "/\xc3\xa4\xc0\xaf", 0700), 0);
+    const int file = ::open(raw + "/file\xfe", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    ASSERT_EQ(::symlink(raw + "/good", raw + "/link\xfd"), 0);
+
+    QStringList listed;
+    for (const DirectoryEntry& entry : awaitTask(files.listDirectory(dir)))
+        listed.append(QFileInfo(entry.path).fileName());
+    EXPECT_EQ(listed, QStringList{"good"});
+
+    QList<std::tuple<QByteArray, bool, bool>> apart;
+    for (const UndecodableEntry& entry : awaitTask(files.listUndecodableEntries(dir)))
+        apart.append({entry.name, entry.isDirectory, entry.isSymLink});
+    std::sort(apart.begin(), apart.end());
+    EXPECT_EQ(apart,
+              (QList<std::tuple<QByteArray, bool, bool>>{{"file\xfe", false, false},
+                                                         {"folder\xff", true, false},
+                                                         {"link\xfd", false, true},
+                                                         {"\xc3\xa4\xc0\xaf", true, false}}));
+    EXPECT_TRUE(awaitTask(files.listUndecodableEntries(dir + "/good")).isEmpty());
+    EXPECT_TRUE(awaitTask(files.listUndecodableEntries(dir + "/none")).isEmpty());
 }
 
 TEST_F(FileServiceTest, ReadsAssetsFromTheAssetRoot)

@@ -1,6 +1,8 @@
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
+#include "helpers/file_open_counter.h"
 #include "helpers/mod_folder_writer.h"
+#include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_en.h"
@@ -17,6 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <tuple>
@@ -447,6 +453,170 @@ TEST_F(ModLoaderTest, ScanDoesNotFollowLinksOutOfARoot)
 
     ASSERT_EQ(mods.size(), 1);
     EXPECT_EQ(mods[0].metadata.modId, "real");
+}
+
+// What a scan gave, one line per MOD and one per cached script, and what a later read of the
+// script gives: two scans that agree here treated the MOD's files alike.
+QStringList scanOutcome(ModLoader& loader, const QString& scriptPath)
+{
+    QStringList lines;
+    const QList<CharacterMod> mods = awaitTask(loader.scanAndLoadMods());
+    for (const CharacterMod& mod : mods) {
+        QStringList events;
+        if (mod.metadata.character)
+            for (const EventDefinition& event : mod.metadata.character->events)
+                events.append(event.id);
+        QStringList findings;
+        for (const ValidationError& error : mod.validationResult.errors)
+            findings.append(error.code + u' ' + error.file.value_or(QString()) + u' ' +
+                            error.message);
+        lines.append(QStringList{mod.metadata.modId, mod.metadata.modName,
+                                 mod.isValid ? "valid" : "invalid",
+                                 mod.metadata.character ? mod.metadata.character->id : "-",
+                                 events.join(u','), findings.join(u',')}
+                         .join(u'|'));
+    }
+    QStringList cached;
+    for (auto entry = loader.eventScriptCache().cbegin(); entry != loader.eventScriptCache().cend();
+         ++entry)
+        cached.append(entry.key().scriptPath + u' ' + entry.key().languageCode + u' ' +
+                      firstLine(entry.value()));
+    cached.sort();
+    lines += cached;
+    try {
+        lines.append(
+            firstLine(awaitTask(loader.loadEventScript(mods.value(0), scriptPath, QLocale("fr")))));
+    } catch (const VelmoriaException&) {
+        lines.append(QStringLiteral("read failed"));
+    }
+    return lines;
+}
+
+TEST_F(ModLoaderTest, AFileThatLinksOutOrIsNoRegularFileCountsAsMissingAndIsNeverOpened)
+{
+    enum class Kind { linkOut, pipe, linkInside };
+    struct Case {
+        bool playerMod;
+        QString file;
+        // Well-formed content that would show in the outcome if the file outside were read.
+        Json outsideContent;
+    };
+    const QList<Case> cases{
+        {false, "mod.json", test::sampleModJson("stolen")},
+        {false, "character.json", test::sampleCharacterJson("stolen")},
+        {false, "events.json",
+         test::eventsFileJson({test::sampleEventJson("stolen", "scripts/meet.json")})},
+        {false, "scripts/meet.json", dialogueScript("meet", "stolen")},
+        {true, "events.json", test::eventsFileJson({test::sampleEventJson("a", "scripts/a.json")})},
+        {true, "scripts/a.json", dialogueScript("a", "stolen")},
+    };
+    const QString folder = userRoot() + "/m";
+    const test::ModFolderWriter outside(program.path() + "/outside");
+    const auto writeMod = [&](const Case& c) {
+        QDir(folder).removeRecursively();
+        if (c.playerMod)
+            writePlayerMod(folder, "player", {test::sampleEventJson("a", "scripts/a.json")})
+                .writeJson("scripts/a.json", dialogueScript("a", "own"));
+        else
+            writeCharacterMod(folder, "m", "own", "own");
+    };
+
+    // One watchdog for the whole test: once a read has hung for the wait limit, every later one
+    // is let through at once, so that the test ends within its time however many hang.
+    QStringList pipes;
+    for (const Case& c : cases)
+        pipes.append(folder + "/" + c.file);
+    const test::PipeWatchdog watchdog(pipes);
+
+    for (const Case& c : cases) {
+        const QString script = c.playerMod ? "scripts/a.json" : "scripts/meet.json";
+        const QString path = folder + "/" + c.file;
+        writeMod(c);
+        const QStringList untouched = scanOutcome(*makeLoader(), script);
+        QFile::remove(path);
+        const QStringList missing = scanOutcome(*makeLoader(), script);
+        ASSERT_NE(missing, untouched) << c.file.toStdString();
+
+        for (const Kind kind : {Kind::linkOut, Kind::pipe, Kind::linkInside}) {
+            SCOPED_TRACE(c.file.toStdString() + (c.playerMod ? " of a protagonist MOD" : "") +
+                         " as " +
+                         (kind == Kind::linkOut ? "a link out"
+                          : kind == Kind::pipe  ? "a named pipe"
+                                                : "a link inside"));
+            writeMod(c);
+            QString target = outside.filePath(QString(c.file).replace(u'/', u'_'));
+            outside.writeJson(QFileInfo(target).fileName(), c.outsideContent);
+            if (kind == Kind::linkInside) {
+                target = path + ".real";
+                ASSERT_TRUE(QFile::rename(path, target));
+            } else {
+                QFile::remove(path);
+            }
+            if (kind == Kind::pipe) {
+                target = path;
+                ASSERT_TRUE(test::makeNamedPipe(path));
+            } else {
+                ASSERT_TRUE(QFile::link(target, path));
+            }
+            test::FileOpenCounter opens(target);
+            ASSERT_TRUE(opens.watching());
+
+            const QStringList outcome = scanOutcome(*makeLoader(), script);
+
+            EXPECT_FALSE(watchdog.fired());
+            if (kind == Kind::linkInside) {
+                EXPECT_EQ(outcome, untouched);
+            } else {
+                EXPECT_EQ(outcome, missing);
+                EXPECT_EQ(opens.opens(), 0);
+            }
+        }
+    }
+}
+
+TEST_F(ModLoaderTest, AFolderWhoseNameIsNotUtf8IsListedAsABrokenMod)
+{
+    writePlayerMod(userRoot() + "/good", "good");
+    const QByteArray root = QFile::encodeName(userRoot()) + '/';
+    // Two names that decode alike, one of them holding a well-formed MOD; a valid character
+    // before an overlong one; and a file and a link, which are no MOD folders.
+    for (const QByteArray& name :
+         {QByteArray("bad\xff"), QByteArray("bad\xfe"), QByteArray("\xc3\xa4\xc0\xaf")})
+        ASSERT_EQ(::mkdir(root + name, 0700), 0);
+    const QByteArray manifest = json::write(test::samplePlayerModJson("hidden"));
+    const int file = ::open(root + "bad\xff/mod.json", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, manifest.constData(), std::size_t(manifest.size())), manifest.size());
+    ::close(file);
+    ASSERT_EQ(::close(::open(root + "file\xfd", O_WRONLY | O_CREAT, 0600)), 0);
+    ASSERT_EQ(::symlink(root + "good", root + "link\xfc"), 0);
+
+    QStringList names;
+    const QList<CharacterMod> mods = awaitTask(
+        makeLoader()->scanAndLoadMods([&](const QString& name, int, int) { names.append(name); }));
+
+    ASSERT_EQ(mods.size(), 4);
+    EXPECT_EQ(mods[0].metadata.modId, "good");
+    EXPECT_TRUE(mods[0].isValid);
+    const QString replaced = QString(QChar::ReplacementCharacter);
+    const QList<std::pair<QString, QString>> broken{{"bad\\xff", "/bad" + replaced},
+                                                    {"bad\\xfe", "/bad" + replaced},
+                                                    {"ä\\xc0\\xaf", "/ä" + replaced + replaced}};
+    for (const auto& [id, path] : broken) {
+        SCOPED_TRACE(id.toStdString());
+        const auto found = std::find_if(mods.cbegin(), mods.cend(), [&id](const CharacterMod& mod) {
+            return mod.metadata.modId == id;
+        });
+        ASSERT_NE(found, mods.cend());
+        EXPECT_EQ(found->metadata.modName, id);
+        EXPECT_EQ(found->modPath, userRoot() + path);
+        EXPECT_FALSE(found->isValid || found->isEnabled);
+        ASSERT_EQ(codes(found->validationResult), QStringList{"MOD_LOAD_FAILED"});
+        EXPECT_EQ(found->validationResult.errors[0].message,
+                  "MODの読み込みに失敗しました: Exception: The folder name " + id +
+                      " is not valid UTF-8, so its files cannot be read; rename the folder");
+        EXPECT_TRUE(names.contains(id));
+    }
 }
 
 TEST_F(ModLoaderTest, ProgressNamesFollowTheInterfaceLanguage)

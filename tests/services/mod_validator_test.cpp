@@ -1,5 +1,6 @@
 #include "helpers/await_task.h"
 #include "helpers/mod_folder_writer.h"
+#include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
 #include "models/character.h"
 #include "models/event_definition.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -560,6 +562,69 @@ TEST_F(ModValidatorTest, PathsOutsideTheModFolderCountAsMissingAndAreNeverRead)
     const ValidationResult result = check(folder.path(), metadataOf(mod));
     EXPECT_EQ(lines(result.errors), expected);
     EXPECT_EQ(lines(result.warnings), QStringList());
+}
+
+TEST_F(ModValidatorTest, NamedFilesThatLinkOutOrAreNoRegularFilesCountAsMissing)
+{
+    // The files the checks look for: the portrait, the CG, and the two scripts, which are read.
+    const QStringList named{QStringLiteral("portraits/spring/casual/normal.png"),
+                            QStringLiteral("cg/one.png"), e1, end1};
+    ModFiles mod = validMod();
+    const ModFolderWriter outside = newFolder();
+    for (const QString& file : named)
+        outside.writeJson(file, jsonFile(mod, file == end1 ? end1 : e1));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), root.path() + "/slash"));
+
+    const ModFolderWriter missing = newFolder();
+    missing.write(mod);
+    for (const QString& file : named)
+        QFile::remove(missing.filePath(file));
+    const ValidationResult whenMissing = check(missing.path(), metadataOf(mod));
+    ASSERT_FALSE(whenMissing.isValid);
+
+    // How each named file is put in the MOD's place, from its path inside the MOD and the path
+    // of a well-formed file of the same name outside it.
+    const struct {
+        const char* name;
+        std::function<bool(const QString& inside, const QString& outside)> make;
+        bool missing;
+    } kinds[] = {
+        {"a named pipe",
+         [](const QString& inside, const QString&) { return test::makeNamedPipe(inside); }, true},
+        {"a link out",
+         [](const QString& inside, const QString& out) { return QFile::link(out, inside); }, true},
+        {"a link through a linked folder",
+         [this](const QString& inside, const QString& out) {
+             return QFile::link(root.path() + "/slash" + out, inside);
+         },
+         true},
+        {"a link that ends inside",
+         [](const QString& inside, const QString&) {
+             return QFile::rename(inside, inside + ".real") &&
+                    QFile::link(inside + ".real", inside);
+         },
+         false},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const ModFolderWriter folder = newFolder();
+        folder.write(mod);
+        QStringList pipes;
+        for (const QString& file : named) {
+            if (kind.missing)
+                QFile::remove(folder.filePath(file));
+            ASSERT_TRUE(kind.make(folder.filePath(file), outside.filePath(file)));
+            if (QFileInfo(folder.filePath(file)).isSymLink())
+                continue;
+            pipes.append(folder.filePath(file));
+        }
+        const test::PipeWatchdog watchdog(pipes);
+        const ValidationResult result = check(folder.path(), metadataOf(mod));
+        EXPECT_FALSE(watchdog.fired());
+        EXPECT_EQ(lines(result.errors), kind.missing ? lines(whenMissing.errors) : QStringList());
+        EXPECT_EQ(lines(result.warnings),
+                  kind.missing ? lines(whenMissing.warnings) : QStringList());
+    }
 }
 
 TEST_F(ModValidatorTest, TheLocationsFileIsReadAgainOnlyUntilItHasBeenRead)

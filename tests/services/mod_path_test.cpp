@@ -1,0 +1,102 @@
+#include "helpers/mod_folder_writer.h"
+#include "helpers/named_pipe.h"
+#include "helpers/qt_printing.h"
+#include "services/mod_path.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace velmoria {
+namespace {
+
+// A MOD folder beside files it must not reach: "outside", and "modx", whose path begins with the
+// MOD's own, so that a test of the text's start alone would take it for inside.
+class FileToOpenTest : public testing::Test {
+protected:
+    FileToOpenTest()
+    {
+        mod.writeJson("mod.json", Json::object());
+        mod.writeJson("scripts/a.json", Json::object());
+        outside.writeJson("secret.json", Json::object());
+        prefixed.writeJson("secret.json", Json::object());
+        const QList<std::pair<QString, QString>> links{
+            {"inner.json", "scripts/a.json"},
+            {"inner_folder", "scripts"},
+            {"out.json", outside.filePath("secret.json")},
+            {"out_folder", outside.path()},
+            {"prefixed.json", prefixed.filePath("secret.json")},
+            {"root", "/"},
+            {"dangling.json", "absent.json"},
+            {"loop.json", "loop.json"},
+            {"scripts/up.json", "../../outside/secret.json"},
+        };
+        for (const auto& [link, target] : links)
+            EXPECT_TRUE(QFile::link(target, mod.filePath(link))) << link.toStdString();
+        EXPECT_TRUE(test::makeNamedPipe(mod.filePath("pipe.json")));
+        EXPECT_TRUE(QFile::link(mod.filePath("pipe.json"), mod.filePath("pipe_link.json")));
+    }
+
+    QTemporaryDir temporary;
+    const test::ModFolderWriter mod{temporary.path() + "/mod"};
+    const test::ModFolderWriter outside{temporary.path() + "/outside"};
+    const test::ModFolderWriter prefixed{temporary.path() + "/modx"};
+};
+
+TEST_F(FileToOpenTest, OnlyRegularFilesWhoseRealLocationIsInsideTheFolderAreOpened)
+{
+    const QString secret = outside.filePath("secret.json");
+    const QList<std::pair<QString, bool>> cases{
+        {"mod.json", true},
+        {"scripts/a.json", true},
+        {"./scripts/../mod.json", true},
+        // Links that end inside the folder are its files.
+        {"inner.json", true},
+        {"inner_folder/a.json", true},
+        // Links that end outside it, or nowhere.
+        {"out.json", false},
+        {"out_folder/secret.json", false},
+        {"prefixed.json", false},
+        {"root" + QDir::cleanPath(secret), false},
+        {"scripts/up.json", false},
+        {"dangling.json", false},
+        {"loop.json", false},
+        // Not regular files: a pipe would block its reader, a folder is no file.
+        {"pipe.json", false},
+        {"pipe_link.json", false},
+        {"scripts", false},
+        {"missing.json", false},
+        // Left by the text alone.
+        {"../outside/secret.json", false},
+        {secret, false},
+        {"", false},
+    };
+    const ConfinedFolder folder = confinedFolder(mod.path());
+    for (const auto& [path, opened] : cases)
+        EXPECT_EQ(fileToOpenInside(folder, path),
+                  opened ? std::optional(QDir::cleanPath(mod.filePath(path))) : std::nullopt)
+            << path.toStdString();
+}
+
+TEST_F(FileToOpenTest, TheFolderMayBeReachedThroughALinkButMustExist)
+{
+    const QTemporaryDir aliases;
+    ASSERT_TRUE(QFile::link(temporary.path(), aliases.path() + "/alias"));
+    const QString alias = aliases.path() + "/alias/mod";
+    const ConfinedFolder throughLink = confinedFolder(alias);
+    EXPECT_EQ(fileToOpenInside(throughLink, "scripts/a.json"), alias + "/scripts/a.json");
+    EXPECT_EQ(fileToOpenInside(throughLink, "inner.json"), alias + "/inner.json");
+    EXPECT_EQ(fileToOpenInside(throughLink, "out.json"), std::nullopt);
+
+    const ConfinedFolder absent = confinedFolder(temporary.path() + "/absent");
+    EXPECT_TRUE(absent.realPath.isEmpty());
+    EXPECT_EQ(fileToOpenInside(absent, "mod.json"), std::nullopt);
+    EXPECT_EQ(fileToOpenInside(confinedFolder(QString()), "mod.json"), std::nullopt);
+}
+
+} // namespace
+} // namespace velmoria
