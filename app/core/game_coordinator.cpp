@@ -5,7 +5,7 @@
 #include "models/errors.h"
 #include "models/location_id.h"
 #include "services/file_service.h"
-#include "services/mod_loader.h"
+#include "services/mod_path.h"
 
 #include <QSet>
 
@@ -42,10 +42,11 @@ QList<EventDefinition> readPlayerEvents(const CharacterMod& mod)
 {
     if (!mod.metadata.eventsMetadataFile)
         return {};
+    // A file that is not there, not a regular file or lies outside the MOD by a link gives none.
     const std::optional<QString> path =
-        ModLoader::resolveAssetPath(mod, *mod.metadata.eventsMetadataFile);
+        fileToOpenInside(confinedFolder(mod.modPath), *mod.metadata.eventsMetadataFile);
     const FileService files;
-    if (!path || !files.fileExistsSync(*path))
+    if (!path)
         return {};
     const std::optional<Json> file = files.readJsonFileSync(*path);
     if (!file || !file->is_object())

@@ -3,6 +3,7 @@
 #include "core/player_text_replacer.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
+#include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
 #include "l10n/app_localizations.h"
 #include "platform/asset_root.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace velmoria {
 namespace {
@@ -176,6 +179,31 @@ TEST_F(NewGameTest, AnUnreadableEventsFileGivesAPlayerWithoutEvents)
         coordinator->reloadPlayerCharacterSync(test::player(Gender::female));
         EXPECT_TRUE(characters->contains("player"));
         EXPECT_TRUE(playerEventIds().isEmpty());
+    }
+}
+
+TEST_F(NewGameTest, AnEventsFileThatIsNoRegularFileInsideTheModGivesAPlayerWithoutEvents)
+{
+    const QString folder = platform.documentsDirectory() + "/Velmoria/mods/player_female";
+    const QString events = folder + "/events.json";
+    const QString outside = platform.documentsDirectory() + "/outside.json";
+    writeFile(outside, json::write(Json{{"events", Json::array({playerEvent("stolen")})}}));
+    const std::function<bool()> replacements[] = {
+        [&] { return QFile::link(outside, events); },
+        [&] { return test::makeNamedPipe(events); },
+    };
+    for (const auto& replace : replacements) {
+        // The MOD loads with an events file of its own, swapped before the protagonist is built.
+        writePlayerMod("player_female", QStringList{"own"});
+        loadMods();
+        ASSERT_TRUE(QFile::remove(events));
+        ASSERT_TRUE(replace());
+        const test::PipeWatchdog watchdog({events});
+        coordinator->reloadPlayerCharacterSync(test::player(Gender::female));
+        EXPECT_FALSE(watchdog.fired());
+        EXPECT_TRUE(characters->contains("player"));
+        EXPECT_TRUE(playerEventIds().isEmpty());
+        QFile::remove(events);
     }
 }
 
