@@ -21,8 +21,10 @@ int daysInMonth(int year, int month)
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
-// Seconds since the epoch of a wall-clock time in the machine's zone.
-std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second)
+// Seconds since the epoch of a wall-clock time in the machine's zone; nothing when the C library
+// cannot place it (mktime leaves tm_wday alone only when it fails).
+std::optional<std::int64_t> localSeconds(int year, int month, int day, int hour, int minute,
+                                         int second)
 {
     std::tm fields{};
     fields.tm_year = year - 1900;
@@ -32,15 +34,44 @@ std::int64_t localSeconds(int year, int month, int day, int hour, int minute, in
     fields.tm_min = minute;
     fields.tm_sec = second;
     fields.tm_isdst = -1;
-    return std::int64_t(std::mktime(&fields));
+    fields.tm_wday = -1;
+    const std::time_t seconds = std::mktime(&fields);
+    if (fields.tm_wday < 0)
+        return std::nullopt;
+    return std::int64_t(seconds);
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date, for any year of six digits (std::chrono's
+// year stops at 32767).
+std::int64_t daysFromCivil(std::int64_t year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
 }
 
 std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int second)
 {
-    const sys_days date =
-        year_month_day{std::chrono::year(year), std::chrono::month(unsigned(month)),
-                       std::chrono::day(unsigned(day))};
-    return date.time_since_epoch().count() * 86400LL + hour * 3600LL + minute * 60LL + second;
+    return daysFromCivil(year, month, day) * 86400 + hour * 3600LL + minute * 60LL + second;
+}
+
+// The instants whose calendar date std::chrono can name (years -32767 to 32767): every
+// writer of dates turns those back into the same text, the UTC one through year_month_day.
+// Far inside what a microsecond count holds, so no sum below can overflow.
+constexpr std::int64_t earliestSecond =
+    sys_seconds(sys_days(year::min() / January / 1)).time_since_epoch().count();
+constexpr std::int64_t latestSecond =
+    sys_seconds(sys_days(year::max() / December / 31) + days(1)).time_since_epoch().count() - 1;
+
+// The time point of whole seconds and microseconds; nothing outside the instants above.
+std::optional<TimePoint> timePoint(std::int64_t wholeSeconds, std::int64_t micros)
+{
+    if (wholeSeconds < earliestSecond || wholeSeconds > latestSecond)
+        return std::nullopt;
+    return TimePoint(microseconds(wholeSeconds * 1'000'000 + micros));
 }
 
 } // namespace
@@ -79,10 +110,12 @@ std::optional<TimePoint> parseIsoDateTime(const QString& text)
         const std::int64_t offset = (offsetHours * 60LL + offsetMinutes) * 60;
         seconds = utcSeconds(year, month, day, hour, minute, second) -
                   (match.captured(9) == u'+' ? offset : -offset);
+    } else if (const auto local = localSeconds(year, month, day, hour, minute, second)) {
+        seconds = *local;
     } else {
-        seconds = localSeconds(year, month, day, hour, minute, second);
+        return std::nullopt;
     }
-    return TimePoint(microseconds(seconds * 1'000'000 + micros));
+    return timePoint(seconds, micros);
 }
 
 QString formatIsoDateTime(TimePoint time)
@@ -117,8 +150,9 @@ TimePoint toDateTime(const Json& value, std::string_view key)
     const QString text = toString(value, key);
     if (auto time = parseIsoDateTime(text))
         return *time;
-    throw FormatException(QStringLiteral("\"%1\" is not an ISO 8601 date: \"%2\"")
-                              .arg(QString::fromUtf8(key.data(), qsizetype(key.size())), text));
+    throw FormatException(
+        QStringLiteral("\"%1\" is not an ISO 8601 date within the years -32767 to 32767: \"%2\"")
+            .arg(QString::fromUtf8(key.data(), qsizetype(key.size())), text));
 }
 
 TimePoint requireDateTime(const Json& object, std::string_view key)

@@ -1,5 +1,6 @@
 #include "json_reader.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmoria::json {
@@ -53,6 +54,35 @@ void checkDepth(const QByteArray& text)
     }
 }
 
+// Builds the tree as Json::parse does, and turns every failure of the parser (syntax, ill-formed
+// UTF-8, a number beyond a double such as 1e400) into a FormatException with its place.
+class TreeBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    TreeBuilder(Json& result, const QByteArray& text) : json_sax_dom_parser(result), text_(text) {}
+
+    // Hides the base's, which throws the library's own exception; the parser calls it directly.
+    template<class Exception>
+    bool parse_error(std::size_t position, const std::string&, const Exception& error)
+    {
+        // Drop the library's "[json.exception.parse_error.101] " prefix and its own place.
+        std::string_view what = error.what();
+        if (const auto end = what.find("] "); end != std::string_view::npos)
+            what.remove_prefix(end + 2);
+        if (what.starts_with("parse error"))
+            if (const auto end = what.find(": "); end != std::string_view::npos)
+                what.remove_prefix(end + 2);
+        const qsizetype offset = std::min(qsizetype(position), text_.size());
+        const qsizetype lineStart = offset == 0 ? 0 : text_.lastIndexOf('\n', offset - 1) + 1;
+        throw FormatException(QStringLiteral("Invalid JSON at line %1, column %2: %3")
+                                  .arg(text_.left(offset).count('\n') + 1)
+                                  .arg(offset - lineStart)
+                                  .arg(keyText(what)));
+    }
+
+private:
+    const QByteArray& text_;
+};
+
 } // namespace
 
 QString describe(const Json& value)
@@ -85,15 +115,10 @@ Json parse(const QByteArray& text)
                                   .arg(text.size())
                                   .arg(maxTextBytes));
     checkDepth(text);
-    try {
-        return Json::parse(text.constBegin(), text.constEnd());
-    } catch (const Json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string_view what = e.what();
-        if (const auto end = what.find("] "); end != std::string_view::npos)
-            what.remove_prefix(end + 2);
-        throw FormatException(QStringLiteral("Invalid JSON: ") + keyText(what));
-    }
+    Json result;
+    TreeBuilder builder(result, text);
+    Json::sax_parse(text.constBegin(), text.constEnd(), &builder);
+    return result;
 }
 
 Json parseObject(const QByteArray& text)

@@ -24,7 +24,8 @@ namespace json {
 inline constexpr qsizetype maxTextBytes = 32 * 1024 * 1024;
 inline constexpr int maxDepth = 64;
 
-// Decodes a UTF-8 JSON text; any malformed, oversized or too deeply nested text fails.
+// Decodes a UTF-8 JSON text; any malformed, oversized or too deeply nested text fails with a
+// FormatException, one the parser finds with its line and column ("1e400" among them).
 Json parse(const QByteArray& text);
 // Like parse, and the top level must be an object.
 Json parseObject(const QByteArray& text);

@@ -70,25 +70,32 @@ QCoro::Task<> SettingsProvider::setShowEventLocationHint(bool show)
 QCoro::Task<> SettingsProvider::saveSettings()
 {
     const QPointer<SettingsProvider> self(this);
-    const AppSettings mine = settings_;
+    // The holder's fields are read when the settings lock is held, not before: a change made while
+    // an earlier write waits is in this write, and no older copy is written back over it.
     // A named local: g++ 12 destroys a temporary of a co_await expression twice.
-    const StorageService::SettingsUpdate merge = [&mine](const AppSettings& stored) {
+    const StorageService::SettingsUpdate merge = [self](const AppSettings& stored) {
+        if (!self)
+            return stored;
+        const AppSettings& mine = self->settings_;
         // A window value this holder lacks keeps the stored one; copyWith keeps on none.
-        return stored.copyWith({.language = mine.language,
-                                .textSpeed = mine.textSpeed,
-                                .bgmVolume = mine.bgmVolume,
-                                .seVolume = mine.seVolume,
-                                .voiceVolume = mine.voiceVolume,
-                                .lastSelectedModIds = mine.lastSelectedModIds,
-                                .windowWidth = mine.windowWidth,
-                                .windowHeight = mine.windowHeight,
-                                .windowX = mine.windowX,
-                                .windowY = mine.windowY,
-                                .showEventLocationHint = mine.showEventLocationHint});
+        const AppSettings merged =
+            stored.copyWith({.language = mine.language,
+                             .textSpeed = mine.textSpeed,
+                             .bgmVolume = mine.bgmVolume,
+                             .seVolume = mine.seVolume,
+                             .voiceVolume = mine.voiceVolume,
+                             .lastSelectedModIds = mine.lastSelectedModIds,
+                             .windowWidth = mine.windowWidth,
+                             .windowHeight = mine.windowHeight,
+                             .windowX = mine.windowX,
+                             .windowY = mine.windowY,
+                             .showEventLocationHint = mine.showEventLocationHint});
+        // Taken under the lock too: the holder never goes back to a write that a later one
+        // has already replaced.
+        self->settings_ = merged;
+        return merged;
     };
-    const AppSettings written = co_await storage_.updateSettings(merge);
-    if (self)
-        settings_ = written;
+    co_await storage_.updateSettings(merge);
 }
 
 } // namespace velmoria

@@ -42,7 +42,9 @@ public:
     QCoro::Task<> updateSettings(AppSettings settings);
     QCoro::Task<> setLanguage(QString language);
     QCoro::Task<> setShowEventLocationHint(bool show);
-    // Merges the fields this holder manages into the stored settings and writes them.
+    // Merges the fields this holder manages into the stored settings and writes them, taking the
+    // holder's values only once it holds the settings lock: a change made while an earlier write
+    // is under way is never written over with an older copy, nor taken back from the holder.
     QCoro::Task<> saveSettings();
 
 signals:

@@ -1,5 +1,6 @@
 #include "helpers/qt_printing.h"
 #include "models/date_time.h"
+#include "models/mod_metadata.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,50 @@ TEST_F(DateTime, RoundTripsExactlyToTheMicrosecond)
     EXPECT_EQ(json::requireDateTime(object, "saved_at"), time);
     EXPECT_EQ(json::optionalDateTime(object, "absent"), std::nullopt);
     EXPECT_THROW(json::requireDateTime(object, "bad"), FormatException);
+}
+
+// Years beyond std::chrono's calendar (-32767 to 32767) were multiplied out of range, or cut to a
+// short with "Z" or an offset; they are refused as no date, by their key.
+TEST_F(DateTime, RefusesInstantsBeyondTheCalendarNamingTheKey)
+{
+    for (const char* text :
+         {"+999999-01-01", "-999999-12-31", "+999999-01-01T00:00:00Z", "-999999-12-31T23:59:59Z",
+          "+999999-01-01T00:00:00+09:00", "-999999-12-31T23:59:59-23:59", "+294247-01-10T04:00:54Z",
+          "-290308-12-21T19:59:05Z", "+040000-01-01T00:00:00Z", "+032768-01-01T00:00:00Z",
+          "+032767-12-31T23:59:59-00:01", "-032768-12-31T23:59:59Z", "-032767-01-01T00:00:00+00:01",
+          "-032767-01-01"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(parseIsoDateTime(QString::fromLatin1(text)).has_value());
+        for (const char* key : {"created_date", "saved_at"}) {
+            const Json object = {{key, text}};
+            try {
+                json::requireDateTime(object, key);
+                ADD_FAILURE() << "read " << key;
+            } catch (const FormatException& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("\"%1\"").arg(key)))
+                    << e.message().toStdString();
+            }
+        }
+    }
+}
+
+// What is read is written back, in local time and in UTC, as text that reads as the same instant.
+TEST_F(DateTime, EveryAcceptedDateRoundTrips)
+{
+    for (const char* text :
+         {"2025-04-01T09:30:00.1234569", "1970-01-01T00:00:00Z", "1969-12-31T23:59:59.999999Z",
+          "0000-02-29", "-000001-03-01T12:00:00+05:30", "9999-12-31T23:59:59",
+          "+010000-01-01T00:00:00", "+032767-12-31T23:59:59.999999Z",
+          "+032767-12-31T23:59:59+23:59", "+032767-12-31T08:59:59.999999",
+          "-032767-01-01T00:00:00Z", "-032767-01-01T00:00:00-23:59", "-032767-01-01T09:00:00"}) {
+        SCOPED_TRACE(text);
+        const auto time = parseIsoDateTime(QString::fromLatin1(text));
+        ASSERT_TRUE(time.has_value());
+        const QString local = formatIsoDateTime(*time);
+        EXPECT_EQ(parseIsoDateTime(local), time) << local.toStdString();
+        const QString utc = ModDateTime{*time, true}.toIsoString();
+        EXPECT_EQ(parseIsoDateTime(utc), time) << utc.toStdString();
+    }
 }
 
 } // namespace

@@ -160,6 +160,44 @@ TEST(JsonReader, RejectsMalformedTexts)
     EXPECT_NO_THROW(json::parse(QByteArray(64, '[') + QByteArray(64, ']')));
 }
 
+// Whatever the parser refuses leaves it as our own failure with the place it stopped at, never as
+// the library's exception.
+TEST(JsonReader, NamesThePlaceOfEveryParserFailure)
+{
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* expectedMessage;
+    } cases[] = {
+        {"syntax", "{\"a\": }",
+         "Invalid JSON at line 1, column 7: syntax error while parsing value - unexpected '}'; "
+         "expected '[', '{', or a literal"},
+        {"number beyond a double", "{\"a\": 1e400}",
+         "Invalid JSON at line 1, column 11: number overflow parsing '1e400'"},
+        {"negative number beyond a double", "{\"a\":\n  [0, -1E+400]}",
+         "Invalid JSON at line 2, column 13: number overflow parsing '-1E+400'"},
+        {"integer of 400 digits", "[" + QByteArray(400, '9') + "]",
+         "Invalid JSON at line 1, column 401: number overflow parsing '"},
+        {"ill-formed UTF-8 on the third line", "{\n\"a\":\n\"\xff\"}",
+         "Invalid JSON at line 3, column 2: syntax error while parsing value - invalid string"},
+        {"end of input", "{\"a\": [1,", "Invalid JSON at line 1, column 9: "},
+        {"trailing value", "{} {}", "Invalid JSON at line 1, column 4: syntax error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            json::parse(c.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const FormatException& e) {
+            EXPECT_TRUE(e.message().startsWith(c.expectedMessage)) << e.message().toStdString();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a FormatException: " << e.what();
+        }
+    }
+    // The largest doubles still read.
+    EXPECT_EQ(json::requireReal(json::parseObject("{\"r\": 1.7e308}"), "r"), 1.7e308);
+}
+
 TEST(JsonReader, WritesCompactUtf8InKeyOrder)
 {
     Json value = Json::object();

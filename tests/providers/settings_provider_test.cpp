@@ -2,6 +2,7 @@
 #include "helpers/fake_platform.h"
 #include "helpers/fake_scheduler.h"
 #include "helpers/qt_printing.h"
+#include "helpers/task_outcome.h"
 #include "providers/settings_provider.h"
 #include "services/audio_content.h"
 #include "services/audio_service.h"
@@ -104,6 +105,75 @@ TEST_F(SettingsProviderTest, KeepsWhatOtherWritersStored)
     EXPECT_EQ(stored.windowX, 40.0);
     ASSERT_TRUE(stored.lastUsedPlayerNames.has_value());
     EXPECT_EQ(stored.lastUsedPlayerNames->value(Gender::female).givenName, "花子");
+}
+
+enum class Change { language, hint, textSpeed };
+
+QCoro::Task<> make(SettingsProvider& provider, Change change)
+{
+    switch (change) {
+    case Change::language:
+        return provider.setLanguage("en");
+    case Change::hint:
+        return provider.setShowEventLocationHint(true);
+    case Change::textSpeed:
+        break;
+    }
+    return provider.updateSettings(provider.settings().copyWith({.textSpeed = 0.25}));
+}
+
+// Each write waits for the paths channel, whose answer is queued: every change below is made
+// while the first is being written, and the later writes wait for the settings lock. No write
+// may take a change back, in the file or in the holder, and each announcement shows what the
+// file then holds.
+TEST_F(SettingsProviderTest, AChangeMadeWhileAnotherIsWrittenIsNeitherLostNorUndone)
+{
+    const struct {
+        const char* name;
+        std::vector<Change> changes;
+    } cases[] = {
+        {"language, then the hint", {Change::language, Change::hint}},
+        {"hint, then the language", {Change::hint, Change::language}},
+        {"language, hint and text speed", {Change::language, Change::hint, Change::textSpeed}},
+        {"text speed, then the language", {Change::textSpeed, Change::language}},
+    };
+    const QString file = platform.documentsDirectory() + "/Velmoria/settings.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        awaitTask(storage.saveSettings(AppSettings{}));
+        SettingsProvider provider(storage, [] { return nullptr; });
+        awaitTask(provider.loadSettings());
+        const auto made = [&c](Change change) {
+            return std::ranges::find(c.changes, change) != c.changes.end();
+        };
+        const auto holdsEveryChange = [&](const AppSettings& settings) {
+            EXPECT_EQ(settings.language, made(Change::language) ? "en" : "ja");
+            EXPECT_EQ(settings.showEventLocationHint, made(Change::hint));
+            EXPECT_EQ(settings.textSpeed, made(Change::textSpeed) ? 0.25 : AppSettings{}.textSpeed);
+        };
+        int announcements = 0;
+        QObject::connect(&provider, &SettingsProvider::changed, [&] {
+            ++announcements;
+            const auto stored = FileService().readJsonFileSync(file);
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(provider.settings().toJson(), AppSettings::fromJson(*stored).toJson());
+            holdsEveryChange(provider.settings());
+        });
+
+        std::vector<std::shared_ptr<test::TaskOutcome<void>>> writes;
+        for (const Change change : c.changes)
+            writes.push_back(test::watchTask(make(provider, change)));
+        ASSERT_FALSE(writes.front()->done);
+        ASSERT_TRUE(test::processEventsUntil([&] {
+            return std::ranges::all_of(writes, [](const auto& write) { return write->done; });
+        }));
+        for (const auto& write : writes)
+            EXPECT_NO_THROW(write->take());
+
+        EXPECT_EQ(announcements, int(c.changes.size()));
+        holdsEveryChange(provider.settings());
+        holdsEveryChange(awaitTask(storage.loadSettings()));
+    }
 }
 
 TEST_F(SettingsProviderTest, AFailedSaveKeepsTheNewValuesUnsavedAndDoesNotNotify)
