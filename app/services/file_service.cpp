@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -49,7 +50,9 @@ Json readJsonObject(const QString& path)
                                   .arg(file.size())
                                   .arg(json::maxTextBytes));
     FileService::openRegularFile(file);
-    return json::parseObject(file.read(json::maxTextBytes + 1));
+    // Sized by the file, not by the limit: read() allocates what it is asked for. One byte more
+    // shows a file that grew past the limit meanwhile.
+    return json::parseObject(file.read(std::min<qint64>(file.size(), json::maxTextBytes) + 1));
 }
 
 } // namespace

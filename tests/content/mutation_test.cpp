@@ -48,9 +48,9 @@ const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
 const QString modsDir = sourceDir + QStringLiteral("/data/mods");
 
 // Inputs per reader, for well under a minute in all on two busy cores of the sanitized build.
-// A MOD load reads and checks a whole folder for each input, a hundred times a record's cost.
+// A MOD load reads and checks a whole folder for each input, many times a record's cost.
 constexpr int recordInputs = 2000;
-constexpr int loaderInputs = 100;
+constexpr int loaderInputs = 500;
 constexpr std::uint64_t fixedSeed = 20260417;
 
 QByteArray readFile(const QString& path)
