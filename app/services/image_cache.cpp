@@ -2,6 +2,9 @@
 
 #include "services/file_service.h"
 
+#include <QFile>
+#include <QImageReader>
+
 namespace velmoria {
 
 ImageCache::ImageCache(qint64 maximumBytes, qsizetype maximumCount)
@@ -17,7 +20,15 @@ QImage ImageCache::image(const QString& path)
     }
     const QString file =
         path.startsWith(QStringLiteral("assets/")) ? FileService::assetFilePath(path) : path;
-    const QImage decoded(file);
+    // Only a regular file: a named pipe in its place would keep the decoding thread waiting.
+    QFile source(file);
+    QImage decoded;
+    try {
+        FileService::openRegularFile(source);
+        decoded = QImageReader(&source).read();
+    } catch (const std::exception&) {
+        return decoded;
+    }
     if (!decoded.isNull())
         keep(path, decoded);
     return decoded;

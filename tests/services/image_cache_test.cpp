@@ -1,3 +1,4 @@
+#include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
 #include "platform/asset_root.h"
 #include "services/image_cache.h"
@@ -70,6 +71,18 @@ TEST_F(ImageCacheTest, ImagesThatCannotBeDecodedAreTriedAgainLater)
     writeImage("later.png");
     EXPECT_FALSE(cache.image(path).isNull());
     EXPECT_TRUE(cache.contains(path));
+}
+
+TEST_F(ImageCacheTest, ANamedPipeInAnImagesPlaceGivesNoImageWithoutWaiting)
+{
+    ImageCache cache;
+    const QString pipe = folder.path() + "/portrait.png";
+    ASSERT_TRUE(test::makeNamedPipe(pipe));
+    const test::PipeWatchdog watchdog({pipe});
+
+    EXPECT_TRUE(cache.image(pipe).isNull());
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_EQ(cache.count(), 0);
 }
 
 TEST_F(ImageCacheTest, LeastRecentlyUsedImageGoesFirstWhenEitherBoundIsPassed)
