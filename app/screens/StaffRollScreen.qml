@@ -16,6 +16,7 @@ Rectangle {
     color: UiColors.screenBackground
 
     ResponsiveScaffold {
+        objectName: "staffRollFrame"
         anchors.fill: parent
         backgroundColor: "transparent"
         opacity: screen.state.opacity

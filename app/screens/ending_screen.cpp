@@ -41,11 +41,15 @@ void EndingScreenState::loadEndings()
 QCoro::Task<> EndingScreenState::playEndings()
 {
     QPointer<EndingScreenState> self(this);
-    co_await playEventsOneAfterAnother(this, game_, eventsOf(endingSequences_), [self](qsizetype) {
-        if (self)
-            ++self->currentIndex_;
-    });
-    if (self && self->isShown() && self->currentIndex_ >= self->endingSequences_.size())
+    // Made before the co_await: temporaries inside a co_await expression are not safe with
+    // every compiler.
+    QCoro::Task<> endings =
+        playEventsOneAfterAnother(self.get(), game_, eventsOf(endingSequences_), [self](qsizetype) {
+            if (self)
+                ++self->currentIndex_;
+        });
+    co_await std::move(endings);
+    if (self && self->isShown())
         self->navigateToStaffRoll();
 }
 
