@@ -8,7 +8,7 @@ ResponsiveScaffold {
 
     property EndingScreenState state
 
-    backgroundColor: "black"
+    backgroundColor: UiColors.screenBackground
 
     AppCircularProgressIndicator {
         objectName: "endingSpinner"
