@@ -156,6 +156,7 @@ Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             buttonStyle: screen.state.returnButtonStyle
                             fontSize: 20
+                            fontWeight: Font.Bold
                             text: screen.state.returnLabel
                             onClicked: screen.state.returnToTitle()
                         }

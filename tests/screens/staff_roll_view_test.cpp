@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QPointer>
 #include <QQmlContext>
 #include <QTemporaryDir>
@@ -166,6 +167,7 @@ TEST_F(StaffRollScreenViewTest, ShortCreditsStartAtTheTopInTheLanguageOfTheInter
         EXPECT_EQ(item("thankYouTitle")->property("text").toString(), c.thankYou);
         EXPECT_EQ(item("returnToTitleButton")->property("text").toString(), c.button);
         EXPECT_TRUE(inWindow(sceneRect(*item("returnToTitleButton"))));
+        EXPECT_EQ(item("buttonLabel")->property("font").value<QFont>().weight(), QFont::Bold);
         EXPECT_DOUBLE_EQ(item("staffRollFrame")->opacity(), 1.0);
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
     }
