@@ -36,14 +36,13 @@ public:
     // Empty until the first frame has been shown.
     const QList<EndingSequence>& endingSequences() const { return endingSequences_; }
 
-    // Each ending as the story event it plays as; each completion advances the time of day as
-    // any event's does, since no later event of the same step follows an ending.
-    static QList<EventToPlay> eventsOf(const QList<EndingSequence>& sequences);
-
 protected:
     void inserted() override;
 
 private:
+    // Each ending as the story event it plays as. None skips the time advance: no later event of
+    // the same step follows an ending.
+    static QList<EventToPlay> eventsOf(const QList<EndingSequence>& sequences);
     // Reads the endings of the game's current state, then plays them after the next frame.
     void loadEndings();
     QCoro::Task<> playEndings();
