@@ -109,6 +109,9 @@ public:
     virtual QString eventCompletionFailed(const QString& error) const = 0;
     virtual QString pleaseSelect() const = 0;
 
+    // The staff roll's one button.
+    virtual QString staffRollReturnToTitle() const = 0;
+
     // Dialogs and the design canvas.
     virtual QString ok() const = 0;
     virtual QString dismiss() const = 0;

@@ -155,6 +155,8 @@ public:
     }
     QString pleaseSelect() const override { return QStringLiteral("Please select"); }
 
+    QString staffRollReturnToTitle() const override { return QStringLiteral("Return to Title"); }
+
     QString ok() const override { return QStringLiteral("OK"); }
     QString dismiss() const override { return QStringLiteral("Dismiss"); }
     // Japanese in every language.

@@ -153,6 +153,8 @@ public:
     }
     QString pleaseSelect() const override { return QStringLiteral("選択してください"); }
 
+    QString staffRollReturnToTitle() const override { return QStringLiteral("タイトルに戻る"); }
+
     QString ok() const override { return QStringLiteral("OK"); }
     QString dismiss() const override { return QStringLiteral("Dismiss"); }
     QString invalidDesignResolution() const override

@@ -14,6 +14,7 @@ Item {
     property string icon
     property real iconSize: 18
     property real fontSize: 14
+    property int fontWeight: Font.Medium
     readonly property bool pressed: pointer.pressed
     readonly property bool hovered: pointer.containsMouse
 
@@ -74,7 +75,7 @@ Item {
             color: content.foreground
             font.family: Theme.fontFamily
             font.pixelSize: button.fontSize
-            font.weight: Font.Medium
+            font.weight: button.fontWeight
         }
     }
 
