@@ -130,6 +130,9 @@ public:
     virtual QString noEventMessage() const = 0;
     virtual QString locationUnavailable() const = 0;
 
+    // The staff roll's one button.
+    virtual QString staffRollReturnToTitle() const = 0;
+
     // Dialogs and the design canvas.
     virtual QString ok() const = 0;
     virtual QString dismiss() const = 0;

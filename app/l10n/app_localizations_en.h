@@ -202,6 +202,8 @@ public:
         return QStringLiteral("The selected location is not available at this time.");
     }
 
+    QString staffRollReturnToTitle() const override { return QStringLiteral("Return to Title"); }
+
     QString ok() const override { return QStringLiteral("OK"); }
     QString dismiss() const override { return QStringLiteral("Dismiss"); }
     // Japanese in every language.

@@ -200,6 +200,8 @@ public:
         return QStringLiteral("選択した場所は現在の時間帯では利用できません。");
     }
 
+    QString staffRollReturnToTitle() const override { return QStringLiteral("タイトルに戻る"); }
+
     QString ok() const override { return QStringLiteral("OK"); }
     QString dismiss() const override { return QStringLiteral("Dismiss"); }
     QString invalidDesignResolution() const override

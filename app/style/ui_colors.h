@@ -251,6 +251,11 @@ public:
     // The icon of the event screen's error page.
     static QColor eventErrorIcon() { return errorRed(); }
 
+    // The staff roll: amber section titles, white names and titles, a dimmed white message.
+    static QColor staffRollSectionTitle() { return QColor::fromRgba(0xFFFFC107); }
+    static QColor staffRollText() { return Qt::white; }
+    static QColor staffRollMessage() { return QColor::fromRgba(0xB3FFFFFF); }
+
     // The raised primary button: white text, a black shadow at alpha 0.3 and, when pressed or
     // hovered, a darker blue (0xFF1976D2) at alpha 0.1 over it.
     static QColor primaryButtonForeground() { return Qt::white; }
