@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace velmoria::test {
@@ -77,6 +78,7 @@ protected:
     {
         provider = std::move(running);
         played.clear();
+        events.clear();
         errors.clear();
         return *provider;
     }
@@ -102,25 +104,54 @@ protected:
         }
     }
 
+    // One event screen as the driver saw it.
+    struct PlayedEvent {
+        QString id;
+        std::int64_t day = 0;
+        TimeOfDay time = TimeOfDay::morning;
+        bool skipTimeAdvance = false;
+        bool isEnding = false;
+        // The choice ids picked, in order.
+        QStringList picks;
+        // The scenes waited on (lines and choices), in the order shown.
+        QStringList scenes;
+        // The picks decided for it and not yet made.
+        QStringList decided;
+    };
+
     // Frames, timers and event screens until nothing moves any more: no frame is awaited and no
-    // event screen is on top. Dialogs other than choices are left to the test.
-    void runUntilIdle()
+    // event screen is on top, or the condition holds. Dialogs other than choices are left to the
+    // test.
+    void runUntilIdle(const std::function<bool()>& stop = {})
     {
         QPointer<EventScreenState> current;
         for (int steps = 0; steps < 20000; ++steps) {
             settle();
+            if (stop && stop())
+                return;
             EventScreenState* event = top<EventScreenState>();
             if (event) {
                 if (event != current) {
                     current = event;
+                    checkAllDecisionsTaken();
+                    events.append({event->event().id,
+                                   state().currentDay,
+                                   state().currentTime,
+                                   event->skipTimeAdvance(),
+                                   event->event().isEndingEvent,
+                                   {},
+                                   {},
+                                   decisions.take(event->event().id)});
                     played << event->event().id + u'@' + enumName(state().currentTime) +
                                   (event->skipTimeAdvance() ? QStringLiteral("+") : QString());
                 }
-                stepEvent(*event);
+                stepEvent(*event, events.last());
                 continue;
             }
-            if (frames.pending() == 0)
+            if (frames.pending() == 0) {
+                checkAllDecisionsTaken();
                 return;
+            }
             frames.presentFrame();
         }
         ADD_FAILURE() << "the game never comes to rest";
@@ -157,11 +188,21 @@ protected:
     std::unique_ptr<GameProvider> provider;
     Decisions decisions;
     QStringList played;
+    QList<PlayedEvent> events;
     // The error pages left, as "<event id>: <message>".
     QStringList errors;
 
 private:
-    void stepEvent(EventScreenState& screen)
+    void checkAllDecisionsTaken()
+    {
+        if (!events.isEmpty() && !events.last().decided.isEmpty()) {
+            ADD_FAILURE() << events.last().id.toStdString() << " never offered "
+                          << events.last().decided.join(", ").toStdString();
+            events.last().decided.clear();
+        }
+    }
+
+    void stepEvent(EventScreenState& screen, PlayedEvent& record)
     {
         EventProvider* interpreter = screen.eventProvider();
         const EventExecutionState now =
@@ -171,16 +212,22 @@ private:
             screen.leaveErrorPage();
             return;
         }
+        if (now == EventExecutionState::waiting && interpreter->currentScene()) {
+            const QString scene = interpreter->currentScene()->sceneId;
+            if (record.scenes.isEmpty() || record.scenes.last() != scene)
+                record.scenes << scene;
+        }
         if (now == EventExecutionState::waiting && interpreter->pendingChoices()) {
             if (dialogs.openCount() == 0) {
                 frames.presentFrame();
                 return;
             }
-            QStringList& picks = decisions[screen.event().id];
+            QStringList& picks = record.decided;
             const QList<Choice>& choices = *interpreter->pendingChoices();
             const QString pick = picks.isEmpty() ? QString() : picks.takeFirst();
             for (qsizetype i = 0; i < choices.size(); ++i) {
                 if (choices[i].choiceId == pick) {
+                    record.picks << pick;
                     dialogs.openDialogs().last()->choose(int(i));
                     return;
                 }
