@@ -58,7 +58,7 @@ Rectangle {
             id: label
 
             anchors.centerIn: parent
-            color: "white"
+            color: UiColors.locationSelectionForeground
             font.family: Theme.fontFamily
             font.pixelSize: 32
             font.weight: Font.Bold

@@ -59,7 +59,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "place"
-                        color: "white"
+                        color: UiColors.locationSelectionForeground
                         font.family: "Material Icons"
                         font.pixelSize: 24
                     }
@@ -67,7 +67,7 @@ Rectangle {
                         objectName: "selectionsText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: header.state.selectionsText
-                        color: "white"
+                        color: UiColors.locationSelectionForeground
                         font.family: Theme.fontFamily
                         font.pixelSize: 24
                         font.weight: Font.Bold

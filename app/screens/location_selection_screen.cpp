@@ -126,7 +126,9 @@ void LocationSelectionScreenState::chooseFace()
 
 void LocationSelectionScreenState::startEnding()
 {
-    if (isProcessing_ || !game_)
+    // Replacing the top screen must replace this one: an event screen still above (a script that
+    // sets the flag before its end) finishes first, and the pop brings the transition back.
+    if (isProcessing_ || !game_ || !isTop())
         return;
     isProcessing_ = true;
     emit changed();
@@ -668,6 +670,8 @@ void LocationSelectionScreenState::didPopNext()
         autoCheckWaiting_ = false;
         afterFrame([this] { runAutoCheckWhenOnTop(); });
     }
+    if (face_ == Face::ending)
+        afterFrame([this] { startEnding(); });
 }
 
 } // namespace velmoria

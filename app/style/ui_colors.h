@@ -60,6 +60,8 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor skipButtonBackground READ skipButtonBackground CONSTANT)
     Q_PROPERTY(QColor confirmButtonDisabled READ confirmButtonDisabled CONSTANT)
     Q_PROPERTY(QColor scrollArrowBackground READ scrollArrowBackground CONSTANT)
+    Q_PROPERTY(QColor locationSelectionForeground READ locationSelectionForeground CONSTANT)
+    Q_PROPERTY(QColor iconButtonForeground READ iconButtonForeground CONSTANT)
     Q_PROPERTY(QColor blue READ blue CONSTANT)
     Q_PROPERTY(QColor errorRed READ errorRed CONSTANT)
 
@@ -160,6 +162,10 @@ public:
     static QColor skipButtonBackground() { return QColor::fromRgba(0xFFFF9800); }
     static QColor confirmButtonDisabled() { return QColor::fromRgba(0xFF9E9E9E); }
     static QColor scrollArrowBackground() { return QColor::fromRgba(0x80000000); }
+    // The counter's icon and text, the bar's labels, the header's icons and the arrows.
+    static QColor locationSelectionForeground() { return Qt::white; }
+    // A glyph button's glyph unless it asks for another colour.
+    static QColor iconButtonForeground() { return Qt::white; }
 
     // The dark scheme of the seed pink by Material 3's tonal-palette rules (tonal spot), computed
     // once and kept here; the surface is black and has no tint. The platform's light or dark

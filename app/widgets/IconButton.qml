@@ -11,7 +11,7 @@ Item {
     property string glyph
     property string tooltip
     property real iconSize: 24
-    property color color: "white"
+    property color color: UiColors.iconButtonForeground
     readonly property bool hovered: pointer.containsMouse
 
     signal clicked

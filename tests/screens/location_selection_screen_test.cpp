@@ -213,6 +213,15 @@ TEST_F(LocationSelectionTest, EachWayOnAdvancesTheTimeOnceAsItsRuleSays)
          T::afternoon,
          3,
          true},
+        {"a back request: the click, then the screen closes; the time stays",
+         afternoon,
+         {},
+         [this] { selection->handleBackRequest(); },
+         {},
+         1,
+         T::afternoon,
+         3,
+         false},
         {"an automatic stretch without events: steps until a free time, then closes",
          {.currentTime = T::dayEnd},
          {},
@@ -469,6 +478,33 @@ TEST_F(LocationSelectionTest, ALocationClosedSinceItWasPickedShowsTheNoticeAndSp
     EXPECT_EQ(state().currentLocation, "classroom");
 }
 
+// ---- Music ----
+
+TEST_F(LocationSelectionTest, ItsMusicPlaysWhenShownAndAgainAfterTheFrameInWhichAScreenAboveCloses)
+{
+    const auto mapPlays = [this] {
+        int plays = 0;
+        for (const AudioCall& call : audioPlugin.callsOf("bgm_player", "play"))
+            plays += call.text().contains("bgm/map.mp3");
+        return plays;
+    };
+    smallGame({.currentTime = T::afternoon});
+    openSelection();
+    EXPECT_EQ(mapPlays(), 1);
+
+    selection->selectLocation("park");
+    navigator.push(std::make_unique<StandInScreen>(context));
+    runTask(scheduler, game->audioService().playBgm("assets/bgm/park.mp3"));
+    navigator.pop();
+    // The pick is cleared at once, the music follows after the frame.
+    EXPECT_EQ(selection->selectedLocationId(), std::nullopt);
+    settle();
+    EXPECT_EQ(mapPlays(), 1);
+    frames.presentFrame();
+    settle();
+    EXPECT_EQ(mapPlays(), 2);
+}
+
 // ---- The return to the title ----
 
 TEST_F(LocationSelectionTest, AReturnToTheTitleActsOnceAndItsGuardLastsHalfASecond)
@@ -520,7 +556,14 @@ TEST_F(LocationSelectionTest, TheEndingDaysOpeningHandsOverToTheEndingScreenAtMo
 {
     smallGame({.currentDay = 8, .currentTime = T::afternoon});
     openSelection();
+    // Set while a screen is above: the hand-over waits until it has closed, and replaces
+    // location selection, not that screen.
+    navigator.push(std::make_unique<StandInScreen>(context));
     provider->setFlags({"ending_opening_completed"});
+    frames.presentFrame();
+    settle();
+    EXPECT_EQ(state().currentTime, T::afternoon);
+    navigator.pop();
     EXPECT_EQ(selection->face(), LocationSelectionScreenState::Face::ending);
     EXPECT_FALSE(selection->listShown());
     frames.presentFrame();
@@ -543,7 +586,6 @@ TEST_F(LocationSelectionTest, ABrokenDatePromisesEventPlaysAtTheDaysEndAfterItsL
              .locationSelectionsRemainingToday = 1},
             {"kotori_met", "kotori_date_promised_festival", "tsumugi_met", "tsumugi_poster_done"});
     provider->setVariables(OrderedMap<QString, Json>{{"kotori_promise_festival_day", Json(7)}});
-    decisions["tsumugi_festival_night"] = QStringList{"yes"};
     openSelection();
     ASSERT_TRUE(confirm("shrine"));
     runUntilIdle();
