@@ -3,8 +3,15 @@
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ja.h"
 #include "models/errors.h"
+#include "models/game_config.h"
 
 namespace velmoria {
+
+QString AppLocalizations::dayOfWeekName(const GameConfig& config, DayOfWeek day) const
+{
+    return config.getDayOfWeekName(day, localeName() == u"ja" ? QStringLiteral("ja")
+                                                              : QStringLiteral("en"));
+}
 
 std::shared_ptr<const AppLocalizations> englishLocalizations()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/enums.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -108,6 +110,27 @@ public:
     virtual QString eventChoiceFailed(const QString& error) const = 0;
     virtual QString eventCompletionFailed(const QString& error) const = 0;
     virtual QString pleaseSelect() const = 0;
+
+    // The names of the times of day and of the weekdays, as every screen that shows the game's
+    // day and time names them. A weekday's name is the configuration's, in the table's language.
+    virtual QString timeOfDayName(TimeOfDay time) const = 0;
+    QString dayOfWeekName(const GameConfig& config, DayOfWeek day) const;
+
+    // Location selection: the header (title, day text, the buttons' tooltips), the bar's two
+    // buttons, the skip and return-to-title confirmations, the "No Event" dialog and the notice
+    // for a location that has closed since it was picked.
+    virtual QString selectLocation() const = 0;
+    virtual QString dayNumber(std::int64_t day) const = 0;
+    virtual QString returnToTitle() const = 0;
+    virtual QString skip() const = 0;
+    virtual QString confirm() const = 0;
+    virtual QString cancel() const = 0;
+    virtual QString skipLocationSelectionMessage() const = 0;
+    virtual QString confirmation() const = 0;
+    virtual QString returnToTitleMessage() const = 0;
+    virtual QString noEvent() const = 0;
+    virtual QString noEventMessage() const = 0;
+    virtual QString locationUnavailable() const = 0;
 
     // The staff roll's one button.
     virtual QString staffRollReturnToTitle() const = 0;

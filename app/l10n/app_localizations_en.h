@@ -155,6 +155,57 @@ public:
     }
     QString pleaseSelect() const override { return QStringLiteral("Please select"); }
 
+    QString timeOfDayName(TimeOfDay time) const override
+    {
+        switch (time) {
+        case TimeOfDay::earlyMorning:
+            return QStringLiteral("Early Morning");
+        case TimeOfDay::morning:
+            return QStringLiteral("Morning");
+        case TimeOfDay::afternoon:
+            return QStringLiteral("Afternoon");
+        case TimeOfDay::evening:
+            return QStringLiteral("Evening");
+        case TimeOfDay::night:
+            return QStringLiteral("Night");
+        case TimeOfDay::dayEnd:
+            return QStringLiteral("End of Day");
+        case TimeOfDay::beforeDayChange:
+            return QStringLiteral("Before Day Change");
+        case TimeOfDay::afterDayChange:
+            return QStringLiteral("After Day Change");
+        }
+        return {};
+    }
+
+    QString selectLocation() const override { return QStringLiteral("Select Location"); }
+    QString dayNumber(std::int64_t day) const override
+    {
+        return QStringLiteral("Day ") + QString::number(day);
+    }
+    QString returnToTitle() const override { return QStringLiteral("Return to Title"); }
+    QString skip() const override { return QStringLiteral("Skip"); }
+    QString confirm() const override { return QStringLiteral("Confirm"); }
+    QString cancel() const override { return QStringLiteral("Cancel"); }
+    QString skipLocationSelectionMessage() const override
+    {
+        return QStringLiteral("Skip location selection and advance time?");
+    }
+    QString confirmation() const override { return QStringLiteral("Confirmation"); }
+    QString returnToTitleMessage() const override
+    {
+        return QStringLiteral("Return to title?\n(Unsaved data will be lost)");
+    }
+    QString noEvent() const override { return QStringLiteral("No Event"); }
+    QString noEventMessage() const override
+    {
+        return QStringLiteral("Nothing special happened here.");
+    }
+    QString locationUnavailable() const override
+    {
+        return QStringLiteral("The selected location is not available at this time.");
+    }
+
     QString staffRollReturnToTitle() const override { return QStringLiteral("Return to Title"); }
 
     QString ok() const override { return QStringLiteral("OK"); }

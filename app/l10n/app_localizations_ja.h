@@ -153,6 +153,57 @@ public:
     }
     QString pleaseSelect() const override { return QStringLiteral("選択してください"); }
 
+    QString timeOfDayName(TimeOfDay time) const override
+    {
+        switch (time) {
+        case TimeOfDay::earlyMorning:
+            return QStringLiteral("早朝");
+        case TimeOfDay::morning:
+            return QStringLiteral("朝");
+        case TimeOfDay::afternoon:
+            return QStringLiteral("昼");
+        case TimeOfDay::evening:
+            return QStringLiteral("夕方");
+        case TimeOfDay::night:
+            return QStringLiteral("夜");
+        case TimeOfDay::dayEnd:
+            return QStringLiteral("一日の終わり");
+        case TimeOfDay::beforeDayChange:
+            return QStringLiteral("日付変更前");
+        case TimeOfDay::afterDayChange:
+            return QStringLiteral("日付変更後");
+        }
+        return {};
+    }
+
+    QString selectLocation() const override { return QStringLiteral("場所を選ぶ"); }
+    QString dayNumber(std::int64_t day) const override
+    {
+        return QString::number(day) + QStringLiteral("日目");
+    }
+    QString returnToTitle() const override { return QStringLiteral("タイトルに戻る"); }
+    QString skip() const override { return QStringLiteral("スキップ"); }
+    QString confirm() const override { return QStringLiteral("決定"); }
+    QString cancel() const override { return QStringLiteral("キャンセル"); }
+    QString skipLocationSelectionMessage() const override
+    {
+        return QStringLiteral("場所選択をスキップして時間を進めますか？");
+    }
+    QString confirmation() const override { return QStringLiteral("確認"); }
+    QString returnToTitleMessage() const override
+    {
+        return QStringLiteral("タイトルに戻りますか？\n（セーブしていないデータは失われます）");
+    }
+    QString noEvent() const override { return QStringLiteral("イベントなし"); }
+    QString noEventMessage() const override
+    {
+        return QStringLiteral("この場所では特に何も起こりませんでした。");
+    }
+    QString locationUnavailable() const override
+    {
+        return QStringLiteral("選択した場所は現在の時間帯では利用できません。");
+    }
+
     QString staffRollReturnToTitle() const override { return QStringLiteral("タイトルに戻る"); }
 
     QString ok() const override { return QStringLiteral("OK"); }

@@ -51,6 +51,17 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor locationCardSelectedBackground READ locationCardSelectedBackground CONSTANT)
     Q_PROPERTY(QColor locationCardHoverSplash READ locationCardHoverSplash CONSTANT)
     Q_PROPERTY(QColor locationCardHoverHighlight READ locationCardHoverHighlight CONSTANT)
+    Q_PROPERTY(QColor locationCardBackground READ locationCardBackground CONSTANT)
+    Q_PROPERTY(QColor locationDescriptionText READ locationDescriptionText CONSTANT)
+    Q_PROPERTY(QColor locationHintBadge READ locationHintBadge CONSTANT)
+    Q_PROPERTY(QColor locationSelectionShade READ locationSelectionShade CONSTANT)
+    Q_PROPERTY(QColor locationCounterBackground READ locationCounterBackground CONSTANT)
+    Q_PROPERTY(QColor locationCounterBorder READ locationCounterBorder CONSTANT)
+    Q_PROPERTY(QColor skipButtonBackground READ skipButtonBackground CONSTANT)
+    Q_PROPERTY(QColor confirmButtonDisabled READ confirmButtonDisabled CONSTANT)
+    Q_PROPERTY(QColor scrollArrowBackground READ scrollArrowBackground CONSTANT)
+    Q_PROPERTY(QColor locationSelectionForeground READ locationSelectionForeground CONSTANT)
+    Q_PROPERTY(QColor iconButtonForeground READ iconButtonForeground CONSTANT)
     Q_PROPERTY(QColor blue READ blue CONSTANT)
     Q_PROPERTY(QColor errorRed READ errorRed CONSTANT)
 
@@ -144,6 +155,22 @@ public:
     static QColor locationCardSelectedBackground() { return primaryMedium(); }
     static QColor locationCardHoverSplash() { return primaryMedium(); }
     static QColor locationCardHoverHighlight() { return primaryLight(); }
+    // Location selection: the card of an unpicked location, its description, the hint badge, the
+    // shade over the background, the counter tag, the Skip button, the grey of a Confirm that
+    // cannot act, and the circle behind a scroll arrow.
+    static QColor locationCardBackground() { return QColor::fromRgba(0xFF1E1E1E); }
+    static QColor locationDescriptionText() { return QColor::fromRgba(0xFF757575); }
+    static QColor locationHintBadge() { return QColor::fromRgba(0xFFFFA726); }
+    static QColor locationSelectionShade() { return QColor::fromRgba(0x4D000000); }
+    static QColor locationCounterBackground() { return QColor::fromRgba(0x8A000000); }
+    static QColor locationCounterBorder() { return QColor::fromRgba(0x4DFFFFFF); }
+    static QColor skipButtonBackground() { return QColor::fromRgba(0xFFFF9800); }
+    static QColor confirmButtonDisabled() { return QColor::fromRgba(0xFF9E9E9E); }
+    static QColor scrollArrowBackground() { return QColor::fromRgba(0x80000000); }
+    // The counter's icon and text, the bar's labels, the header's icons and the arrows.
+    static QColor locationSelectionForeground() { return Qt::white; }
+    // A glyph button's glyph unless it asks for another colour.
+    static QColor iconButtonForeground() { return Qt::white; }
 
     // The dark scheme of the seed pink by Material 3's tonal-palette rules (tonal spot), computed
     // once and kept here; the surface is black and has no tint. The platform's light or dark

@@ -1,369 +1,293 @@
-#include "core/ending_manager.h"
-#include "core/game_coordinator.h"
-#include "core/location_manager.h"
 #include "core/promise_tracker.h"
-#include "core/save_manager.h"
-#include "core/shipped_game_fixture.h"
 #include "helpers/qt_printing.h"
-#include "helpers/run_task.h"
-#include "helpers/task_outcome.h"
-#include "models/scene_kinds.h"
-#include "providers/event_content.h"
-#include "providers/event_provider.h"
-#include "providers/game_provider.h"
-#include "screens/event_screen.h"
-#include "services/storage_service.h"
+#include "models/enum_info.h"
+#include "screens/ending_screen.h"
+#include "screens/in_game_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
-#include <memory>
+#include <functional>
 #include <optional>
 
-// Whole weeks of the shipped story, played the way the in-game screens play them: location
-// selection picks and dispatches the events, an event screen taps through each script and picks
-// the choices decided for it, and every change reaches the game through its state holder.
+// Whole weeks of the shipped story, played through the in-game screens themselves: location
+// selection picks and dispatches the events and lives through the automatic times, each event
+// plays in its event screen with a tap on every line and the picks decided for it, and the ending
+// screen plays the endings.
 
 namespace velmoria {
 namespace {
 
-using test::runTask;
 using T = TimeOfDay;
-
-// The choice ids to pick, in order, for each event id.
-using Decisions = QHash<QString, QStringList>;
 
 const QString endingOpeningFlag = QStringLiteral("ending_opening_completed");
 
-// One game over the shipped content, driven as the location-selection, event and ending screens
-// drive it. Every event played goes into the journal as "<event id>", followed by
-// ":<choice ids>" when choices were picked. A step the screens could not take (a closed location,
-// a tie between events with none preferred, a choice nobody decided, a script error) fails the
-// test.
-class Playthrough {
-public:
-    Playthrough(test::FakeScheduler& scheduler, GameInitializer& root, const GameState& start,
-                Decisions decisions)
-        : scheduler_(scheduler), root_(root), decisions_(std::move(decisions)),
-          content_(root.modManager(), *root.characterManager()),
-          game_(root.coordinator(),
-                std::make_shared<EndingManager>(root.characterManager(), root.eventEngine()),
-                root.eventEngine(), start,
-                std::make_shared<SaveManager>(StorageService{}, root.systemData().gameConfig))
-    {
-    }
+class GameScenarioTest : public test::InGameTest {
+protected:
+    // One game over the shipped content, driven through the screens. Every event played goes into
+    // the journal as "<event id>", followed by ":<choice ids>" when choices were picked. A step
+    // the screens could not take (a closed location, a tie between events with none preferred, a
+    // choice nobody decided, a script error) fails the test.
+    class Playthrough {
+    public:
+        explicit Playthrough(GameScenarioTest& test) : test_(test) {}
 
-    const GameState& state() const { return game_.gameState(); }
+        const GameState& state() const { return test_.state(); }
 
-    // The scenes an event last waited on (lines and choices), in the order shown.
-    QStringList scenesShown(const QString& eventId) const { return scenesShown_.value(eventId); }
-
-    // "affection=15 intimacy=20 trust=5 friend".
-    QString standing(const QString& characterId) const
-    {
-        const CharacterState* character = state().characters.find(characterId);
-        if (!character)
-            return QStringLiteral("absent");
-        QStringList parts;
-        for (const auto& [stat, value] : character->stats)
-            parts << QStringLiteral("%1=%2").arg(stat).arg(value);
-        parts << enumName(character->relationship);
-        return parts.join(u' ');
-    }
-
-    bool hasFlag(const QString& flag) const { return state().flags.contains(flag); }
-    Json variable(const QString& name) const { return state().variables.value(name); }
-    // A variable change as a script makes it.
-    void setVariable(const QString& name, const Json& value)
-    {
-        game_.setVariables(OrderedMap<QString, Json>{{name, value}});
-    }
-
-    // ---- Location selection ----
-
-    // Confirms a location: one selection spent, the player moved. Returns the events on offer
-    // there, highest priority first.
-    QStringList arriveAt(const QString& locationId)
-    {
-        const QList<Location> open = game_.getAvailableLocations();
-        if (std::none_of(open.cbegin(), open.cend(),
-                         [&](const Location& place) { return place.id == locationId; })) {
-            ADD_FAILURE() << locationId.toStdString() << " is not open on day "
-                          << state().currentDay << " at "
-                          << enumName(state().currentTime).toStdString();
-            offered_.clear();
+        // The scenes an event last waited on (lines and choices), in the order shown.
+        QStringList scenesShown(const QString& eventId) const
+        {
+            for (auto it = test_.events.crbegin(); it != test_.events.crend(); ++it) {
+                if (it->id == eventId)
+                    return it->scenes;
+            }
             return {};
         }
-        runTask(scheduler_, game_.moveToLocation(locationId));
-        offered_ = game_.getAvailableEvents();
-        QStringList ids;
-        for (const EventWithCharacter& entry : offered_)
-            ids << entry.event->id;
-        return ids;
-    }
 
-    // Plays what the place offers: the event of highest priority (among several of that
-    // priority the preferred one), then the batting events that conflict with it; with nothing
-    // on offer, the "No Event" dialog's OK advances the time. The last selection of an ordinary
-    // day ends it. Returns the journal entries of the visit.
-    QStringList playHere(const QString& preferred = {})
-    {
-        const qsizetype before = journal_.size();
-        if (offered_.isEmpty()) {
-            game_.advanceTime();
-        } else if (const std::optional<EventWithCharacter> chosen = byPriority(preferred)) {
-            const QList<EventWithCharacter> conflicts =
-                game_.getBattingEventsForConflict(offered_, *chosen);
-            play(chosen->character->id, *chosen->event, !conflicts.isEmpty());
-            playConflicts(conflicts);
-            if (state().locationSelectionsRemainingToday < 1 &&
-                state().currentDay != root_.systemData().gameConfig.endingDay)
-                game_.advanceTimeToDayEnd();
+        // "affection=15 intimacy=20 trust=5 friend".
+        QString standing(const QString& characterId) const
+        {
+            const CharacterState* character = state().characters.find(characterId);
+            if (!character)
+                return QStringLiteral("absent");
+            QStringList parts;
+            for (const auto& [stat, value] : character->stats)
+                parts << QStringLiteral("%1=%2").arg(stat).arg(value);
+            parts << enumName(character->relationship);
+            return parts.join(u' ');
         }
-        offered_.clear();
-        return journal_.mid(before);
-    }
 
-    QStringList visit(const QString& locationId, const QString& preferred = {})
-    {
-        arriveAt(locationId);
-        return playHere(preferred);
-    }
+        bool hasFlag(const QString& flag) const { return state().flags.contains(flag); }
+        Json variable(const QString& name) const { return state().variables.value(name); }
+        // A variable change as a script makes it.
+        void setVariable(const QString& name, const Json& value)
+        {
+            test_.provider->setVariables(OrderedMap<QString, Json>{{name, value}});
+        }
 
-    // Skips the free times and lives through the automatic ones until the day and time.
-    // Returns the journal entries of the way.
-    QStringList skipTo(std::int64_t day, TimeOfDay time)
-    {
-        const qsizetype before = journal_.size();
-        for (int steps = 0; state().currentDay != day || state().currentTime != time; ++steps) {
-            if (steps > 200 || state().currentDay > day || hasFlag(endingOpeningFlag)) {
-                ADD_FAILURE() << "passed day " << day << " at " << enumName(time).toStdString();
-                break;
+        // ---- Location selection ----
+
+        // The events a location offers once the player is there, highest priority first; the
+        // confirmation waits for playHere.
+        QStringList arriveAt(const QString& locationId)
+        {
+            arrived_.reset();
+            LocationSelectionScreenState* selection = openSelection();
+            if (!selection) {
+                ADD_FAILURE() << "the endings have begun";
+                return {};
             }
-            if (game_.isAutoProgressTime())
-                liveThroughAutomaticTimes();
-            else
-                runTask(scheduler_, game_.skipLocationSelection());
-        }
-        return journal_.mid(before);
-    }
-
-    // Skips on until the ending day's opening has played, then hands over to the ending screen
-    // as location selection does. Returns the journal entries of the way.
-    QStringList skipToTheEnding()
-    {
-        const qsizetype before = journal_.size();
-        for (int steps = 0; !hasFlag(endingOpeningFlag); ++steps) {
-            if (steps > 200) {
-                ADD_FAILURE() << "the ending day's opening never played";
-                break;
+            const QVariantList cards = selection->locations();
+            if (std::none_of(cards.cbegin(), cards.cend(), [&](const QVariant& card) {
+                    return card.toMap().value(QStringLiteral("id")).toString() == locationId;
+                })) {
+                ADD_FAILURE() << locationId.toStdString() << " is not open on day "
+                              << state().currentDay << " at "
+                              << enumName(state().currentTime).toStdString();
+                return {};
             }
-            if (game_.isAutoProgressTime())
-                liveThroughAutomaticTimes();
-            else
-                runTask(scheduler_, game_.skipLocationSelection());
-        }
-        game_.setState(state().copyWith({.currentTime = T::morning}));
-        return journal_.mid(before);
-    }
-
-    // The ending screen: each character's ending in the manager's order, played as an ending
-    // event. Returns the ending ids played.
-    QStringList playEndings()
-    {
-        QStringList played;
-        for (const EndingSequence& sequence : game_.getEndingSequences()) {
-            play(sequence.character.id, sequence.ending.toEventDefinition(), false);
-            played << sequence.ending.id;
-        }
-        return played;
-    }
-
-private:
-    // The automatic times, handled until a free time comes: the protagonist's own event first,
-    // else the first listed; with none, one step of time.
-    void liveThroughAutomaticTimes()
-    {
-        for (int steps = 0; game_.isAutoProgressTime() && !hasFlag(endingOpeningFlag); ++steps) {
-            if (steps > 50) {
-                ADD_FAILURE() << "the automatic times never end";
-                return;
-            }
-            const QList<EventWithCharacter> events = game_.getAvailableEvents();
-            if (events.isEmpty()) {
-                game_.advanceTime();
-                continue;
-            }
-            const auto own = std::find_if(events.cbegin(), events.cend(), [](const auto& entry) {
-                return entry.character->id == u"player";
-            });
-            const EventWithCharacter& chosen = own != events.cend() ? *own : events.first();
-            const QList<EventWithCharacter> conflicts =
-                game_.getBattingEventsForConflict(events, chosen);
-            play(chosen.character->id, *chosen.event, !conflicts.isEmpty());
-            playConflicts(conflicts);
-        }
-    }
-
-    // The offered events of the top priority; the preferred one among several.
-    std::optional<EventWithCharacter> byPriority(const QString& preferred) const
-    {
-        QList<EventWithCharacter> top;
-        QStringList ids;
-        for (const EventWithCharacter& entry : offered_) {
-            if (entry.event->priority == offered_.first().event->priority) {
-                top << entry;
+            arrived_ = locationId;
+            const GameCoordinator& rules = *test_.game->coordinator();
+            QStringList ids;
+            for (const EventWithCharacter& entry :
+                 rules.getAvailableEvents(rules.moveToLocation(state(), locationId)))
                 ids << entry.event->id;
-            }
+            return ids;
         }
-        if (top.size() == 1)
-            return top.first();
-        for (const EventWithCharacter& entry : top) {
-            if (entry.event->id == preferred)
-                return entry;
-        }
-        ADD_FAILURE() << "a tie between " << ids.join(", ").toStdString() << " and "
-                      << (preferred.isEmpty() ? "no preference" : preferred.toStdString());
-        return std::nullopt;
-    }
 
-    // The batting events after the chosen one; only the last advances the time. An event that
-    // cancelled them leaves one step of time to take instead.
-    void playConflicts(const QList<EventWithCharacter>& conflicts)
-    {
-        if (game_.battingCancelled()) {
-            game_.resetBattingCancel();
-            if (!conflicts.isEmpty())
-                game_.advanceTime();
-            return;
-        }
-        for (qsizetype i = 0; i < conflicts.size(); ++i)
-            play(conflicts[i].character->id, *conflicts[i].event, i != conflicts.size() - 1);
-    }
-
-    // One event screen, from start to completion.
-    void play(const QString& characterId, const EventDefinition& event, bool skipTimeAdvance)
-    {
-        EventProvider interpreter(content_, root_.audioService(), scheduler_,
-                                  [](qsizetype) { return qsizetype(0); });
-        interpreter.setCallbacks({
-            .timeAdvanceCallback = [this] { game_.advanceTime(); },
-            // A script's move; the music that would start is not played here.
-            .locationChangeCallback =
-                [this](const QString& id) {
-                    EventScreenState::applyLocationChange(game_, *root_.locationManager(), id);
-                },
-            .scenePassedCallback =
-                [this, characterId](const Scene& scene) {
-                    EventScreenState::applySceneStateChanges(game_, characterId, scene);
-                },
-            .gameStateSource = [this] { return game_.gameState(); },
-        });
-        test::watchTask(interpreter.startEvent(characterId, event, state(),
-                                               QLocale(QLocale::English), state().player.gender));
-        settle();
-
-        QStringList decided = decisions_.take(event.id);
-        QStringList picked;
-        QStringList& shown = scenesShown_[event.id];
-        shown.clear();
-        while (interpreter.executionState() != EventExecutionState::completed) {
-            const QString where = event.id + u'/' +
-                                  (interpreter.currentScene() ? interpreter.currentScene()->sceneId
-                                                              : QStringLiteral("-"));
-            if (interpreter.executionState() == EventExecutionState::error) {
-                ADD_FAILURE() << where.toStdString() << ": "
-                              << interpreter.errorMessage().toStdString();
-                return;
+        // Confirms the location: the event of highest priority (among several of that priority
+        // the preferred one, which the random source is turned to), then the batting events that
+        // conflict with it; with nothing on offer, the "No Event" dialog's OK. Returns the
+        // journal entries of the visit: the events played at its time of day (what the day's end
+        // plays after the day's last selection comes with the next skip).
+        QStringList playHere(const QString& preferred = {})
+        {
+            if (!arrived_)
+                return {};
+            const QString locationId = *arrived_;
+            arrived_.reset();
+            const std::int64_t day = state().currentDay;
+            const TimeOfDay time = state().currentTime;
+            const GameCoordinator& rules = *test_.game->coordinator();
+            QList<EventWithCharacter> offered =
+                rules.getAvailableEvents(rules.moveToLocation(state(), locationId));
+            if (!offered.isEmpty() && !steerTo(offered, preferred))
+                return {};
+            const qsizetype before = test_.events.size();
+            if (!test_.confirm(locationId))
+                ADD_FAILURE() << "Confirm cannot act at " << locationId.toStdString();
+            test_.runUntilIdle(stopAtTheEnding());
+            if (offered.isEmpty()) {
+                // "No Event": its OK moves the time on and closes location selection.
+                test_.press(0);
+                test_.runUntilIdle(stopAtTheEnding());
             }
-            if (interpreter.executionState() != EventExecutionState::waiting ||
-                shown.size() > 500) {
-                ADD_FAILURE() << where.toStdString() << " neither waits nor completes";
-                return;
+            failOnErrors();
+            QStringList visit;
+            for (qsizetype i = before; i < test_.events.size(); ++i) {
+                const PlayedEvent& entry = test_.events[i];
+                if (entry.day != day || entry.time != time)
+                    break;
+                visit << journalEntry(entry);
+                reported_ = i + 1;
             }
-            shown << interpreter.currentScene()->sceneId;
-            if (const std::optional<QList<Choice>>& choices = interpreter.pendingChoices()) {
-                if (decided.isEmpty()) {
-                    ADD_FAILURE() << where.toStdString() << " offers a choice nobody decided";
-                    return;
+            return visit;
+        }
+
+        QStringList visit(const QString& locationId, const QString& preferred = {})
+        {
+            arriveAt(locationId);
+            return playHere(preferred);
+        }
+
+        // Skips the free times and lives through the automatic ones until the day and time.
+        // Returns the journal entries of the way.
+        QStringList skipTo(std::int64_t day, TimeOfDay time)
+        {
+            for (int steps = 0; state().currentDay != day || state().currentTime != time; ++steps) {
+                if (steps > 200 || state().currentDay > day || hasFlag(endingOpeningFlag)) {
+                    ADD_FAILURE() << "passed day " << day << " at " << enumName(time).toStdString();
+                    break;
                 }
-                const QString pick = decided.takeFirst();
-                const auto found =
-                    std::find_if(choices->cbegin(), choices->cend(),
-                                 [&](const Choice& c) { return c.choiceId == pick; });
-                if (found == choices->cend()) {
-                    ADD_FAILURE() << where.toStdString() << " has no choice " << pick.toStdString();
-                    return;
-                }
-                EventScreenState::applyChoiceChanges(game_, characterId, found->stateChanges);
-                picked << pick;
-                test::watchTask(interpreter.selectChoice(found - choices->cbegin()));
-            } else {
-                EventScreenState::applySceneStateChanges(game_, characterId,
-                                                         *interpreter.currentScene());
-                test::watchTask(interpreter.nextScene());
+                step();
             }
-            settle();
+            return unreported();
         }
-        EXPECT_TRUE(decided.isEmpty())
-            << event.id.toStdString() << " never offered " << decided.join(", ").toStdString();
 
-        complete(interpreter, characterId, event, skipTimeAdvance);
-        interpreter.dispose();
+        // Skips on until the ending day's opening has played and location selection has handed
+        // over to the ending screen. Returns the journal entries of the way.
+        QStringList skipToTheEnding()
+        {
+            for (int steps = 0; !test_.top<EndingScreenState>(); ++steps) {
+                if (steps > 200) {
+                    ADD_FAILURE() << "the ending day's opening never played";
+                    break;
+                }
+                step();
+            }
+            return unreported();
+        }
+
+        // The ending screen: each character's ending in the manager's order, each played as an
+        // ending event. Returns the ending ids played.
+        QStringList playEndings()
+        {
+            const qsizetype before = test_.events.size();
+            test_.runUntilIdle();
+            failOnErrors();
+            QStringList endings;
+            for (qsizetype i = before; i < test_.events.size(); ++i) {
+                if (test_.events[i].isEnding)
+                    endings << test_.events[i].id;
+            }
+            reported_ = test_.events.size();
+            return endings;
+        }
+
+    private:
+        // Location selection on top, opened anew as the hub opens it when the last one closed,
+        // at a free time once the automatic ones have played; none once the endings have begun.
+        LocationSelectionScreenState* openSelection()
+        {
+            for (int opened = 0; opened < 20; ++opened) {
+                if (test_.top<EndingScreenState>())
+                    return nullptr;
+                if (test_.selection && test_.selection->isTop() &&
+                    test_.selection->face() == LocationSelectionScreenState::Face::list)
+                    return test_.selection;
+                if (!test_.selection || !test_.selection->isTop())
+                    test_.openSelection();
+                test_.runUntilIdle(stopAtTheEnding());
+                failOnErrors();
+            }
+            ADD_FAILURE() << "location selection never shows its list";
+            return nullptr;
+        }
+
+        // One move of time at the current moment: the automatic times play by themselves once
+        // location selection is open; a free time is skipped.
+        void step()
+        {
+            const std::int64_t day = state().currentDay;
+            const TimeOfDay time = state().currentTime;
+            LocationSelectionScreenState* selection = openSelection();
+            if (!selection || state().currentDay != day || state().currentTime != time)
+                return;
+            selection->pressSkip();
+            test_.settle();
+            test_.press(1);
+            test_.runUntilIdle(stopAtTheEnding());
+            failOnErrors();
+        }
+
+        // Turns the random source until location selection's draw lands on the preferred event;
+        // false when the top of the list is a tie and none is preferred.
+        bool steerTo(const QList<EventWithCharacter>& offered, const QString& preferred)
+        {
+            QStringList top;
+            for (const EventWithCharacter& entry : offered) {
+                if (entry.event->priority == offered.first().event->priority)
+                    top << entry.event->id;
+            }
+            if (top.size() == 1)
+                return true;
+            if (!top.contains(preferred)) {
+                ADD_FAILURE() << "a tie between " << top.join(", ").toStdString() << " and "
+                              << (preferred.isEmpty() ? "no preference" : preferred.toStdString());
+                return false;
+            }
+            for (int turns = 0; turns < 1000; ++turns) {
+                std::mt19937 probe = test_.random;
+                QList<EventWithCharacter> copy = offered;
+                if (LocationSelectionScreenState::selectEventByPriority(copy, probe).event->id ==
+                    preferred)
+                    return true;
+                test_.random.discard(1);
+            }
+            ADD_FAILURE() << "the draw never lands on " << preferred.toStdString();
+            return false;
+        }
+
+        std::function<bool()> stopAtTheEnding() const
+        {
+            return [this] { return test_.top<EndingScreenState>() != nullptr; };
+        }
+
+        void failOnErrors()
+        {
+            for (const QString& error : test_.errors)
+                ADD_FAILURE() << error.toStdString();
+            test_.errors.clear();
+        }
+
+        static QString journalEntry(const PlayedEvent& entry)
+        {
+            return entry.picks.isEmpty() ? entry.id : entry.id + u':' + entry.picks.join(u',');
+        }
+
+        QStringList unreported()
+        {
+            QStringList entries;
+            for (qsizetype i = reported_; i < test_.events.size(); ++i)
+                entries << journalEntry(test_.events[i]);
+            reported_ = test_.events.size();
+            return entries;
+        }
+
+        GameScenarioTest& test_;
+        std::optional<QString> arrived_;
+        qsizetype reported_ = 0;
+    };
+
+    Playthrough& newGame(Gender gender, const QStringList& characters, Decisions picks)
+    {
+        navigator.popToFirst();
         settle();
-        journal_ << (picked.isEmpty() ? event.id : event.id + u':' + picked.join(u','));
-    }
-
-    // The screen's completion: the End scene's changes, the batting cancel, the completion mark
-    // (not for an ending) and the time step.
-    void complete(const EventProvider& interpreter, const QString& characterId,
-                  const EventDefinition& event, bool skipTimeAdvance)
-    {
-        EventScreenState::applyEndChanges(game_, characterId, event, interpreter);
-        if (!skipTimeAdvance && (game_.isAutoProgressTime() || !event.isEndingEvent))
-            game_.advanceTime();
-    }
-
-    void settle()
-    {
-        scheduler_.flush();
-        while (scheduler_.advanceToNextTimer()) {
-        }
-    }
-
-    test::FakeScheduler& scheduler_;
-    GameInitializer& root_;
-    Decisions decisions_;
-    ModEventContent content_;
-    GameProvider game_;
-    QList<EventWithCharacter> offered_;
-    QStringList journal_;
-    QHash<QString, QStringList> scenesShown_;
-};
-
-class GameScenarioTest : public test::ShippedGameTest {
-protected:
-    void SetUp() override
-    {
-        ShippedGameTest::SetUp();
-        startUp();
-    }
-
-    // The playthrough goes before the audio service it plays on.
-    void TearDown() override
-    {
-        playthrough.reset();
-        ShippedGameTest::TearDown();
-    }
-
-    Playthrough& newGame(Gender gender, const QStringList& characters, Decisions decisions)
-    {
-        const GameState start = runTask(
-            scheduler, game->startNewGame({}, protagonist(gender), Season::spring, characters));
-        playthrough = std::make_unique<Playthrough>(scheduler, *game, start, std::move(decisions));
+        InGameTest::newGame(gender, characters);
+        decisions = std::move(picks);
+        playthrough = std::make_unique<Playthrough>(*this);
         return *playthrough;
     }
 

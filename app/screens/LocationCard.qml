@@ -1,0 +1,90 @@
+import QtQuick
+import Velmoria
+
+// One location of the list: its name with the event hint, its description, and the pick mark.
+// A tap picks it (no click sound).
+Rectangle {
+    id: card
+
+    required property int index
+    required property var modelData
+    signal picked(string locationId)
+
+    objectName: "locationCard" + index
+    implicitHeight: content.implicitHeight + 48
+    radius: UiConstants.cardShape.radius
+    color: modelData.selected ? UiColors.locationCardSelectedBackground
+                              : UiColors.locationCardBackground
+
+    Rectangle {
+        anchors.fill: parent
+        radius: card.radius
+        visible: pointer.pressed
+        color: UiColors.locationCardHoverHighlight
+    }
+
+    Row {
+        id: content
+
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 24
+
+        Column {
+            width: parent.width - mark.width - parent.spacing
+            spacing: 6
+
+            Row {
+                spacing: 8
+
+                Text {
+                    objectName: "locationName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.modelData.name
+                    textFormat: Text.PlainText
+                    color: card.modelData.selected ? UiColors.blue : UiColors.onSurface
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 32
+                    font.weight: Font.Bold
+                }
+                Text {
+                    objectName: "hintBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: card.modelData.hinted
+                    text: "fiber_new"
+                    color: UiColors.locationHintBadge
+                    font.family: "Material Icons"
+                    font.pixelSize: 28
+                }
+            }
+            Text {
+                objectName: "locationDescription"
+                width: parent.width
+                text: card.modelData.description
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: UiColors.locationDescriptionText
+                font.family: Theme.fontFamily
+                font.pixelSize: 28
+            }
+        }
+
+        Text {
+            id: mark
+
+            objectName: "pickMark"
+            anchors.verticalCenter: parent.verticalCenter
+            text: card.modelData.selected ? "check_circle" : "radio_button_unchecked"
+            color: card.modelData.selected ? UiColors.blue : UiColors.locationDescriptionText
+            font.family: "Material Icons"
+            font.pixelSize: 40
+        }
+    }
+
+    MouseArea {
+        id: pointer
+
+        anchors.fill: parent
+        onClicked: card.picked(card.modelData.id)
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick
+import Velmoria
+
+// A white arrow in a dark circle that scrolls the location list.
+Rectangle {
+    id: arrow
+
+    property alias glyph: icon.glyph
+
+    signal clicked
+
+    width: icon.iconSize + 24
+    height: width
+    radius: width / 2
+    color: UiColors.scrollArrowBackground
+
+    IconButton {
+        id: icon
+
+        anchors.centerIn: parent
+        iconSize: 48
+        onClicked: arrow.clicked()
+    }
+}

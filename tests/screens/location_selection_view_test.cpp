@@ -1,0 +1,199 @@
+#include "helpers/qml_harness.h"
+#include "helpers/qt_printing.h"
+#include "screens/in_game_fixture.h"
+#include "services/asset_preloader.h"
+#include "widgets/file_image_provider.h"
+#include "widgets/view_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlContext>
+#include <QQuickItem>
+
+namespace velmoria::test {
+namespace {
+
+using T = TimeOfDay;
+
+// Location selection's view on the offscreen platform, over the shipped game.
+class LocationSelectionViewTest : public InGameTest {
+protected:
+    // The application's image provider, over a cache of its own.
+    LocationSelectionViewTest()
+    {
+        FileImageProvider::installInto(harness.engine(), images, [this](const QString& path) {
+            return game->assetPreloader().getFileImage(path);
+        });
+    }
+
+    QQuickItem* show()
+    {
+        harness.engine().rootContext()->setContextProperty("screenState", selection.data());
+        QQuickItem* root = harness.loadSnippet(
+            "import Velmoria\nLocationSelectionScreen { state: screenState }\n");
+        harness.settle();
+        return root;
+    }
+
+    QQuickItem* item(const QString& name) const
+    {
+        return harness.root() ? findItem(harness.root(), name) : nullptr;
+    }
+
+    static QString text(const QQuickItem* item) { return item->property("text").toString(); }
+
+    QQuickItem* list() const { return item("locationCards"); }
+    double maxOffset() const
+    {
+        return std::max(0.0, list()->property("contentHeight").toDouble() - list()->height());
+    }
+    void scrollTo(double offset)
+    {
+        list()->setProperty("contentY", offset);
+        harness.settle();
+    }
+    bool arrowShown(const char* name) const { return item(name)->isVisible(); }
+
+    ImageCache images;
+    QmlHarness harness{QSize(1280, 720)};
+};
+
+TEST_F(LocationSelectionViewTest, CardsShowTheHintBadgeAndConfirmTurnsBlueOnceAPlaceIsPicked)
+{
+    runTask(scheduler, settings.setShowEventLocationHint(true));
+    // Kotori waits in the classroom on the first morning.
+    newGame(Gender::male, {"kotori"}, {.currentTime = T::morning});
+    openSelection();
+    ASSERT_NE(show(), nullptr) << harness.warningText().toStdString();
+
+    const QVariantList cards = selection->locations();
+    ASSERT_GE(cards.size(), 2);
+    int hinted = 0;
+    for (int i = 0; i < cards.size(); ++i) {
+        const QVariantMap card = cards[i].toMap();
+        QQuickItem* face = item(QStringLiteral("locationCard%1").arg(i));
+        ASSERT_NE(face, nullptr) << i;
+        EXPECT_EQ(text(findItem(face, "locationName")), card.value("name").toString());
+        const bool badge = findItem(face, "hintBadge")->isVisible();
+        EXPECT_EQ(badge, card.value("id").toString() == u"school_classroom") << i;
+        hinted += badge;
+    }
+    EXPECT_EQ(hinted, 1);
+
+    QQuickItem* confirm = item("confirmButton");
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_EQ(confirm->property("color").value<QColor>(), QColor::fromRgba(0xFF9E9E9E));
+    EXPECT_TRUE(item("skipButton")->isEnabled());
+    selection->selectLocation(cards.first().toMap().value("id").toString());
+    harness.settle();
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_EQ(confirm->property("color").value<QColor>(), QColor::fromRgba(0xFF2196F3));
+    EXPECT_EQ(text(findItem(item("locationCard0"), "pickMark")), "check_circle");
+    EXPECT_EQ(text(item("selectionsText")), "3 / 3");
+    EXPECT_EQ(harness.warnings(), QStringList());
+}
+
+TEST_F(LocationSelectionViewTest, TheArrowsShowOnlyWithOverflowAndVanishWithinAPixelOfTheEnds)
+{
+    int overflowing = 0;
+    for (const T time : {T::morning, T::afternoon, T::evening, T::night}) {
+        for (const DayOfWeek day : {DayOfWeek::monday, DayOfWeek::saturday}) {
+            SCOPED_TRACE(testing::Message()
+                         << enumName(time).toStdString() << " " << enumName(day).toStdString());
+            newGame(Gender::male, {"kotori"},
+                    {.currentDay = 6, .dayOfWeek = day, .currentTime = time});
+            openSelection();
+            ASSERT_NE(show(), nullptr) << harness.warningText().toStdString();
+            frames.presentFrame();
+            harness.settle();
+            const double end = maxOffset();
+            EXPECT_FALSE(arrowShown("scrollUpArrow"));
+            EXPECT_EQ(arrowShown("scrollDownArrow"), end > 1);
+            if (end > 1) {
+                ++overflowing;
+                scrollTo(end / 2);
+                EXPECT_TRUE(arrowShown("scrollUpArrow"));
+                EXPECT_TRUE(arrowShown("scrollDownArrow"));
+                scrollTo(end - 0.5);
+                EXPECT_FALSE(arrowShown("scrollDownArrow"));
+                EXPECT_TRUE(arrowShown("scrollUpArrow"));
+                scrollTo(0.5);
+                EXPECT_FALSE(arrowShown("scrollUpArrow"));
+                EXPECT_TRUE(arrowShown("scrollDownArrow"));
+
+                // A tap moves half a viewport down, within the list, over 300 ms.
+                selection->scrollDown();
+                settle();
+                harness.stepAnimations(std::chrono::milliseconds(300));
+                EXPECT_NEAR(list()->property("contentY").toDouble(),
+                            std::min(end, 0.5 + list()->height() / 2), 1);
+            }
+            harness.loadSnippet("import QtQuick\nItem {}\n");
+            navigator.popToFirst();
+            settle();
+        }
+    }
+    EXPECT_GE(overflowing, 1);
+    EXPECT_EQ(harness.warnings(), QStringList());
+}
+
+TEST_F(LocationSelectionViewTest, TheHeaderAndTheBarSpeakTheTablesLanguage)
+{
+    const struct {
+        std::shared_ptr<const AppLocalizations> table;
+        const char* title;
+        const char* day;
+        const char* skip;
+        const char* confirm;
+        const char* classroom;
+    } cases[] = {
+        {std::make_shared<AppLocalizationsEn>(), "Select Location", "Day 2 (Tuesday) Afternoon",
+         "Skip", "Confirm", "Classroom"},
+        {std::make_shared<AppLocalizationsJa>(), "場所を選ぶ", "2日目 (火曜日) 昼", "スキップ",
+         "決定", "教室"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        context.localizations = c.table;
+        newGame(Gender::male, {"kotori"},
+                {.currentDay = 2,
+                 .dayOfWeek = DayOfWeek::tuesday,
+                 .currentTime = T::afternoon,
+                 .locationSelectionsRemainingToday = 2});
+        openSelection();
+        ASSERT_NE(show(), nullptr) << harness.warningText().toStdString();
+        EXPECT_EQ(text(item("locationTitle")), c.title);
+        EXPECT_EQ(text(item("dayText")), c.day);
+        EXPECT_EQ(text(item("selectionsText")), "2 / 3");
+        QStringList names;
+        for (const QVariant& card : selection->locations())
+            names << card.toMap().value("name").toString();
+        EXPECT_TRUE(names.contains(c.classroom)) << names.join(", ").toStdString();
+        EXPECT_EQ(item("homeButton")->property("tooltip").toString(), c.table->returnToTitle());
+        EXPECT_FALSE(item("loadButton")->isEnabled());
+        EXPECT_FALSE(item("settingsButton")->isEnabled());
+        EXPECT_EQ(selection->skipLabel(), c.skip);
+        EXPECT_EQ(selection->confirmLabel(), c.confirm);
+        harness.loadSnippet("import QtQuick\nItem {}\n");
+        navigator.popToFirst();
+        settle();
+    }
+    EXPECT_EQ(harness.warnings(), QStringList());
+}
+
+TEST_F(LocationSelectionViewTest, AnAutomaticTimeShowsOnlyTheSpinner)
+{
+    newGame(Gender::male, {"kotori"}, {.currentTime = T::dayEnd});
+    // Before the first frame, after which the check moves the time on.
+    auto screen = std::make_unique<LocationSelectionScreenState>(
+        context, QPointer<GameProvider>(provider.get()));
+    selection = screen.get();
+    navigator.push(std::move(screen));
+    ASSERT_NE(show(), nullptr) << harness.warningText().toStdString();
+    EXPECT_NE(item("locationSpinner"), nullptr);
+    EXPECT_EQ(item("locationCards"), nullptr);
+    EXPECT_EQ(harness.warnings(), QStringList());
+}
+
+} // namespace
+} // namespace velmoria::test
