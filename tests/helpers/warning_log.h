@@ -5,15 +5,18 @@
 
 namespace velmoria::test {
 
-// Collects the warning lines written while it lives.
-class WarningLog {
+// Collects the lines of one message type written while it lives.
+template<QtMsgType Type>
+class MessageLog {
 public:
-    WarningLog() { previous_ = qInstallMessageHandler(&WarningLog::record); }
-    ~WarningLog()
+    MessageLog() { previous_ = qInstallMessageHandler(&MessageLog::record); }
+    ~MessageLog()
     {
         qInstallMessageHandler(previous_);
         lines().clear();
     }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
 
     static QStringList& lines()
     {
@@ -24,11 +27,14 @@ public:
 private:
     static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
     {
-        if (type == QtWarningMsg)
+        if (type == Type)
             lines().append(message);
     }
 
     QtMessageHandler previous_;
 };
+
+using WarningLog = MessageLog<QtWarningMsg>;
+using DebugLog = MessageLog<QtDebugMsg>;
 
 } // namespace velmoria::test

@@ -1,6 +1,7 @@
 #include "core/ending_manager.h"
 #include "core/save_manager.h"
 #include "helpers/qt_printing.h"
+#include "helpers/warning_log.h"
 #include "screens/ending_screen.h"
 #include "screens/event_screen.h"
 #include "screens/home_screen.h"
@@ -32,31 +33,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Collects the debug lines written while it lives.
-class DebugLog {
-public:
-    DebugLog() { previous_ = qInstallMessageHandler(&DebugLog::record); }
-    ~DebugLog()
-    {
-        qInstallMessageHandler(previous_);
-        lines().clear();
-    }
-
-    static QStringList& lines()
-    {
-        static QStringList recorded;
-        return recorded;
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtDebugMsg)
-            lines().append(message);
-    }
-
-    QtMessageHandler previous_;
-};
+using test::DebugLog;
 
 // The ending day over the shipped game: the title at the bottom, the hub above it, and the
 // ending screen above the hub, where location selection puts it.
@@ -97,11 +74,7 @@ protected:
             characters.insert(id, characters.find(id)->copyWith({.relationship = relationship}));
         }
         start = start.copyWith({.characters = characters});
-        provider = std::make_unique<GameProvider>(
-            game->coordinator(),
-            std::make_shared<EndingManager>(game->characterManager(), game->eventEngine()),
-            game->eventEngine(), start,
-            std::make_shared<SaveManager>(StorageService{}, game->systemData().gameConfig));
+        provider = runningGame(start);
         return *provider;
     }
 

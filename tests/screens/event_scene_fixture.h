@@ -79,25 +79,7 @@ protected:
         const GameState start =
             runTask(scheduler, game->startNewGame({}, protagonist(gender), Season::spring,
                                                   {"kotori", "shiori", "sota"}));
-        provider = std::make_unique<GameProvider>(
-            game->coordinator(),
-            std::make_shared<EndingManager>(game->characterManager(), game->eventEngine()),
-            game->eventEngine(), start.copyWith({.currentTime = time, .currentLocation = location}),
-            std::make_shared<SaveManager>(StorageService{}, game->systemData().gameConfig));
-    }
-
-    EventDefinition eventOf(const QString& characterId, const QString& eventId) const
-    {
-        const std::optional<Character> character =
-            game->characterManager()->getCharacter(characterId);
-        if (character) {
-            for (const EventDefinition& event : character->events) {
-                if (event.id == eventId)
-                    return event;
-            }
-        }
-        ADD_FAILURE() << "no event " << eventId.toStdString();
-        return {};
+        provider = runningGame(start.copyWith({.currentTime = time, .currentLocation = location}));
     }
 
     // Makes the interpreter and the layers, then starts the event. A script given here stands in

@@ -22,7 +22,7 @@ protected:
 TEST_F(EventSceneLayersTest, FollowShioriOnTheRooftopThroughTheCgAndTheSunset)
 {
     newGame();
-    play("shiori", eventOf("shiori", "shiori_rooftop"));
+    play("shiori", shippedEvent("shiori", "shiori_rooftop"));
 
     // The first line: the rooftop at its own time, Shiori in the centre, her line typing.
     ASSERT_EQ(sceneId(), "s1");
@@ -116,7 +116,7 @@ TEST_F(EventSceneLayersTest, FollowShioriOnTheRooftopThroughTheCgAndTheSunset)
 TEST_F(EventSceneLayersTest, TheTimeOfDayRetintsAtOnceUnderTheSameKeys)
 {
     newGame();
-    play("shiori", eventOf("shiori", "shiori_rooftop"));
+    play("shiori", shippedEvent("shiori", "shiori_rooftop"));
     ASSERT_EQ(sceneId(), "s1");
     const QString backgroundKey = layers->background().key;
     const QString portraitKey = center().key;
@@ -137,7 +137,7 @@ TEST_F(EventSceneLayersTest, TheTimeOfDayRetintsAtOnceUnderTheSameKeys)
 TEST_F(EventSceneLayersTest, TheViewsSizesPlaceThePortraitForItsImageOnly)
 {
     newGame();
-    play("shiori", eventOf("shiori", "shiori_rooftop"));
+    play("shiori", shippedEvent("shiori", "shiori_rooftop"));
     ASSERT_TRUE(center().geometry.isEmpty());
 
     // A size for an empty slot places nothing.
@@ -161,7 +161,7 @@ TEST_F(EventSceneLayersTest, TheViewsSizesPlaceThePortraitForItsImageOnly)
 TEST_F(EventSceneLayersTest, AnEndingWithoutABackgroundIsBlack)
 {
     newGame();
-    EventDefinition ending = eventOf("shiori", "shiori_rooftop");
+    EventDefinition ending = shippedEvent("shiori", "shiori_rooftop");
     ending.isEndingEvent = true;
     play(
         "shiori", ending,
@@ -213,7 +213,7 @@ protected:
 TEST_F(EventSceneLayersErrorTest, AnUnparsablePortraitColourEndsTheEventAfterTheNotification)
 {
     newGame();
-    const EventDefinition event = eventOf("shiori", "shiori_rooftop");
+    const EventDefinition event = shippedEvent("shiori", "shiori_rooftop");
     play("shiori", event, badColourScript());
 
     EXPECT_EQ(interpreter->executionState(), EventExecutionState::error);
@@ -229,7 +229,7 @@ TEST_F(EventSceneLayersErrorTest, AnUnparsablePortraitColourEndsTheEventAfterThe
 TEST_F(EventSceneLayersErrorTest, ALayerGoneBeforeItsErrorIsPostedReportsNothing)
 {
     newGame();
-    const EventDefinition event = eventOf("shiori", "shiori_rooftop");
+    const EventDefinition event = shippedEvent("shiori", "shiori_rooftop");
     content = std::make_unique<ContentWithScript>(
         std::make_unique<ModEventContent>(game->modManager(), *game->characterManager()),
         event.scriptFile, badColourScript());

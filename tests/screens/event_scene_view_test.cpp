@@ -75,7 +75,7 @@ protected:
     void playLines(const QString& first, const QString& second = QStringLiteral("Next."))
     {
         newGame();
-        play("shiori", eventOf("shiori", "shiori_rooftop"),
+        play("shiori", shippedEvent("shiori", "shiori_rooftop"),
              Json{{"event_id", "x"},
                   {"scenes", Json::array({Json{{"scene_id", "a"},
                                                {"type", "dialogue"},
@@ -94,7 +94,7 @@ protected:
 TEST_F(EventSceneViewTest, AShippedEventShowsItsBackgroundPortraitAndTypingLine)
 {
     newGame();
-    play("shiori", eventOf("shiori", "shiori_rooftop"));
+    play("shiori", shippedEvent("shiori", "shiori_rooftop"));
     ASSERT_NE(show(), nullptr) << harness.warningText().toStdString();
 
     // The background: the rooftop's picture, covering the window.

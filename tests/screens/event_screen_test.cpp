@@ -69,29 +69,11 @@ protected:
         for (const QString& flag : flags)
             startFlags.insert(flag);
         start = start.copyWith({.flags = startFlags});
-        provider = std::make_unique<GameProvider>(
-            game->coordinator(),
-            std::make_shared<EndingManager>(game->characterManager(), game->eventEngine()),
-            game->eventEngine(), start,
-            std::make_shared<SaveManager>(StorageService{}, game->systemData().gameConfig));
+        provider = runningGame(start);
         announced.clear();
         QObject::connect(provider.get(), &GameProvider::changed,
                          [this] { announced << provider->gameState(); });
         return *provider;
-    }
-
-    EventDefinition shippedEvent(const QString& characterId, const QString& eventId) const
-    {
-        const std::optional<Character> character =
-            game->characterManager()->getCharacter(characterId);
-        if (character) {
-            for (const EventDefinition& event : character->events) {
-                if (event.id == eventId)
-                    return event;
-            }
-        }
-        ADD_FAILURE() << "no shipped event " << eventId.toStdString();
-        return {};
     }
 
     // Pushes the screen and shows its first frame, which starts the event.

@@ -67,11 +67,7 @@ protected:
         OrderedSet<QString> startFlags = start.flags;
         for (const QString& flag : flags)
             startFlags.insert(flag);
-        return useGame(std::make_unique<GameProvider>(
-            game->coordinator(),
-            std::make_shared<EndingManager>(game->characterManager(), game->eventEngine()),
-            game->eventEngine(), start.copyWith({.flags = startFlags}),
-            std::make_shared<SaveManager>(StorageService{}, game->systemData().gameConfig)));
+        return useGame(runningGame(start.copyWith({.flags = startFlags})));
     }
 
     GameProvider& useGame(std::unique_ptr<GameProvider> running)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/character_manager.h"
+#include "core/ending_manager.h"
 #include "core/game_initializer.h"
+#include "core/save_manager.h"
 #include "core/shipped_game_fixture.h"
 #include "helpers/fake_frame_scheduler.h"
 #include "l10n/app_localizations_en.h"
@@ -11,12 +14,16 @@
 #include "navigation/route_observer.h"
 #include "navigation/screen_context.h"
 #include "platform/asset_root.h"
+#include "providers/game_provider.h"
 #include "providers/settings_provider.h"
 #include "screens/screen_routes.h"
 #include "services/audio_service.h"
+#include "services/storage_service.h"
 #include "services/system_loader.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/notice_bar.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace velmoria::test {
@@ -136,6 +144,32 @@ protected:
                 return false;
         }
         return true;
+    }
+
+    // A running game from the state over the composition root's engine, made as the game hub
+    // makes its own.
+    std::unique_ptr<GameProvider> runningGame(const GameState& state) const
+    {
+        return std::make_unique<GameProvider>(
+            game->coordinator(),
+            std::make_shared<EndingManager>(game->characterManager(), game->eventEngine()),
+            game->eventEngine(), state,
+            std::make_shared<SaveManager>(StorageService{}, game->systemData().gameConfig));
+    }
+
+    // The event of a registered character; fails the test when it has none of that id.
+    EventDefinition shippedEvent(const QString& characterId, const QString& eventId) const
+    {
+        if (const std::optional<Character> character =
+                game->characterManager()->getCharacter(characterId)) {
+            for (const EventDefinition& event : character->events) {
+                if (event.id == eventId)
+                    return event;
+            }
+        }
+        ADD_FAILURE() << "no event " << eventId.toStdString() << " of "
+                      << characterId.toStdString();
+        return {};
     }
 
     template<typename Screen>
