@@ -73,6 +73,8 @@ protected:
         awaitTask(startUp());
         ASSERT_TRUE(test::processEventsUntil(
             [this] { return !window.callsOf("setPreventClose").isEmpty(); }));
+        // The window's answers to its last calls, so that the showing finishes within the test.
+        test::drainEvents();
     }
 
     QVariantMap options() const
@@ -472,6 +474,7 @@ TEST_F(StartUpFailureTest, LeavesTheWindowToTheGameWhenStartUpSucceeds)
     EXPECT_TRUE(failure.startUp());
     ASSERT_TRUE(test::processEventsUntil(
         [this] { return !window.callsOf("setPreventClose").isEmpty(); }, 60000));
+    test::drainEvents();
 
     EXPECT_EQ(failure.root(), nullptr);
     EXPECT_EQ(failure.exits, QList<int>());
