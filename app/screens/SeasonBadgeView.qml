@@ -10,7 +10,7 @@ Rectangle {
     implicitWidth: content.implicitWidth + 48
     implicitHeight: content.implicitHeight + 24
     radius: UiConstants.borderRadius
-    color: Qt.rgba(badge.color.r, badge.color.g, badge.color.b, 0.1)
+    color: badge.wash
     border.width: 3
     border.color: badge.color
 

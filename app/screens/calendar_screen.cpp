@@ -79,7 +79,7 @@ void CalendarScreenState::removed()
 
 void CalendarScreenState::rebuild()
 {
-    if (!game_)
+    if (!game_ || !context().game)
         return;
     const GameState& state = game_->gameState();
     const std::shared_ptr<const AppLocalizations> table = texts();

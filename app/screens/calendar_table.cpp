@@ -55,7 +55,7 @@ SeasonBadge buildSeasonInfo(Season season, const AppLocalizations& texts)
     static constexpr std::array<const char*, 4> glyphs{"local_florist", "wb_sunny", "eco",
                                                        "ac_unit"};
     return {getSeasonName(season, texts), UiColors::seasonColor(season),
-            QString::fromLatin1(glyphs[std::size_t(season)])};
+            UiColors::seasonWash(season), QString::fromLatin1(glyphs[std::size_t(season)])};
 }
 
 void CalendarGridModel::setTable(CalendarTable table)

@@ -56,18 +56,20 @@ QList<DayOfWeek> calendarWeekdays(DayOfWeek first);
 CalendarTable buildCalendarTable(const GameConfig& config, std::int64_t currentDay,
                                  const AppLocalizations& texts);
 
-// The season badge: the season's name in the text table's language, its colour and its glyph
-// of the standard icon set.
+// The season badge: the season's name in the text table's language, its colour, the faint wash of
+// it behind the name and its glyph of the standard icon set.
 struct SeasonBadge {
     Q_GADGET
     QML_VALUE_TYPE(seasonBadge)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QColor color MEMBER color)
+    Q_PROPERTY(QColor wash MEMBER wash)
     Q_PROPERTY(QString glyph MEMBER glyph)
 
 public:
     QString name;
     QColor color;
+    QColor wash;
     QString glyph;
 
     friend bool operator==(const SeasonBadge&, const SeasonBadge&) = default;

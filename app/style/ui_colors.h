@@ -315,6 +315,8 @@ public:
     static QColor calendarButtonText() { return Qt::white; }
     // Each season's colour: green spring, blue summer, orange autumn, grey winter.
     static QColor seasonColor(Season season);
+    // The season badge's background: its colour at alpha 0.1.
+    static QColor seasonWash(Season season) { return withAlphaF(seasonColor(season), 0.1); }
 
     // The staff roll: amber section titles, white names and titles, a dimmed white message.
     static QColor staffRollSectionTitle() { return QColor::fromRgba(0xFFFFC107); }

@@ -154,6 +154,8 @@ TEST(CalendarScreenSeasonTest, EachSeasonHasItsNameColourAndGlyphInBothLanguages
         const SeasonBadge badge = buildSeasonInfo(c.season, japanese);
         EXPECT_EQ(badge.name, c.ja);
         EXPECT_EQ(badge.color, QColor::fromRgba(c.color));
+        EXPECT_EQ(badge.wash.rgb(), badge.color.rgb());
+        EXPECT_NEAR(badge.wash.alphaF(), 0.1, 1e-4);
         EXPECT_EQ(badge.glyph, c.glyph);
     }
 }
@@ -268,6 +270,22 @@ TEST_F(CalendarScreenTest, AFailingAutosaveShowsARedNoticeAndTheCalendarStillClo
     EXPECT_EQ(calendar->grid()->table().cells[2].day, 2);
     EXPECT_TRUE(calendar->grid()->table().cells[2].today);
 
+    calendar->pressClose();
+    settle();
+    EXPECT_TRUE(onlyTheHubLeft());
+}
+
+TEST_F(CalendarScreenTest, AnEngineNotStartedFailsTheAutosaveWithItsOwnMessage)
+{
+    newGame(Gender::male, {"kotori"});
+    openCalendar();
+    // The screens made from here on, and this one's next reads, see a root not started.
+    restartEngine();
+    frames.presentFrame();
+    ASSERT_TRUE(runUntil([&] { return notices.isShown(); }));
+    EXPECT_EQ(notices.text(), "Auto save failed: Exception: GameInitializer not initialized");
+    EXPECT_EQ(notices.tone(), NoticeTone::red);
+    EXPECT_FALSE(QFile::exists(autoSavePath()));
     calendar->pressClose();
     settle();
     EXPECT_TRUE(onlyTheHubLeft());
