@@ -135,6 +135,14 @@ public:
     // The staff roll's one button.
     virtual QString staffRollReturnToTitle() const = 0;
 
+    // The calendar: its title, the season badge's names, its two buttons, and the notice for an
+    // autosave that could not be written.
+    virtual QString calendar() const = 0;
+    virtual QString seasonName(Season season) const = 0;
+    virtual QString save() const = 0;
+    virtual QString close() const = 0;
+    virtual QString autoSaveFailed(const QString& error) const = 0;
+
     // Dialogs and the design canvas.
     virtual QString ok() const = 0;
     virtual QString dismiss() const = 0;

@@ -208,6 +208,28 @@ public:
 
     QString staffRollReturnToTitle() const override { return QStringLiteral("Return to Title"); }
 
+    QString calendar() const override { return QStringLiteral("Calendar"); }
+    QString seasonName(Season season) const override
+    {
+        switch (season) {
+        case Season::spring:
+            return QStringLiteral("Spring");
+        case Season::summer:
+            return QStringLiteral("Summer");
+        case Season::autumn:
+            return QStringLiteral("Autumn");
+        case Season::winter:
+            break;
+        }
+        return QStringLiteral("Winter");
+    }
+    QString save() const override { return QStringLiteral("Save"); }
+    QString close() const override { return QStringLiteral("Close"); }
+    QString autoSaveFailed(const QString& error) const override
+    {
+        return QStringLiteral("Auto save failed: ") + error;
+    }
+
     QString ok() const override { return QStringLiteral("OK"); }
     QString dismiss() const override { return QStringLiteral("Dismiss"); }
     // Japanese in every language.

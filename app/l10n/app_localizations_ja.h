@@ -206,6 +206,28 @@ public:
 
     QString staffRollReturnToTitle() const override { return QStringLiteral("タイトルに戻る"); }
 
+    QString calendar() const override { return QStringLiteral("カレンダー"); }
+    QString seasonName(Season season) const override
+    {
+        switch (season) {
+        case Season::spring:
+            return QStringLiteral("春");
+        case Season::summer:
+            return QStringLiteral("夏");
+        case Season::autumn:
+            return QStringLiteral("秋");
+        case Season::winter:
+            break;
+        }
+        return QStringLiteral("冬");
+    }
+    QString save() const override { return QStringLiteral("セーブ"); }
+    QString close() const override { return QStringLiteral("閉じる"); }
+    QString autoSaveFailed(const QString& error) const override
+    {
+        return QStringLiteral("オートセーブに失敗しました: ") + error;
+    }
+
     QString ok() const override { return QStringLiteral("OK"); }
     QString dismiss() const override { return QStringLiteral("Dismiss"); }
     QString invalidDesignResolution() const override

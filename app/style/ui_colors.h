@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/enums.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointF>
@@ -132,6 +134,19 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor choiceBadgeHovered READ choiceBadgeHovered CONSTANT)
     Q_PROPERTY(QColor choiceRipple READ choiceRipple CONSTANT)
     Q_PROPERTY(QColor eventErrorIcon READ eventErrorIcon CONSTANT)
+
+    Q_PROPERTY(QColor calendarShade READ calendarShade CONSTANT)
+    Q_PROPERTY(QColor calendarPanel READ calendarPanel CONSTANT)
+    Q_PROPERTY(QColor calendarPanelShadow READ calendarPanelShadow CONSTANT)
+    Q_PROPERTY(QColor calendarTitle READ calendarTitle CONSTANT)
+    Q_PROPERTY(QColor calendarHeaderBackground READ calendarHeaderBackground CONSTANT)
+    Q_PROPERTY(QColor calendarCell READ calendarCell CONSTANT)
+    Q_PROPERTY(QColor calendarGrid READ calendarGrid CONSTANT)
+    Q_PROPERTY(QColor calendarToday READ calendarToday CONSTANT)
+    Q_PROPERTY(QColor calendarTodayText READ calendarTodayText CONSTANT)
+    Q_PROPERTY(QColor calendarSaveButton READ calendarSaveButton CONSTANT)
+    Q_PROPERTY(QColor calendarCloseButton READ calendarCloseButton CONSTANT)
+    Q_PROPERTY(QColor calendarButtonText READ calendarButtonText CONSTANT)
 
     Q_PROPERTY(QColor dialogueWindow READ dialogueWindow CONSTANT)
     Q_PROPERTY(QColor dialogueWindowBorder READ dialogueWindowBorder CONSTANT)
@@ -282,6 +297,26 @@ public:
 
     // The icon of the event screen's error page.
     static QColor eventErrorIcon() { return errorRed(); }
+
+    // The calendar: black at alpha 0.5 over the background, a white panel with a soft black
+    // shadow, a dark title, a light grey header row over white cells framed in thin black lines,
+    // today in a pink circle with white figures, a green Save and a pink Close with white labels.
+    static QColor calendarShade() { return QColor::fromRgbF(0, 0, 0, 0.5); }
+    static QColor calendarPanel() { return Qt::white; }
+    static QColor calendarPanelShadow() { return QColor::fromRgbF(0, 0, 0, 0.3); }
+    static QColor calendarTitle() { return QColor::fromRgba(0xFF333333); }
+    static QColor calendarHeaderBackground() { return QColor::fromRgba(0xFFF5F5F5); }
+    static QColor calendarCell() { return Qt::white; }
+    static QColor calendarGrid() { return Qt::black; }
+    static QColor calendarToday() { return QColor::fromRgba(0xFFFF6B9D); }
+    static QColor calendarTodayText() { return Qt::white; }
+    static QColor calendarSaveButton() { return QColor::fromRgba(0xFF4CAF50); }
+    static QColor calendarCloseButton() { return QColor::fromRgba(0xFFFF6B9D); }
+    static QColor calendarButtonText() { return Qt::white; }
+    // Each season's colour: green spring, blue summer, orange autumn, grey winter.
+    static QColor seasonColor(Season season);
+    // The season badge's background: its colour at alpha 0.1.
+    static QColor seasonWash(Season season) { return withAlphaF(seasonColor(season), 0.1); }
 
     // The staff roll: amber section titles, white names and titles, a dimmed white message.
     static QColor staffRollSectionTitle() { return QColor::fromRgba(0xFFFFC107); }

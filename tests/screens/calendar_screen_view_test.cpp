@@ -1,0 +1,109 @@
+#include "helpers/qml_harness.h"
+#include "helpers/qt_printing.h"
+#include "screens/calendar_screen.h"
+#include "screens/in_game_fixture.h"
+#include "services/asset_preloader.h"
+#include "widgets/file_image_provider.h"
+#include "widgets/view_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlContext>
+#include <QQuickItem>
+
+namespace velmoria::test {
+namespace {
+
+// The calendar's view on the offscreen platform, over the shipped game: its month starts on
+// Sunday and day 1 is a Monday.
+class CalendarScreenViewTest : public InGameTest {
+protected:
+    CalendarScreenViewTest()
+    {
+        FileImageProvider::installInto(harness.engine(), images, [this](const QString& path) {
+            return game->assetPreloader().getFileImage(path);
+        });
+    }
+
+    QQuickItem* show(CalendarScreenState& calendar)
+    {
+        harness.engine().rootContext()->setContextProperty("screenState", &calendar);
+        QQuickItem* root =
+            harness.loadSnippet("import Velmoria\nCalendarScreen { state: screenState }\n");
+        harness.settle();
+        return root;
+    }
+
+    QQuickItem* item(const QString& name) const
+    {
+        return harness.root() ? findItem(harness.root(), name) : nullptr;
+    }
+
+    static QString text(const QQuickItem* item) { return item->property("text").toString(); }
+
+    ImageCache images;
+    QmlHarness harness{QSize(1280, 720)};
+};
+
+TEST_F(CalendarScreenViewTest, AMonthOfFiveRowsWithTodayMarkedInBothLanguages)
+{
+    struct Case {
+        std::shared_ptr<const AppLocalizations> table;
+        const char* title;
+        const char* firstColumn;
+        const char* season;
+        const char* close;
+    };
+    const QList<Case> cases{
+        {std::make_shared<AppLocalizationsEn>(), "Calendar", "Sun", "Summer", "Close"},
+        {std::make_shared<AppLocalizationsJa>(), "カレンダー", "日", "夏", "閉じる"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        context.localizations = c.table;
+        newGame(Gender::male, {"kotori"}, {.currentDay = 9, .dayOfWeek = DayOfWeek::tuesday});
+        auto screen =
+            std::make_unique<CalendarScreenState>(context, QPointer<GameProvider>(provider.get()));
+        CalendarScreenState& calendar = *screen;
+        // A summer game: the season is fixed at the start.
+        GameState summer = state();
+        summer.season = Season::summer;
+        provider->setState(summer);
+        navigator.push(std::move(screen));
+        ASSERT_NE(show(calendar), nullptr) << harness.warningText().toStdString();
+        frames.presentFrame();
+        settle();
+        harness.settle();
+
+        EXPECT_EQ(calendar.grid()->dayRows(), 5);
+        EXPECT_EQ(text(item("calendarTitle")), c.title);
+        EXPECT_EQ(text(findItem(item("seasonBadge"), "seasonName")), c.season);
+        EXPECT_EQ(text(findItem(item("calendarCloseButton"), "buttonLabel")), c.close);
+        EXPECT_FALSE(item("calendarSaveButton")->isEnabled());
+
+        // The header, then five rows of seven; the last cell exists, no further one.
+        ASSERT_NE(item("calendarCell41"), nullptr);
+        EXPECT_EQ(item("calendarCell42"), nullptr);
+        const QQuickItem* header = item("calendarCell0");
+        EXPECT_EQ(header->property("text").toString(), c.firstColumn);
+        // Sunday first and day 1 on Monday: day 9 sits in the second row's third cell.
+        const QQuickItem* nine = item("calendarCell16");
+        EXPECT_EQ(text(findItem(nine, "dayNumber")), "9");
+        EXPECT_TRUE(findItem(nine, "todayMark")->isVisible());
+        EXPECT_EQ(findItem(nine, "dayNumber")->property("color").value<QColor>(),
+                  QColor(Qt::white));
+        const QQuickItem* ten = item("calendarCell17");
+        EXPECT_FALSE(findItem(ten, "todayMark")->isVisible());
+        EXPECT_FALSE(findItem(item("calendarCell7"), "dayNumber")->isVisible());
+        // Each row of days is 90 high plus its line, the panel inside the canvas.
+        EXPECT_EQ(ten->y() - item("calendarCell10")->y(), 91);
+        EXPECT_EQ(harness.warnings(), QStringList());
+
+        navigator.popToFirst();
+        settle();
+        harness.clearMessages();
+    }
+}
+
+} // namespace
+} // namespace velmoria::test
