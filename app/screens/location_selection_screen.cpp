@@ -549,10 +549,18 @@ QCoro::Task<> LocationSelectionScreenState::checkDayEndEvents()
                 closeSelf();
                 co_return;
             }
+            const std::int64_t day = game->gameState().currentDay;
             game->advanceTime();
             if (!game->isAutoProgressTime()) {
                 checking_ = false;
                 closeSelf();
+                co_return;
+            }
+            // The hub shows a new day's calendar after this frame; the new day's events wait
+            // for it, in a check of their own.
+            if (game->gameState().currentDay != day && game->shouldShowCalendar()) {
+                checking_ = false;
+                afterFrame([this] { runAutoCheckWhenOnTop(); });
                 co_return;
             }
         }

@@ -249,16 +249,17 @@ TEST_F(GameScreenTest, DeferredWorkDoesNothingOnceTheHubHasGone)
     frame();
     EXPECT_EQ(navigator.depth(), 1);
 
-    // A location selection returning after the hub has been removed beneath it.
+    // A location selection returning once the hub has gone with it.
     openHub(newGame({.currentTime = T::morning}));
     frame();
     ASSERT_EQ(selections(), 1);
     QPointer<LocationSelectionScreenState> selection = top<LocationSelectionScreenState>();
-    hub->closeSelf();
+    navigator.popToFirst();
     settle();
-    frame();
-    EXPECT_EQ(navigator.depth(), 1);
     EXPECT_TRUE(selection.isNull() || selection->game() == nullptr);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(navigator.depth(), 1);
 }
 
 TEST_F(GameScreenTest, ADayChangeUnderAnOpenLocationSelectionShowsTheCalendarAboveIt)
@@ -399,12 +400,15 @@ protected:
         int maxSelections = 0;
         // The most frames from a location selection closing to the next morning.
         int maxFramesToMorning = 0;
+        // What opened, in order: "<event id or calendar>@<day>/<time>".
+        QStringList log;
     };
 
     Walk walkUntilDay(std::int64_t lastDay)
     {
         Walk walk;
         QPointer<ScreenState> seen;
+        QList<QPointer<EventScreenState>> played;
         int framesSinceSelection = -1;
         for (int steps = 0; steps < 20000 && state().currentDay <= lastDay; ++steps) {
             settle();
@@ -427,6 +431,9 @@ protected:
             }
             if (auto* calendar = qobject_cast<CalendarScreenState*>(screen)) {
                 if (fresh) {
+                    walk.log << QStringLiteral("calendar@%1/%2")
+                                    .arg(state().currentDay)
+                                    .arg(enumName(state().currentTime));
                     ++walk.calendars[state().currentDay];
                     walk.eventsBeforeCalendar[state().currentDay] =
                         walk.events.value(state().currentDay);
@@ -435,8 +442,14 @@ protected:
                 continue;
             }
             if (auto* event = qobject_cast<EventScreenState*>(screen)) {
-                if (fresh)
+                if (!played.contains(event)) {
+                    played << event;
                     ++walk.events[state().currentDay];
+                    walk.log << QStringLiteral("%1@%2/%3")
+                                    .arg(event->event().id)
+                                    .arg(state().currentDay)
+                                    .arg(enumName(state().currentTime));
+                }
                 stepEvent(*event);
                 continue;
             }
@@ -485,10 +498,12 @@ TEST_F(GameScreenWalkTest, ShippedDaysOneToThreeShowOneCalendarEachAndNeverTwoLo
 {
     openHub(newGame());
     const Walk walk = walkUntilDay(3);
-    ASSERT_EQ(state().currentDay, 4) << "the walk stalled at " << enumName(state().currentTime).toStdString();
+    ASSERT_EQ(state().currentDay, 4)
+        << "the walk stalled at " << enumName(state().currentTime).toStdString();
     for (std::int64_t day = 1; day <= 3; ++day) {
         EXPECT_EQ(walk.calendars.value(day), 1) << "day " << day;
-        EXPECT_EQ(walk.eventsBeforeCalendar.value(day), 0) << "day " << day;
+        EXPECT_EQ(walk.eventsBeforeCalendar.value(day), 0)
+            << "day " << day << ": " << walk.log.join(", ").toStdString();
     }
     EXPECT_EQ(walk.maxSelections, 1);
     EXPECT_LE(walk.maxFramesToMorning, 30);
