@@ -540,7 +540,7 @@ QCoro::Task<> LocationSelectionScreenState::checkDayEndEvents()
     QList<EventWithCharacter> events;
     checking_ = true;
     try {
-        for (qsizetype steps = 0;; ++steps) {
+        for (qsizetype steps = std::exchange(cycleStepsTaken_, 0);; ++steps) {
             events = game->getAvailableEvents();
             if (!events.isEmpty())
                 break;
@@ -560,6 +560,7 @@ QCoro::Task<> LocationSelectionScreenState::checkDayEndEvents()
             // for it, in a check of their own.
             if (game->gameState().currentDay != day && game->shouldShowCalendar()) {
                 checking_ = false;
+                cycleStepsTaken_ = steps + 1;
                 afterFrame([this] { runAutoCheckWhenOnTop(); });
                 co_return;
             }
