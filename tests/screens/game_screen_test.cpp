@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPointer>
 
 namespace velmoria::test {
@@ -507,6 +508,37 @@ TEST_F(GameScreenWalkTest, ShippedDaysOneToThreeShowOneCalendarEachAndNeverTwoLo
     }
     EXPECT_EQ(walk.maxSelections, 1);
     EXPECT_LE(walk.maxFramesToMorning, 30);
+}
+
+TEST_F(GameScreenWalkTest, ANewDayFirstSeenAtATimeWithoutTheCalendarOpensNoneThatDay)
+{
+    // The calendar at the morning, a free time, instead of the automatic wake-up: every day
+    // change is seen at the wake-up, so only the first day, whose location selection returns at
+    // the morning, has one.
+    QFile shipped(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs/game_config.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    Json config = json::parseObject(shipped.readAll());
+    for (Json& time : config["time_of_day_configs"])
+        time["show_calendar"] = time["time_of_day"] == "morning";
+    const AssetOverlay assets({{"game_config.json", json::write(config)}});
+    setAssetRoot(assets.root());
+    navigator.popToFirst();
+    settle();
+    restartEngine();
+    startUp();
+
+    openHub(newGame());
+    frame();
+    EXPECT_EQ(calendars(), 0) << "the wake-up shows none";
+    const Walk walk = walkUntilDay(3);
+    ASSERT_EQ(state().currentDay, 4) << walk.log.join(", ").toStdString();
+    EXPECT_EQ(walk.calendars.value(1), 1) << walk.log.join(", ").toStdString();
+    EXPECT_EQ(walk.calendars.value(2), 0) << walk.log.join(", ").toStdString();
+    EXPECT_EQ(walk.calendars.value(3), 0) << walk.log.join(", ").toStdString();
+    EXPECT_EQ(walk.maxSelections, 1);
+    navigator.popToFirst();
+    settle();
+    frame();
 }
 
 } // namespace
