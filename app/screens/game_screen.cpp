@@ -64,7 +64,7 @@ HubStep decideHubStep(const GameState& state, std::int64_t endingDay)
 GameScreenState::GameScreenState(const ScreenContext& context, const GameState& gameState,
                                  QObject* parent)
     : ScreenState(context, parent), game_(makeProvider(context, gameState, this)),
-      lastDay_(gameState.currentDay)
+      dialogScope_(new QObject(this)), lastDay_(gameState.currentDay)
 {
 }
 
@@ -83,6 +83,7 @@ void GameScreenState::inserted()
 void GameScreenState::removed()
 {
     disconnect(gameConnection_);
+    delete dialogScope_.data();
     // The screens it opened hold it weakly and find it gone.
     delete game_.data();
 }
@@ -264,7 +265,7 @@ QCoro::Task<> GameScreenState::showMenu()
         entry(MenuEntry::load, table->load(), QStringLiteral("folder_open")),
         entry(MenuEntry::settings, table->settings(), QStringLiteral("settings")),
         entry(MenuEntry::returnToTitle, table->returnToTitle(), QStringLiteral("home"))};
-    const QVariant answer = co_await context().dialogs->show(std::move(request), this);
+    const QVariant answer = co_await context().dialogs->show(std::move(request), dialogScope_);
     if (!self)
         co_return;
     menuOpen_ = false;
@@ -315,7 +316,7 @@ QCoro::Task<> GameScreenState::showSaveDialog()
                          });
                      },
                      true, false, QStringLiteral("check")}};
-    co_await context().dialogs->show(std::move(request), this);
+    co_await context().dialogs->show(std::move(request), dialogScope_);
     if (!self)
         co_return;
     saveDialogOpen_ = false;

@@ -123,6 +123,8 @@ private:
     const GameConfig& config() const;
 
     QPointer<GameProvider> game_;
+    // The scope of the menu and the save dialog: they close when the hub is removed.
+    QPointer<QObject> dialogScope_;
     std::optional<std::int64_t> lastDay_;
     bool calendarShown_ = false;
     bool navigating_ = false;
