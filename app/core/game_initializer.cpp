@@ -132,7 +132,7 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     locationManager_ = std::make_shared<LocationManager>();
     locationManager_->registerDefaultLocations(systemData_->locations);
     rebuildCharacterSide();
-    saveManager_ = std::make_unique<SaveManager>(*storageService_, systemData_->gameConfig);
+    saveManager_ = std::make_shared<SaveManager>(*storageService_, systemData_->gameConfig);
     backgroundManager_ = std::make_unique<BackgroundManager>(systemData_->backgroundConfigs);
 
     auto audio = std::make_unique<AudioService>(scheduler_, *audioContent_,
@@ -344,7 +344,7 @@ std::shared_ptr<EventEngine> GameInitializer::eventEngine() const
 {
     return require(eventEngine_);
 }
-SaveManager& GameInitializer::saveManager() const
+std::shared_ptr<SaveManager> GameInitializer::saveManager() const
 {
     return require(saveManager_);
 }

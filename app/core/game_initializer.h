@@ -82,7 +82,8 @@ public:
     std::shared_ptr<CharacterManager> characterManager() const;
     std::shared_ptr<LocationManager> locationManager() const;
     std::shared_ptr<EventEngine> eventEngine() const;
-    SaveManager& saveManager() const;
+    // Shared, so that a running game's provider keeps the one the root holds.
+    std::shared_ptr<SaveManager> saveManager() const;
     std::shared_ptr<GameCoordinator> coordinator() const;
     BackgroundManager& backgroundManager() const;
     AudioService& audioService() const;
@@ -112,7 +113,7 @@ private:
     std::shared_ptr<CharacterManager> characterManager_;
     std::shared_ptr<LocationManager> locationManager_;
     std::shared_ptr<EventEngine> eventEngine_;
-    std::unique_ptr<SaveManager> saveManager_;
+    std::shared_ptr<SaveManager> saveManager_;
     std::shared_ptr<GameCoordinator> coordinator_;
     std::unique_ptr<BackgroundManager> backgroundManager_;
     std::unique_ptr<AudioService> audioService_;

@@ -13,6 +13,11 @@ QString AppLocalizations::dayOfWeekName(const GameConfig& config, DayOfWeek day)
                                                               : QStringLiteral("en"));
 }
 
+QString AppLocalizations::hubDayLine(std::int64_t day, const QString& weekday) const
+{
+    return QString::number(day) + QStringLiteral("日目 (") + weekday + u')';
+}
+
 std::shared_ptr<const AppLocalizations> englishLocalizations()
 {
     return std::make_shared<const AppLocalizationsEn>();

@@ -132,6 +132,22 @@ public:
     virtual QString noEventMessage() const = 0;
     virtual QString locationUnavailable() const = 0;
 
+    // The game hub: the status bar's day line (one form in both languages) and actions left, the
+    // menu's entries, the save-name dialog with its refusals and outcome.
+    QString hubDayLine(std::int64_t day, const QString& weekday) const;
+    virtual QString actionsRemaining(std::int64_t actions) const = 0;
+    virtual QString menu() const = 0;
+    virtual QString save() const = 0;
+    virtual QString saveName() const = 0;
+    virtual QString enterSaveName() const = 0;
+    virtual QString defaultSaveName() const = 0;
+    virtual QString store() const = 0;
+    virtual QString saved() const = 0;
+    virtual QString error() const = 0;
+    virtual QString pleaseEnterSaveName() const = 0;
+    virtual QString saveFailed() const = 0;
+    virtual QString failedToSave(const QString& error) const = 0;
+
     // The staff roll's one button.
     virtual QString staffRollReturnToTitle() const = 0;
 

@@ -206,6 +206,28 @@ public:
         return QStringLiteral("The selected location is not available at this time.");
     }
 
+    QString actionsRemaining(std::int64_t actions) const override
+    {
+        return QStringLiteral("Remaining: %1 action(s)").arg(actions);
+    }
+    QString menu() const override { return QStringLiteral("Menu"); }
+    QString save() const override { return QStringLiteral("Save"); }
+    QString saveName() const override { return QStringLiteral("Save Name"); }
+    QString enterSaveName() const override { return QStringLiteral("Enter save name"); }
+    QString defaultSaveName() const override { return QStringLiteral("Save Data"); }
+    QString store() const override { return QStringLiteral("Save"); }
+    QString saved() const override { return QStringLiteral("Saved"); }
+    QString error() const override { return QStringLiteral("Error"); }
+    QString pleaseEnterSaveName() const override
+    {
+        return QStringLiteral("Please enter a save name");
+    }
+    QString saveFailed() const override { return QStringLiteral("Save Failed"); }
+    QString failedToSave(const QString& error) const override
+    {
+        return QStringLiteral("Failed to save: ") + error;
+    }
+
     QString staffRollReturnToTitle() const override { return QStringLiteral("Return to Title"); }
 
     QString calendar() const override { return QStringLiteral("Calendar"); }

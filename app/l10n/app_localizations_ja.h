@@ -204,6 +204,28 @@ public:
         return QStringLiteral("選択した場所は現在の時間帯では利用できません。");
     }
 
+    QString actionsRemaining(std::int64_t actions) const override
+    {
+        return QStringLiteral("残り%1回").arg(actions);
+    }
+    QString menu() const override { return QStringLiteral("メニュー"); }
+    QString save() const override { return QStringLiteral("セーブ"); }
+    QString saveName() const override { return QStringLiteral("セーブ名"); }
+    QString enterSaveName() const override { return QStringLiteral("セーブデータの名前を入力"); }
+    QString defaultSaveName() const override { return QStringLiteral("セーブデータ"); }
+    QString store() const override { return QStringLiteral("保存"); }
+    QString saved() const override { return QStringLiteral("セーブしました"); }
+    QString error() const override { return QStringLiteral("エラー"); }
+    QString pleaseEnterSaveName() const override
+    {
+        return QStringLiteral("セーブ名を入力してください");
+    }
+    QString saveFailed() const override { return QStringLiteral("保存失敗"); }
+    QString failedToSave(const QString& error) const override
+    {
+        return QStringLiteral("セーブに失敗しました: ") + error;
+    }
+
     QString staffRollReturnToTitle() const override { return QStringLiteral("タイトルに戻る"); }
 
     QString calendar() const override { return QStringLiteral("カレンダー"); }

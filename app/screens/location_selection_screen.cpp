@@ -540,7 +540,7 @@ QCoro::Task<> LocationSelectionScreenState::checkDayEndEvents()
     QList<EventWithCharacter> events;
     checking_ = true;
     try {
-        for (qsizetype steps = 0;; ++steps) {
+        for (qsizetype steps = std::exchange(cycleStepsTaken_, 0);; ++steps) {
             events = game->getAvailableEvents();
             if (!events.isEmpty())
                 break;
@@ -549,10 +549,19 @@ QCoro::Task<> LocationSelectionScreenState::checkDayEndEvents()
                 closeSelf();
                 co_return;
             }
+            const std::int64_t day = game->gameState().currentDay;
             game->advanceTime();
             if (!game->isAutoProgressTime()) {
                 checking_ = false;
                 closeSelf();
+                co_return;
+            }
+            // The hub shows a new day's calendar after this frame; the new day's events wait
+            // for it, in a check of their own.
+            if (game->gameState().currentDay != day && game->shouldShowCalendar()) {
+                checking_ = false;
+                cycleStepsTaken_ = steps + 1;
+                afterFrame([this] { runAutoCheckWhenOnTop(); });
                 co_return;
             }
         }

@@ -203,6 +203,9 @@ private:
     double viewportHeight_ = 0;
     // An automatic check runs its own steps of time; the changes they announce start none.
     bool checking_ = false;
+    // The steps of time a check took before it stopped for a new day's calendar; the next check
+    // goes on counting, so that an empty cycle still ends within one cycle of times.
+    qsizetype cycleStepsTaken_ = 0;
     // A check that found the screen covered, to run once the screen above has closed.
     bool autoCheckWaiting_ = false;
     // One press, one action.

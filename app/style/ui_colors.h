@@ -124,6 +124,16 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor dialogActionIcon READ dialogActionIcon CONSTANT)
     Q_PROPERTY(QColor dialogActionLabel READ dialogActionLabel CONSTANT)
     Q_PROPERTY(QColor brightText READ brightText CONSTANT)
+    Q_PROPERTY(QColor sheetBackground READ sheetBackground CONSTANT)
+    Q_PROPERTY(QColor sheetText READ sheetText CONSTANT)
+    Q_PROPERTY(QColor hubBackdrop READ hubBackdrop CONSTANT)
+    Q_PROPERTY(QColor hubStatusBar READ hubStatusBar CONSTANT)
+    Q_PROPERTY(QColor hubStatusText READ hubStatusText CONSTANT)
+    Q_PROPERTY(QColor saveNameText READ saveNameText CONSTANT)
+    Q_PROPERTY(QColor saveNameFill READ saveNameFill CONSTANT)
+    Q_PROPERTY(QColor saveNameOutline READ saveNameOutline CONSTANT)
+    Q_PROPERTY(QColor saveNameHint READ saveNameHint CONSTANT)
+    Q_PROPERTY(QColor saveNameNote READ saveNameNote CONSTANT)
     Q_PROPERTY(QColor choiceDialogScrim READ choiceDialogScrim CONSTANT)
     Q_PROPERTY(QColor choiceDialogIcon READ choiceDialogIcon CONSTANT)
     Q_PROPERTY(QColor choiceItemBackground READ choiceItemBackground CONSTANT)
@@ -266,6 +276,19 @@ public:
     static QColor dialogActionShadow() { return QColor::fromRgbF(0, 0, 0, 0.4); }
     static QColor dialogActionIcon() { return Qt::white; }
     static QColor dialogActionLabel() { return QColor::fromRgbF(1, 1, 1, 0.7); }
+    // The bottom sheet: the theme's light surface under the scrim of a dialog.
+    static QColor sheetBackground() { return Qt::white; }
+    static QColor sheetText() { return QColor::fromRgba(0xDD000000); }
+    // The game hub: the flat blue behind it and the status bar across its top.
+    static QColor hubBackdrop() { return QColor::fromRgba(0xFF2196F3); }
+    static QColor hubStatusBar() { return QColor::fromRgbF(0, 0, 0, 0.7); }
+    static QColor hubStatusText() { return Qt::white; }
+    // The save-name field: white text on a faint white fill, the orange overwrite note.
+    static QColor saveNameText() { return Qt::white; }
+    static QColor saveNameFill() { return QColor::fromRgbF(1, 1, 1, 0.1); }
+    static QColor saveNameOutline() { return QColor::fromRgbF(1, 1, 1, 0.5); }
+    static QColor saveNameHint() { return QColor::fromRgbF(1, 1, 1, 0.5); }
+    static QColor saveNameNote() { return withAlphaF(QColor::fromRgba(0xFFFFB74D), 0.9); }
     // The circle around a dialog's icon, in the icon's colour: a gradient from alpha 0.3 to 0.1
     // inside a ring at 0.5.
     static QColor dialogIconCircleStart(const QColor& icon) { return withAlphaF(icon, 0.3); }

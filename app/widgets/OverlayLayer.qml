@@ -17,7 +17,7 @@ OverlayHost {
         target: layer.dialogs
 
         function onOpened(route) {
-            layer.open(route.isChoice ? choiceView : dialogView,
+            layer.open(route.isChoice ? choiceView : route.isSheet ? sheetView : dialogView,
                        {"route": route, "backdrop": layer.backdrop});
         }
     }
@@ -26,6 +26,12 @@ OverlayHost {
         id: dialogView
 
         CustomDialog {}
+    }
+
+    Component {
+        id: sheetView
+
+        BottomSheet {}
     }
 
     Component {

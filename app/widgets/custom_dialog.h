@@ -42,9 +42,10 @@ DialogActionColors dialogActionColors(const DialogAction& action);
 
 // What a dialog shows: the header (icon in its circle, title), the body (content when given,
 // else the message) and the row of buttons, left to right. A choice dialog shows its title and
-// the choices instead, and only a pick closes it.
+// the choices instead, and only a pick closes it. A sheet rises from the bottom edge with one row
+// per action (icon and label), top to bottom; a tap outside and Escape close it.
 struct DialogRequest {
-    enum class Kind { standard, choices };
+    enum class Kind { standard, choices, sheet };
 
     Kind kind = Kind::standard;
     QString title;
@@ -79,8 +80,9 @@ class DialogRoute : public QObject {
     // The barrier's accessible name; the service has no language of its own, and the name is the
     // same in every table.
     Q_PROPERTY(QString dismissLabel READ dismissLabel CONSTANT)
-    // Which view shows the route: the choice dialog, or the standard one.
+    // Which view shows the route: the choice dialog, the sheet, or the standard one.
     Q_PROPERTY(bool isChoice READ isChoice CONSTANT)
+    Q_PROPERTY(bool isSheet READ isSheet CONSTANT)
     Q_PROPERTY(QStringList choices READ choices CONSTANT)
 
 public:
@@ -101,6 +103,7 @@ public:
     QVariantList actionViews() const;
     bool isOpen() const { return open_; }
     bool isChoice() const { return request_.kind == DialogRequest::Kind::choices; }
+    bool isSheet() const { return request_.kind == DialogRequest::Kind::sheet; }
     QStringList choices() const { return request_.choices; }
 
     // A click on the button at that index.

@@ -79,8 +79,8 @@ TEST_F(GameInitializerTest, NewGameAndLoadsReleaseTheirProgressCallbackExactlyOn
     const QStringList chosen{"kotori", "sota"};
     const GameState saved = runTask(
         scheduler, game->startNewGame({}, protagonist(Gender::female), Season::spring, chosen));
-    runTask(scheduler, game->saveManager().save(2, saved, QStringLiteral("slot two")));
-    runTask(scheduler, game->saveManager().autoSave(saved));
+    runTask(scheduler, game->saveManager()->save(2, saved, QStringLiteral("slot two")));
+    runTask(scheduler, game->saveManager()->autoSave(saved));
 
     using Prepare = std::function<void(GameInitializer::GameProgress)>;
     const std::pair<const char*, Prepare> paths[] = {
@@ -166,8 +166,8 @@ TEST_F(GameInitializerTest, ASavedSlotAndTheAutosaveLoadBackEqual)
     const GameState state =
         runTask(scheduler, game->startNewGame({}, protagonist(Gender::male), Season::summer,
                                               {"kotori", "shiori"}));
-    runTask(scheduler, game->saveManager().save(3, state, QStringLiteral("slot three")));
-    runTask(scheduler, game->saveManager().autoSave(state));
+    runTask(scheduler, game->saveManager()->save(3, state, QStringLiteral("slot three")));
+    runTask(scheduler, game->saveManager()->autoSave(state));
 
     const auto loaded = runTask(scheduler, game->loadGame(3));
     ASSERT_TRUE(loaded.has_value());

@@ -153,8 +153,7 @@ protected:
         return std::make_unique<GameProvider>(
             game->coordinator(),
             std::make_shared<EndingManager>(game->characterManager(), game->eventEngine()),
-            game->eventEngine(), state,
-            std::make_shared<SaveManager>(StorageService{}, game->systemData().gameConfig));
+            game->eventEngine(), state, game->saveManager());
     }
 
     // The event of a registered character; fails the test when it has none of that id.
