@@ -155,7 +155,6 @@ public:
     // autosave that could not be written.
     virtual QString calendar() const = 0;
     virtual QString seasonName(Season season) const = 0;
-    virtual QString save() const = 0;
     virtual QString close() const = 0;
     virtual QString autoSaveFailed(const QString& error) const = 0;
 

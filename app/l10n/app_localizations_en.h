@@ -245,7 +245,6 @@ public:
         }
         return QStringLiteral("Winter");
     }
-    QString save() const override { return QStringLiteral("Save"); }
     QString close() const override { return QStringLiteral("Close"); }
     QString autoSaveFailed(const QString& error) const override
     {

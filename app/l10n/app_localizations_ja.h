@@ -243,7 +243,6 @@ public:
         }
         return QStringLiteral("冬");
     }
-    QString save() const override { return QStringLiteral("セーブ"); }
     QString close() const override { return QStringLiteral("閉じる"); }
     QString autoSaveFailed(const QString& error) const override
     {

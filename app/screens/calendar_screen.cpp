@@ -103,7 +103,7 @@ QCoro::Task<> CalendarScreenState::autoSave()
     try {
         if (!context().game)
             throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
-        co_await context().game->saveManager().autoSave(state);
+        co_await context().game->saveManager()->autoSave(state);
     } catch (const std::exception& error) {
         warn("The autosave failed:", error);
         if (self && self->isShown())

@@ -218,7 +218,7 @@ protected:
 
     std::optional<GameState> storedAutoSave()
     {
-        return runTask(scheduler, game->saveManager().loadAutoSave());
+        return runTask(scheduler, game->saveManager()->loadAutoSave());
     }
 
     QPointer<CalendarScreenState> calendar;
