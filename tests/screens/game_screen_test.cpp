@@ -398,6 +398,8 @@ protected:
         // Events played on a day before its calendar opened.
         QMap<std::int64_t, int> eventsBeforeCalendar;
         QMap<std::int64_t, int> events;
+        // The day the autosave held right after each day's calendar first showed.
+        QMap<std::int64_t, std::int64_t> autosavedDays;
         int maxSelections = 0;
         // The most frames from a location selection closing to the next morning.
         int maxFramesToMorning = 0;
@@ -438,6 +440,12 @@ protected:
                     ++walk.calendars[state().currentDay];
                     walk.eventsBeforeCalendar[state().currentDay] =
                         walk.events.value(state().currentDay);
+                    // The calendar's first frame writes the autosave of the day it shows.
+                    frames.presentFrame();
+                    settle();
+                    const std::optional<GameState> saved =
+                        runTask(scheduler, game->saveManager()->loadAutoSave());
+                    walk.autosavedDays[state().currentDay] = saved ? saved->currentDay : -1;
                 }
                 calendar->closeSelf();
                 continue;
@@ -505,6 +513,7 @@ TEST_F(GameScreenWalkTest, ShippedDaysOneToThreeShowOneCalendarEachAndNeverTwoLo
         EXPECT_EQ(walk.calendars.value(day), 1) << "day " << day;
         EXPECT_EQ(walk.eventsBeforeCalendar.value(day), 0)
             << "day " << day << ": " << walk.log.join(", ").toStdString();
+        EXPECT_EQ(walk.autosavedDays.value(day), day) << "autosave of day " << day;
     }
     EXPECT_EQ(walk.maxSelections, 1);
     EXPECT_LE(walk.maxFramesToMorning, 30);
