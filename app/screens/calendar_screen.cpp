@@ -35,17 +35,9 @@ CalendarScreenState::~CalendarScreenState() = default;
 
 BackgroundViewData CalendarScreenState::background() const
 {
-    try {
-        if (!context().game || !context().game->isInitialized() || !game_)
-            return {};
-        const BackgroundManager& manager = context().game->backgroundManager();
-        return buildBackgroundWidgetSync(
-            manager, manager.getUiBackground(screenKey, game_->gameState().season), std::nullopt,
-            std::nullopt, screenKey);
-    } catch (const std::exception& error) {
-        warn("The background of the calendar:", error);
+    if (!game_)
         return {};
-    }
+    return uiScreenBackground(context().game, screenKey, game_->gameState().season);
 }
 
 QString CalendarScreenState::title() const

@@ -145,17 +145,9 @@ void LocationSelectionScreenState::startEnding()
 
 BackgroundViewData LocationSelectionScreenState::background() const
 {
-    try {
-        if (!context().game || !context().game->isInitialized() || !game_)
-            return {};
-        const BackgroundManager& manager = context().game->backgroundManager();
-        return buildBackgroundWidgetSync(
-            manager, manager.getUiBackground(screenKey, game_->gameState().season), std::nullopt,
-            std::nullopt, screenKey);
-    } catch (const std::exception& error) {
-        warn("The background of location selection:", error);
+    if (!game_)
         return {};
-    }
+    return uiScreenBackground(context().game, screenKey, game_->gameState().season);
 }
 
 QString LocationSelectionScreenState::title() const

@@ -1,5 +1,10 @@
 #include "background_view_data.h"
 
+#include "core/game_initializer.h"
+#include "models/errors.h"
+
+#include <QDebug>
+
 namespace velmoria {
 
 BackgroundViewData::BackgroundViewData(const BackgroundView& view)
@@ -50,6 +55,21 @@ buildBackgroundWidgetSync(const BackgroundManager& manager, const QString& image
 {
     return BackgroundViewData(
         manager.resolveBackground(imagePath, timeOfDay, timeOfDayFilters, uiBackgroundKey));
+}
+
+BackgroundViewData uiScreenBackground(const GameInitializer* root, const QString& screenKey,
+                                      Season season)
+{
+    try {
+        if (!root || !root->isInitialized())
+            return {};
+        const BackgroundManager& manager = root->backgroundManager();
+        return buildBackgroundWidgetSync(manager, manager.getUiBackground(screenKey, season),
+                                         std::nullopt, std::nullopt, screenKey);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The background of" << screenKey << errorText(error);
+        return {};
+    }
 }
 
 } // namespace velmoria
