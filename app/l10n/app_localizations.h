@@ -164,6 +164,39 @@ public:
     virtual QString invalidDesignResolution() const = 0;
     virtual QString invalidScreenSize() const = 0;
 
+    // The MOD management screen: its tabs, the install tab's buttons, file type and result texts,
+    // the validator tab's list, button and report box, and the validator report's lines.
+    virtual QString dlcInstallTab() const = 0;
+    virtual QString modValidatorTab() const = 0;
+    virtual QString selectDlcFile() const = 0;
+    virtual QString installDlc() const = 0;
+    virtual QString dlcFileTypeLabel() const = 0;
+    virtual QString dlcInstallationFailed(const QString& error) const = 0;
+    virtual QString dlcInstallSucceeded() const = 0;
+    virtual QString dlcInstallNote() const = 0;
+    // The same in both languages.
+    virtual QString dlcInstallWarningMark() const = 0;
+    virtual QString noModsInstalled() const = 0;
+    virtual QString selectModToCheck() const = 0;
+    virtual QString checkingMod() const = 0;
+    virtual QString runCheck() const = 0;
+    virtual QString checkResultsPlaceholder() const = 0;
+    virtual QString validatingMod() const = 0;
+    virtual QString validationCrashed() const = 0;
+    virtual QString reportTitle() const = 0;
+    virtual QString reportModId() const = 0;
+    virtual QString reportModName() const = 0;
+    virtual QString reportAuthor() const = 0;
+    virtual QString reportVersion() const = 0;
+    virtual QString reportPath() const = 0;
+    virtual QString reportPassed() const = 0;
+    virtual QString reportFailed() const = 0;
+    virtual QString reportErrors(qsizetype count) const = 0;
+    virtual QString reportWarnings(qsizetype count) const = 0;
+    virtual QString reportField() const = 0;
+    virtual QString reportFile() const = 0;
+    virtual QString reportNoIssues() const = 0;
+
 protected:
     AppLocalizations() = default;
 };

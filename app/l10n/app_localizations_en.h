@@ -262,6 +262,59 @@ public:
     {
         return QStringLiteral("エラー: 無効な画面サイズ");
     }
+
+    // The MOD management screen.
+    QString dlcInstallTab() const override { return QStringLiteral("Add/Install DLC"); }
+    QString modValidatorTab() const override { return QStringLiteral("MOD Validator"); }
+    QString selectDlcFile() const override { return QStringLiteral("Select DLC File"); }
+    QString installDlc() const override { return QStringLiteral("Install"); }
+    QString dlcFileTypeLabel() const override { return QStringLiteral("DLC Package"); }
+    QString dlcInstallationFailed(const QString& error) const override
+    {
+        return QStringLiteral("Installation failed: ") + error;
+    }
+    QString dlcInstallSucceeded() const override
+    {
+        return QStringLiteral("DLC installation successful");
+    }
+    QString dlcInstallNote() const override
+    {
+        return QStringLiteral(
+            "* Active games are not affected. The DLC will be available from new games.");
+    }
+    QString dlcInstallWarningMark() const override { return QStringLiteral("（警告あり）"); }
+    QString noModsInstalled() const override { return QStringLiteral("No MODs installed"); }
+    QString selectModToCheck() const override { return QStringLiteral("Select a MOD to check"); }
+    QString checkingMod() const override { return QStringLiteral("Checking..."); }
+    QString runCheck() const override { return QStringLiteral("Run Check"); }
+    QString checkResultsPlaceholder() const override
+    {
+        return QStringLiteral("Check results will be displayed here");
+    }
+    QString validatingMod() const override { return QStringLiteral("Validating..."); }
+    QString validationCrashed() const override
+    {
+        return QStringLiteral("Error: An issue occurred during validation");
+    }
+    QString reportTitle() const override { return QStringLiteral("MOD Validation Results"); }
+    QString reportModId() const override { return QStringLiteral("MOD ID"); }
+    QString reportModName() const override { return QStringLiteral("MOD Name"); }
+    QString reportAuthor() const override { return QStringLiteral("Author"); }
+    QString reportVersion() const override { return QStringLiteral("Version"); }
+    QString reportPath() const override { return QStringLiteral("Path"); }
+    QString reportPassed() const override { return QStringLiteral("✅ Validation Passed"); }
+    QString reportFailed() const override { return QStringLiteral("❌ Validation Failed"); }
+    QString reportErrors(qsizetype count) const override
+    {
+        return QStringLiteral("【Errors】 (%1 found)").arg(count);
+    }
+    QString reportWarnings(qsizetype count) const override
+    {
+        return QStringLiteral("【Warnings】 (%1 found)").arg(count);
+    }
+    QString reportField() const override { return QStringLiteral("Field"); }
+    QString reportFile() const override { return QStringLiteral("File"); }
+    QString reportNoIssues() const override { return QStringLiteral("No issues found."); }
 };
 
 } // namespace velmoria

@@ -259,6 +259,67 @@ public:
     {
         return QStringLiteral("エラー: 無効な画面サイズ");
     }
+
+    // The MOD management screen.
+    QString dlcInstallTab() const override { return QStringLiteral("DLC追加/インストール"); }
+    QString modValidatorTab() const override { return QStringLiteral("MODバリデーター"); }
+    QString selectDlcFile() const override { return QStringLiteral("DLCファイルを選択"); }
+    QString installDlc() const override { return QStringLiteral("インストール"); }
+    QString dlcFileTypeLabel() const override { return QStringLiteral("DLCパッケージ"); }
+    QString dlcInstallationFailed(const QString& error) const override
+    {
+        return QStringLiteral("インストールに失敗しました: ") + error;
+    }
+    QString dlcInstallSucceeded() const override
+    {
+        return QStringLiteral("DLCのインストールに成功しました");
+    }
+    QString dlcInstallNote() const override
+    {
+        return QStringLiteral("※進行中のゲームには影響しません。新規ゲームから有効になります。");
+    }
+    QString dlcInstallWarningMark() const override { return QStringLiteral("（警告あり）"); }
+    QString noModsInstalled() const override
+    {
+        return QStringLiteral("インストール済みのMODがありません");
+    }
+    QString selectModToCheck() const override
+    {
+        return QStringLiteral("チェックするMODを選択してください");
+    }
+    QString checkingMod() const override { return QStringLiteral("チェック中..."); }
+    QString runCheck() const override { return QStringLiteral("チェック実行"); }
+    QString checkResultsPlaceholder() const override
+    {
+        return QStringLiteral("チェック結果がここに表示されます");
+    }
+    QString validatingMod() const override { return QStringLiteral("バリデーション中..."); }
+    QString validationCrashed() const override
+    {
+        return QStringLiteral("エラー: バリデーション中に問題が発生しました");
+    }
+    QString reportTitle() const override { return QStringLiteral("MODバリデーション結果"); }
+    QString reportModId() const override { return QStringLiteral("MOD ID"); }
+    QString reportModName() const override { return QStringLiteral("MOD名"); }
+    QString reportAuthor() const override { return QStringLiteral("作者"); }
+    QString reportVersion() const override { return QStringLiteral("バージョン"); }
+    QString reportPath() const override { return QStringLiteral("パス"); }
+    QString reportPassed() const override { return QStringLiteral("✅ バリデーション成功"); }
+    QString reportFailed() const override { return QStringLiteral("❌ バリデーション失敗"); }
+    QString reportErrors(qsizetype count) const override
+    {
+        return QStringLiteral("【エラー】 (%1件)").arg(count);
+    }
+    QString reportWarnings(qsizetype count) const override
+    {
+        return QStringLiteral("【警告】 (%1件)").arg(count);
+    }
+    QString reportField() const override { return QStringLiteral("フィールド"); }
+    QString reportFile() const override { return QStringLiteral("ファイル"); }
+    QString reportNoIssues() const override
+    {
+        return QStringLiteral("問題は見つかりませんでした。");
+    }
 };
 
 } // namespace velmoria

@@ -38,6 +38,12 @@ QCoro::Task<QVariant> callWindowManager(QString method, QVariantMap arguments)
         .invokeMethod(std::move(method), std::move(arguments));
 }
 
+QCoro::Task<QVariant> callFileSelector(QString method, QVariantMap arguments)
+{
+    co_return co_await platformChannel(channels::fileSelector)
+        .invokeMethod(std::move(method), std::move(arguments));
+}
+
 QVariantMap methodArgument(const QString& name, const QVariant& value)
 {
     return {{name, value}};

@@ -22,6 +22,9 @@ EventChannel platformEventChannel(const QString& name);
 
 // One call to the window manager: its answer (an invalid QVariant for null), or PlatformException.
 QCoro::Task<QVariant> callWindowManager(QString method, QVariantMap arguments = {});
+// One call to the open-file dialog: its answer (an invalid QVariant for null), or
+// PlatformException.
+QCoro::Task<QVariant> callFileSelector(QString method, QVariantMap arguments = {});
 // The arguments of a call that takes one. Built outside the coroutines: g++ 12 cannot place
 // string literals of braced lists in a frame.
 QVariantMap methodArgument(const QString& name, const QVariant& value);

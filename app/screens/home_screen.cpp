@@ -313,7 +313,8 @@ QList<HomeScreenState::MenuButton> HomeScreenState::menuButtons() const
         buildMenuButton(QStringLiteral("play_arrow"), texts()->newGame(), {}),
         buildMenuButton(QStringLiteral("folder_open"), texts()->load(), {}),
         buildMenuButton(QStringLiteral("settings"), texts()->settings(), {}),
-        buildMenuButton(QStringLiteral("folder_special"), texts()->modManagement(), {}),
+        buildMenuButton(QStringLiteral("folder_special"), texts()->modManagement(),
+                        [this] { context().navigator->push(makeScreen(routes::modManagement)); }),
     };
 }
 

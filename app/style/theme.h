@@ -15,6 +15,7 @@ class Theme : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(QString monospaceFontFamily READ monospaceFontFamily CONSTANT)
 
 public:
     using QObject::QObject;
@@ -22,6 +23,9 @@ public:
     // The font family of all text. Before initialize() has registered it, and when that failed,
     // the platform's default.
     static QString fontFamily();
+    // The family of plain-text reports whose columns line up; the platform substitutes its own
+    // fixed-width font when it has none of that name.
+    static QString monospaceFontFamily() { return QStringLiteral("Courier"); }
     // Registers the font files of assets/fonts/ and makes their family the application's font.
     // Called once by the entry point before any QML is loaded; failing to read a file writes a
     // warning and leaves the platform's font. Returns the family, empty on failure.

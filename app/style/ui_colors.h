@@ -163,6 +163,19 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor dialogueNameText READ dialogueNameText CONSTANT)
     Q_PROPERTY(QColor eventCanvasBackground READ eventCanvasBackground CONSTANT)
 
+    // The MOD management screen.
+    Q_PROPERTY(QColor modTabIndicator READ modTabIndicator CONSTANT)
+    Q_PROPERTY(QColor modTabSelected READ modTabSelected CONSTANT)
+    Q_PROPERTY(QColor modTabUnselected READ modTabUnselected CONSTANT)
+    Q_PROPERTY(QColor modBoxBorder READ modBoxBorder CONSTANT)
+    Q_PROPERTY(QColor modErrorBoxFill READ modErrorBoxFill CONSTANT)
+    Q_PROPERTY(QColor modErrorBoxAccent READ modErrorBoxAccent CONSTANT)
+    Q_PROPERTY(QColor modSuccessBoxFill READ modSuccessBoxFill CONSTANT)
+    Q_PROPERTY(QColor modSuccessBoxAccent READ modSuccessBoxAccent CONSTANT)
+    Q_PROPERTY(QColor modReportBackground READ modReportBackground CONSTANT)
+    Q_PROPERTY(QColor modReportText READ modReportText CONSTANT)
+    Q_PROPERTY(QColor modReportPlaceholder READ modReportPlaceholder CONSTANT)
+
 public:
     using QObject::QObject;
 
@@ -374,6 +387,29 @@ public:
     static QColor speakerPinkText() { return QColor::fromRgba(0xFFF8BBD0); }
     static QColor narrationBorder() { return Qt::white; }
     static QColor narrationText() { return Qt::white; }
+
+    // The MOD management screen: the tab bar's blue indicator over white labels (the other tab
+    // dimmed), the file and progress boxes' faint border, the red and green result boxes, the
+    // black report box with its white text and dim placeholder, and the icons of a MOD's entry:
+    // its kind (user grey, DLC amber, other system blue) and the check made when it was loaded
+    // (errors red, warnings orange, none green).
+    static QColor modTabIndicator() { return blue(); }
+    static QColor modTabSelected() { return Qt::white; }
+    static QColor modTabUnselected() { return withAlphaF(Qt::white, 0.6); }
+    static QColor modBoxBorder() { return QColor::fromRgba(0x8AFFFFFF); }
+    static QColor modErrorBoxAccent() { return QColor::fromRgba(0xFFEF5350); }
+    static QColor modErrorBoxFill() { return withAlphaF(modErrorBoxAccent(), 0.2); }
+    static QColor modSuccessBoxAccent() { return QColor::fromRgba(0xFF4CAF50); }
+    static QColor modSuccessBoxFill() { return withAlphaF(modSuccessBoxAccent(), 0.2); }
+    static QColor modReportBackground() { return QColor::fromRgba(0xDD000000); }
+    static QColor modReportText() { return Qt::white; }
+    static QColor modReportPlaceholder() { return QColor::fromRgba(0x61FFFFFF); }
+    static QColor modKindUser() { return QColor::fromRgba(0xFF9E9E9E); }
+    static QColor modKindDlc() { return QColor::fromRgba(0xFFFFC107); }
+    static QColor modKindSystem() { return blue(); }
+    static QColor modStatusError() { return errorRed(); }
+    static QColor modStatusWarning() { return QColor::fromRgba(0xFFFF9800); }
+    static QColor modStatusValid() { return QColor::fromRgba(0xFF4CAF50); }
 
     // White bold text with a shadow blurred by 3.
     Q_INVOKABLE static velmoria::TextStyle headingTextStyle(double size);

@@ -89,18 +89,39 @@ Item {
                         width: entries.width
                         height: label.implicitHeight + 24 * overlay.k
 
+                        DropdownIcon {
+                            id: leading
+
+                            x: 16 * overlay.k
+                            anchors.verticalCenter: parent.verticalCenter
+                            entry: parent.modelData
+                            size: overlay.dropdown.textSize * overlay.k
+                        }
+
                         Text {
                             id: label
 
-                            x: 16 * overlay.k
-                            width: parent.width - 32 * overlay.k
+                            x: leading.x + leading.width
+                            width: parent.width - 16 * overlay.k - x - trailing.width
                             anchors.verticalCenter: parent.verticalCenter
                             text: parent.modelData.text
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: overlay.dropdown.textColor
                             font.family: Theme.fontFamily
                             font.pixelSize: overlay.dropdown.textSize * overlay.k
                             font.weight: overlay.dropdown.textWeight
+                        }
+
+                        DropdownIcon {
+                            id: trailing
+
+                            anchors.right: parent.right
+                            anchors.rightMargin: 16 * overlay.k
+                            anchors.verticalCenter: parent.verticalCenter
+                            entry: parent.modelData
+                            trailing: true
+                            size: overlay.dropdown.textSize * overlay.k
                         }
 
                         MouseArea {

@@ -15,6 +15,8 @@ Item {
     property real iconSize: 18
     property real fontSize: 14
     property int fontWeight: Font.Medium
+    // A small spinner in place of the icon, for a button whose work is under way.
+    property bool busy: false
     readonly property bool pressed: pointer.pressed
     readonly property bool hovered: pointer.containsMouse
 
@@ -58,10 +60,26 @@ Item {
         anchors.centerIn: parent
         spacing: 8
 
+        Loader {
+            objectName: "buttonSpinner"
+            anchors.verticalCenter: parent.verticalCenter
+            active: button.busy
+            visible: active
+            width: 20
+            height: 20
+
+            sourceComponent: Item {
+                AppCircularProgressIndicator {
+                    anchors.centerIn: parent
+                    scale: 20 / 36
+                }
+            }
+        }
+
         Text {
             objectName: "buttonIcon"
             anchors.verticalCenter: parent.verticalCenter
-            visible: button.icon !== ""
+            visible: button.icon !== "" && !button.busy
             text: button.icon
             color: content.foreground
             font.family: "Material Icons"

@@ -1,8 +1,9 @@
 import QtQuick
 import Velmoria
 
-// A dark drop-down chooser. The screen passes `value` and `items` (maps with "value" and "text")
-// and hears picks through `changed`; the dropdown never changes its own value. The button shows
+// A dark drop-down chooser. The screen passes `value` and `items` (maps with "value" and "text",
+// and optionally an icon of the standard set before the text, "icon" with "iconColor", and one
+// after it, "trailingIcon" with "trailingIconColor") and hears picks through `changed`; the dropdown never changes its own value. The button shows
 // the entry of the value, else its first entry; without a value the hint, or nothing. Set `width`
 // for a button of exactly that width.
 Rectangle {
@@ -19,10 +20,12 @@ Rectangle {
     readonly property alias isOpen: controlState.isOpen
     // A style without a shadow, for the button when none is given.
     property textStyle plainStyle
+    readonly property var shownEntry: controlState.shownIndex >= 0
+                                      ? controlState.items[controlState.shownIndex] : null
 
     signal changed(var value)
 
-    implicitWidth: shown.implicitWidth + arrow.implicitWidth + 32
+    implicitWidth: leading.width + shown.implicitWidth + trailing.width + arrow.implicitWidth + 32
     implicitHeight: Math.max(shown.implicitHeight, arrow.implicitHeight) + 20
     color: UiColors.dropdownBackground
     border.color: UiColors.dropdownBorder
@@ -42,21 +45,43 @@ Rectangle {
         onClicked: controlState.toggleDropdown()
     }
 
+    DropdownIcon {
+        id: leading
+
+        objectName: "dropdownShownIcon"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        entry: control.shownEntry
+        size: control.textSize
+    }
+
     ShadowText {
         id: shown
 
         objectName: "dropdownShown"
-        anchors.left: parent.left
-        anchors.leftMargin: 16
-        anchors.right: arrow.left
+        anchors.left: leading.right
+        anchors.right: trailing.left
         anchors.verticalCenter: parent.verticalCenter
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         textStyle: control.textStyle ? control.textStyle : control.plainStyle
         color: control.textColor
         font.pixelSize: control.textSize
         font.weight: control.textWeight
         text: controlState.shownIndex >= 0 ? controlState.items[controlState.shownIndex].text
                                            : controlState.showsHint ? controlState.hint : ""
+    }
+
+    DropdownIcon {
+        id: trailing
+
+        objectName: "dropdownShownTrailingIcon"
+        anchors.right: arrow.left
+        anchors.verticalCenter: parent.verticalCenter
+        entry: control.shownEntry
+        trailing: true
+        size: control.textSize
     }
 
     Text {

@@ -227,8 +227,9 @@ TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntries)
         QStringList shown;
         for (const HomeScreenState::MenuButton& button : home->menuButtons()) {
             shown << button.icon + " " + button.label;
-            // None of the menu's screens exists yet.
-            EXPECT_FALSE(button.enabled());
+            // Of the menu's screens only MOD management exists yet.
+            EXPECT_EQ(button.enabled(), button.icon == u"folder_special")
+                << button.label.toStdString();
         }
         EXPECT_EQ(shown, labels);
     }

@@ -50,6 +50,9 @@ constexpr QmlSpelling qmlSpellings[] = {
     {"dialogActionShadow", "Qt.rgba(0, 0, 0, 0.4)"},
     {"dialogActionIcon", "\"white\""},
     {"dialogActionLabel", "Qt.rgba(1, 1, 1, 0.7)"},
+    {"modTabUnselected", "Qt.rgba(1, 1, 1, 0.6)"},
+    {"modErrorBoxFill", "Qt.rgba(0xEF / 255, 0x53 / 255, 0x50 / 255, 0.2)"},
+    {"modSuccessBoxFill", "Qt.rgba(0x4C / 255, 0xAF / 255, 0x50 / 255, 0.2)"},
 };
 
 TEST(UiColors, EachColourEqualsItsQmlSpellingToTheLastBit)

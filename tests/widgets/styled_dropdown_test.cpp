@@ -139,6 +139,53 @@ TEST_F(StyledDropdownView, ShowsTheEntryOfItsValueElseTheFirstAndWithoutValueThe
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
+TEST_F(StyledDropdownView, EntryIconsFlankTheTextAndTextsThatLookLikeMarkupStayPlain)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    const QColor amber = QColor::fromRgba(0xFFFFC107);
+    const QColor orange = QColor::fromRgba(0xFFFF9800);
+    setItems({QVariantMap{{"value", "a"},
+                          {"text", "<b>Bold</b>"},
+                          {"icon", "extension"},
+                          {"iconColor", amber},
+                          {"trailingIcon", "warning"},
+                          {"trailingIconColor", orange}},
+              QVariantMap{{"value", "b"}, {"text", "Plain"}}});
+    dropdown->setProperty("value", "a");
+    harness->settle();
+    const auto glyph = [](const QQuickItem* under, const char* holder) {
+        const QQuickItem* icon = findItem(findItem(under, holder), "dropdownIconGlyph");
+        return std::pair{icon->property("text").toString(),
+                         icon->property("color").value<QColor>()};
+    };
+    EXPECT_EQ(shownText(), "<b>Bold</b>");
+    EXPECT_EQ(findItem(dropdown, "dropdownShown")->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(glyph(dropdown, "dropdownShownIcon"), std::pair(QString("extension"), amber));
+    EXPECT_EQ(glyph(dropdown, "dropdownShownTrailingIcon"), std::pair(QString("warning"), orange));
+
+    tap(*dropdown);
+    harness->settle();
+    ASSERT_NE(list(), nullptr);
+    QQuickItem* first = entry(0);
+    QStringList glyphs;
+    QStringList texts;
+    for (const QQuickItem* text : first->childItems()) {
+        if (const QQuickItem* icon = findItem(text, "dropdownIconGlyph"))
+            glyphs << (text->isVisible() ? icon->property("text").toString() : QString());
+        else if (text->property("textFormat").isValid())
+            texts << text->property("text").toString();
+    }
+    EXPECT_EQ(glyphs, QStringList({"extension", "warning"}));
+    EXPECT_EQ(texts, QStringList{"<b>Bold</b>"});
+    // An entry without icons keeps no room for them.
+    for (const QQuickItem* child : entry(1)->childItems()) {
+        if (findItem(child, "dropdownIconGlyph")) {
+            EXPECT_FALSE(child->isVisible());
+        }
+    }
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
 TEST_F(StyledDropdownView, OpensItsListInTheOverlayUnderTheButtonAtTheButtonsScale)
 {
     ASSERT_NO_FATAL_FAILURE(load());
