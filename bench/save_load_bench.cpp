@@ -28,8 +28,8 @@ const QStringList shippedCharacters = {QStringLiteral("kotori"), QStringLiteral(
                                        QStringLiteral("tsumugi"), QStringLiteral("sota")};
 
 // A new game with every shipped character, played to the morning of day 5: at each time of day
-// the player goes to the first place where an event may play and plays it, so flags, stats, completions and cooldowns build up
-// as they do for a player.
+// the player goes to the first place where an event may play and plays it, so flags, stats,
+// completions and cooldowns build up as they do for a player.
 GameState playToDayFive(GameInitializer& root)
 {
     GameCoordinator& coordinator = *root.coordinator();

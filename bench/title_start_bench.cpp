@@ -8,6 +8,8 @@
 //   to splash    from starting the process to the first frame of the splash;
 //   to title     from the splash handing over to the first frame of the title;
 //   start        the two together: the start to the title without the splash's own time;
+//   cpu          the processor time of all the probe's threads over those two spans, which a
+//                busy machine inflates far less than the wall times;
 //   rss          resident memory at the title.
 // Medians over --runs runs (5 by default), with the shipped content and with the shipped content
 // plus 200 generated MODs in the user's MOD folder; --warm also times starts that find the home
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,6 +50,17 @@ qint64 nowNs()
     timespec time{};
     clock_gettime(CLOCK_MONOTONIC, &time);
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// User and system time of every thread of this process.
+qint64 processCpuNs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ns = [](const timeval& time) {
+        return qint64(time.tv_sec) * 1000000000 + qint64(time.tv_usec) * 1000;
+    };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
 qint64 residentKb()
@@ -91,6 +105,7 @@ private slots:
         if (!splashShown_ && kind == "velmoria::ManufacturerScreenState" &&
             !screen->property("loading").toBool()) {
             splashShown_ = now;
+            cpuToSplash_ = processCpuNs();
             // A player's tap anywhere on the splash.
             QMetaObject::invokeMethod(screen, "tap");
             return;
@@ -98,9 +113,10 @@ private slots:
         if (splashEnded_ && kind == "velmoria::HomeScreenState" &&
             screen->property("titleViewShown").toBool() &&
             view_.rootObject()->findChild<QQuickItem*>(QStringLiteral("titleBackground"))) {
-            std::printf("%lld %lld %lld %lld\n", static_cast<long long>(*splashShown_),
+            const qint64 cpu = cpuToSplash_ + processCpuNs() - cpuAtSplashEnd_;
+            std::printf("%lld %lld %lld %lld %lld\n", static_cast<long long>(*splashShown_),
                         static_cast<long long>(*splashEnded_), static_cast<long long>(now),
-                        static_cast<long long>(residentKb()));
+                        static_cast<long long>(residentKb()), static_cast<long long>(cpu));
             std::fflush(stdout);
             // The run is measured; the game's close is not.
             std::_Exit(0);
@@ -111,8 +127,10 @@ private slots:
     {
         QObject* screen = topScreen();
         if (splashShown_ && !splashEnded_ && screen &&
-            QByteArray(screen->metaObject()->className()) == "velmoria::HomeScreenState")
+            QByteArray(screen->metaObject()->className()) == "velmoria::HomeScreenState") {
             splashEnded_ = nowNs();
+            cpuAtSplashEnd_ = processCpuNs();
+        }
     }
 
 private:
@@ -144,6 +162,8 @@ private:
     QObject* watched_ = nullptr;
     std::optional<qint64> splashShown_;
     std::optional<qint64> splashEnded_;
+    qint64 cpuToSplash_ = 0;
+    qint64 cpuAtSplashEnd_ = 0;
 };
 
 // What the host's main() does, with the probe watching the window.
@@ -172,6 +192,7 @@ struct Run {
     double toSplashMs;
     double toTitleMs;
     double startMs;
+    double cpuMs;
     double residentMb;
 };
 
@@ -194,14 +215,14 @@ std::optional<Run> startOnce(const QString& home)
         return std::nullopt;
     }
     const QList<QByteArray> fields = probe.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 4)
+    if (fields.size() != 5)
         return std::nullopt;
     const auto ms = [](qint64 from, qint64 to) { return double(to - from) / 1e6; };
     const qint64 splash = fields[0].toLongLong();
     const qint64 ended = fields[1].toLongLong();
     const qint64 title = fields[2].toLongLong();
     return Run{ms(started, splash), ms(ended, title), ms(started, splash) + ms(ended, title),
-               fields[3].toDouble() / 1024.0};
+               fields[4].toDouble() / 1e6, fields[3].toDouble() / 1024.0};
 }
 
 double median(std::vector<double> values)
@@ -231,7 +252,7 @@ bool report(const char* name, int mods, int runs, bool warm)
         if (!startOnce(kept->path()))
             return false;
     }
-    std::vector<double> toSplash, toTitle, start, resident;
+    std::vector<double> toSplash, toTitle, start, cpu, resident;
     for (int i = 0; i < runs; ++i) {
         std::unique_ptr<QTemporaryDir> fresh = warm ? nullptr : freshHome(mods);
         const std::optional<Run> run = startOnce(warm ? kept->path() : fresh->path());
@@ -242,10 +263,11 @@ bool report(const char* name, int mods, int runs, bool warm)
         toSplash.push_back(run->toSplashMs);
         toTitle.push_back(run->toTitleMs);
         start.push_back(run->startMs);
+        cpu.push_back(run->cpuMs);
         resident.push_back(run->residentMb);
     }
-    std::printf("%-22s %6d %10.1f %10.1f %10.1f %9.1f\n", name, runs, median(toSplash),
-                median(toTitle), median(start), median(resident));
+    std::printf("%-22s %6d %10.1f %10.1f %10.1f %10.1f %9.1f\n", name, runs, median(toSplash),
+                median(toTitle), median(start), median(cpu), median(resident));
     std::fflush(stdout);
     return true;
 }
@@ -260,7 +282,8 @@ int runBench(int argc, char** argv)
         runs = std::max(1, arguments[runsAt + 1].toInt());
     const bool warm = arguments.contains(QStringLiteral("--warm"));
 
-    std::printf("medians, ms and MB      runs  to splash   to title      start    rss MB\n");
+    std::printf(
+        "medians, ms and MB      runs  to splash   to title      start        cpu    rss MB\n");
     bool good = report("shipped, fresh", 0, runs, false) &&
                 report("+200 MODs, fresh", generatedModCount, runs, false);
     if (warm)
