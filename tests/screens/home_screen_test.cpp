@@ -55,31 +55,6 @@ protected:
     }
 };
 
-// A display that keeps up with the start-up: each frame asked for while the screen is loading
-// is presented as soon as the work already posted has run.
-class KeepingUpFrames final : public FrameScheduler {
-public:
-    KeepingUpFrames(FakeFrameScheduler& frames, Scheduler& scheduler, std::function<bool()> loading)
-        : frames_(frames), scheduler_(scheduler), loading_(std::move(loading))
-    {
-    }
-
-    void addPostFrameCallback(Callback callback) override
-    {
-        frames_.addPostFrameCallback(std::move(callback));
-        if (loading_())
-            scheduler_.post([this] {
-                if (loading_())
-                    frames_.presentFrame();
-            });
-    }
-
-private:
-    FakeFrameScheduler& frames_;
-    Scheduler& scheduler_;
-    std::function<bool()> loading_;
-};
-
 TEST_F(HomeScreenTest, StartUpShowsItsProgressInTheLanguageItStartedInThenHandsOverToTheSplash)
 {
     const struct {
