@@ -35,7 +35,9 @@ QCoro::Task<> playQuietly(const GameInitializer& game, QString music)
 HomeScreenState::HomeScreenState(const ScreenContext& context, QObject* parent)
     // The first frame of every instance shows the start-up view of the initial state, in the
     // built-in settings' language.
-    : ScreenState(context, parent), headline_(AppLocalizationsJa().initializingGame())
+    : ScreenState(context, parent), headline_(AppLocalizationsJa().initializingGame()),
+      progressReports_(*context.frames,
+                       [this](const ProgressReport& report) { applyProgress(report); })
 {
 }
 
@@ -88,12 +90,9 @@ QCoro::Task<> HomeScreenState::initializeGame()
     try {
         loading_ = true;
         errorMessage_.reset();
-        headline_ = runTexts->initializingGame();
         // A retry starts with the spinner again, not with the counts of the failed run.
-        stepMessage_.clear();
-        current_ = 0;
-        total_ = 0;
-        progress_ = 0.0;
+        progressReports_.take();
+        setProgress({runTexts->initializingGame(), {}, 0, 0});
         emit changed();
 
         // A named local: a temporary inside the co_await would be destroyed twice.
@@ -108,6 +107,9 @@ QCoro::Task<> HomeScreenState::initializeGame()
 
         pushVolumes();
 
+        // The last report goes in with the change of view rather than a frame later.
+        if (const std::optional<ProgressReport> last = progressReports_.take())
+            setProgress(*last);
         loading_ = false;
         initialized_ = true;
         leaving_ = true;
@@ -116,6 +118,7 @@ QCoro::Task<> HomeScreenState::initializeGame()
     } catch (const std::exception& error) {
         if (!self || !isShown())
             co_return;
+        progressReports_.take();
         loading_ = false;
         errorMessage_ = velmoria::errorText(error);
         emit changed();
@@ -132,12 +135,26 @@ void HomeScreenState::reportProgress(const AppLocalizations& runTexts, const QSt
 {
     if (!isShown())
         return;
-    stepMessage_ = message;
-    current_ = current;
-    total_ = total;
-    progress_ = total < 1 ? 0.0 : static_cast<double>(current) / total;
-    headline_ = step == u"mod_loading" ? runTexts.checkingMods() : runTexts.initializingGame();
+    progressReports_.report(
+        {step == u"mod_loading" ? runTexts.checkingMods() : runTexts.initializingGame(), message,
+         current, total});
+}
+
+void HomeScreenState::applyProgress(const ProgressReport& report)
+{
+    if (!isShown() || !loading_)
+        return;
+    setProgress(report);
     emit changed();
+}
+
+void HomeScreenState::setProgress(const ProgressReport& report)
+{
+    headline_ = report.headline;
+    stepMessage_ = report.message;
+    current_ = report.current;
+    total_ = report.total;
+    progress_ = report.total < 1 ? 0.0 : static_cast<double>(report.current) / report.total;
 }
 
 void HomeScreenState::pushVolumes() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ui_background.h"
+#include "navigation/latest_per_frame.h"
 #include "navigation/route_observer.h"
 #include "navigation/screen_state.h"
 #include "style/ui_colors.h"
@@ -153,10 +154,22 @@ protected:
     void removed() override;
 
 private:
+    // One step of the start-up as the loading view shows it.
+    struct ProgressReport {
+        QString headline;
+        QString message;
+        int current = 0;
+        int total = 0;
+    };
+
     // After the first frame: the title when the engine is up, else the start-up run.
     void decideMode();
+    // Start-up reports many steps a frame; the view takes the latest once a frame.
     void reportProgress(const AppLocalizations& runTexts, const QString& step,
                         const QString& message, int current, int total);
+    void applyProgress(const ProgressReport& report);
+    // Puts the report into the fields without telling the view.
+    void setProgress(const ProgressReport& report);
     // Sets the saved volumes on the audio service; any failure leaves the previous ones.
     void pushVolumes() const;
     // Initialised, not loading and without error: the title and its music may play.
@@ -173,6 +186,7 @@ private:
     int current_ = 0;
     int total_ = 0;
     double progress_ = 0.0;
+    LatestPerFrame<ProgressReport> progressReports_;
 };
 
 } // namespace velmoria

@@ -55,4 +55,31 @@ bool AssetLoadingScreenState::progressShown() const
     return progress_.isValid() && !progress_.isNull();
 }
 
+AssetLoadingProgress::AssetLoadingProgress(FrameScheduler& frames, QObject* parent)
+    : QObject(parent), reports_(frames, [this](const Report& report) { apply(report); })
+{
+}
+
+void AssetLoadingProgress::report(double fraction, const QString& message)
+{
+    reports_.report({fraction, message});
+}
+
+void AssetLoadingProgress::reset()
+{
+    reports_.take();
+    if (!progress_.isValid() && message_.isEmpty())
+        return;
+    progress_ = QVariant();
+    message_.clear();
+    emit changed();
+}
+
+void AssetLoadingProgress::apply(const Report& report)
+{
+    progress_ = report.fraction;
+    message_ = report.message;
+    emit changed();
+}
+
 } // namespace velmoria

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navigation/latest_per_frame.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -56,6 +58,45 @@ private:
     QString message_;
     QString localeName_;
     double windowWidth_ = 0.0;
+};
+
+// The progress of a new game's or a load's asset warm-up, for its loading view. The preloader
+// reports every item, often many between two frames; the properties change at most once a
+// frame, to the latest report.
+class AssetLoadingProgress : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A screen owns its loading progress")
+    // A real from 0 to 1; undefined until a report has been applied.
+    Q_PROPERTY(QVariant progress READ progress NOTIFY changed)
+    // Empty for the standard "Loading..." text.
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+
+public:
+    explicit AssetLoadingProgress(FrameScheduler& frames, QObject* parent = nullptr);
+
+    QVariant progress() const { return progress_; }
+    QString message() const { return message_; }
+
+    // The game's progress callback: the fraction done and what is being loaded.
+    void report(double fraction, const QString& message);
+    // No progress again, for the next loading; a report waiting for its frame is dropped.
+    void reset();
+
+signals:
+    void changed();
+
+private:
+    struct Report {
+        double fraction = 0.0;
+        QString message;
+    };
+
+    void apply(const Report& report);
+
+    QVariant progress_;
+    QString message_;
+    LatestPerFrame<Report> reports_;
 };
 
 } // namespace velmoria

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "async/scheduler.h"
 #include "navigation/frame_scheduler.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,31 @@ public:
 
 private:
     std::vector<Callback> pending_;
+};
+
+// A display that keeps up: while the condition holds, each frame asked for is presented as soon
+// as the work posted before the request has run.
+class KeepingUpFrames final : public FrameScheduler {
+public:
+    KeepingUpFrames(FakeFrameScheduler& frames, Scheduler& scheduler, std::function<bool()> keepUp)
+        : frames_(frames), scheduler_(scheduler), keepUp_(std::move(keepUp))
+    {
+    }
+
+    void addPostFrameCallback(Callback callback) override
+    {
+        frames_.addPostFrameCallback(std::move(callback));
+        if (keepUp_())
+            scheduler_.post([this] {
+                if (keepUp_())
+                    frames_.presentFrame();
+            });
+    }
+
+private:
+    FakeFrameScheduler& frames_;
+    Scheduler& scheduler_;
+    std::function<bool()> keepUp_;
 };
 
 } // namespace velmoria::test

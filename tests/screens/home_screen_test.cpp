@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QRegularExpression>
+
 namespace velmoria::test {
 namespace {
 
@@ -67,11 +70,14 @@ TEST_F(HomeScreenTest, StartUpShowsItsProgressInTheLanguageItStartedInThenHandsO
          "Loading..."},
         {"no table", nullptr, "Initializing game...", "Checking MODs...", "Loading..."},
     };
+    QPointer<HomeScreenState> home;
+    KeepingUpFrames keepingUp(frames, scheduler, [&] { return home && home->loading(); });
+    context.frames = &keepingUp;
     for (const auto& language : languages) {
         SCOPED_TRACE(language.name);
         restartEngine();
         context.localizations = language.table;
-        HomeScreenState* home = pushHome();
+        home = pushHome();
 
         // The first frame always shows the initial start-up view.
         EXPECT_TRUE(home->loadingViewShown());
@@ -86,26 +92,57 @@ TEST_F(HomeScreenTest, StartUpShowsItsProgressInTheLanguageItStartedInThenHandsO
         frames.presentFrame();
         ASSERT_TRUE(runUntil([&] { return !home->loading(); }));
 
-        // Before the first MOD the spinner; one count per MOD folder from then on.
-        ASSERT_EQ(shown.size(), 7) << shown.join("\n").toStdString();
+        // Before the first MOD the spinner; then, at each frame, the count of the latest MOD
+        // folder checked, up to the last of the six.
+        ASSERT_GE(shown.size(), 2) << shown.join("\n").toStdString();
         EXPECT_EQ(shown.first(), language.initializing + " | " + language.loading);
+        int previous = 0;
         for (int i = 1; i < shown.size(); ++i) {
             EXPECT_TRUE(shown[i].startsWith(language.checking + " | ")) << shown[i].toStdString();
-            EXPECT_TRUE(shown[i].contains(QStringLiteral(" (%1/6) ").arg(i)))
-                << shown[i].toStdString();
+            const QRegularExpressionMatch count =
+                QRegularExpression(QStringLiteral(" \\((\\d)/6\\) ")).match(shown[i]);
+            ASSERT_TRUE(count.hasMatch()) << shown[i].toStdString();
+            EXPECT_GT(count.captured(1).toInt(), previous) << shown[i].toStdString();
+            previous = count.captured(1).toInt();
         }
+        EXPECT_EQ(previous, 6);
         EXPECT_DOUBLE_EQ(home->progress(), 1.0);
 
         // An empty black screen for one frame, then the splash in its place.
         EXPECT_TRUE(home->leaving());
         EXPECT_FALSE(home->loadingViewShown() || home->titleViewShown() || home->errorViewShown());
-        EXPECT_EQ(navigator.topScreen(), home);
+        EXPECT_EQ(navigator.topScreen(), home.data());
         frames.presentFrame();
         EXPECT_NE(top<ManufacturerScreenState>(), nullptr);
         EXPECT_FALSE(home->isShown());
         EXPECT_TRUE(titleMusicPlays().isEmpty());
         navigator.pushAndRemoveAll(std::make_unique<CoveringScreen>(context));
     }
+    context.frames = &frames;
+}
+
+TEST_F(HomeScreenTest, StartUpStepsBetweenTwoFramesLeaveTheViewAloneAndItsLastStepIsKept)
+{
+    HomeScreenState* home = pushHome();
+    frames.presentFrame();
+    QStringList shown;
+    QObject::connect(home, &HomeScreenState::changed, [&] {
+        shown << QStringLiteral("%1 %2 %3/%4")
+                     .arg(home->loadingViewShown())
+                     .arg(home->headline())
+                     .arg(home->current())
+                     .arg(home->total());
+    });
+
+    // No frame comes during the whole start-up: its six MOD steps wait for one.
+    ASSERT_TRUE(runUntil([&] { return !home->loading(); }));
+    EXPECT_EQ(shown, QStringList{"0 Checking MODs... 6/6"}) << shown.join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(home->progress(), 1.0);
+
+    // The step that was waiting is not shown again once the view has moved on.
+    frames.presentFrame();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_NE(top<ManufacturerScreenState>(), nullptr);
 }
 
 TEST_F(HomeScreenTest, StartUpPushesTheSavedVolumesIntoTheAudioService)

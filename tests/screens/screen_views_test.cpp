@@ -1,4 +1,5 @@
 #include "helpers/await_task.h"
+#include "helpers/fake_frame_scheduler.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "screens/home_screen.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQmlContext>
+#include <QRegularExpression>
 
 namespace velmoria::test {
 namespace {
@@ -133,8 +136,11 @@ TEST_F(ScreenViewTest, TheTitleShowsItsLogoOrTheLogoBoxAndFourMenuButtons)
 TEST_F(ScreenViewTest, StartUpShowsItsProgressAndAFailureOffersAWorkingRetry)
 {
     audioPlugin.failNext("create", "no audio device", "bgm_player");
+    QPointer<HomeScreenState> home;
+    KeepingUpFrames keepingUp(frames, scheduler, [&] { return home && home->loading(); });
+    context.frames = &keepingUp;
     navigator.push(std::make_unique<HomeScreenState>(context));
-    auto* home = top<HomeScreenState>();
+    home = top<HomeScreenState>();
     ASSERT_NE(show(home, "HomeScreen"), nullptr) << harness.warningText().toStdString();
     harness.settle();
     EXPECT_TRUE(item("startUpHeadline")->isVisible());
@@ -142,7 +148,8 @@ TEST_F(ScreenViewTest, StartUpShowsItsProgressAndAFailureOffersAWorkingRetry)
     EXPECT_TRUE(item("startUpSpinner")->isVisible());
     EXPECT_FALSE(item("startUpProgressBar")->isVisible());
 
-    // The bar with its counts from the first MOD on: what the view shows at that report.
+    // The bar with its counts from the first MOD on: what the view shows at the first frame
+    // after a report.
     QQuickItem* bar = item("startUpProgressBar");
     QStringList firstReport;
     QObject::connect(home, &HomeScreenState::changed, [&] {
@@ -156,9 +163,13 @@ TEST_F(ScreenViewTest, StartUpShowsItsProgressAndAFailureOffersAWorkingRetry)
     frames.presentFrame();
     ASSERT_TRUE(runUntil([&] { return !home->loading(); }));
     ASSERT_EQ(firstReport.size(), 6);
-    EXPECT_EQ(firstReport.mid(0, 5),
-              QStringList({"Checking MODs...", "no spinner", "bar", "600", "17%"}));
-    EXPECT_TRUE(firstReport[5].endsWith(" (1/6)")) << firstReport[5].toStdString();
+    EXPECT_EQ(firstReport.mid(0, 4), QStringList({"Checking MODs...", "no spinner", "bar", "600"}));
+    // The percentage and the count of one report.
+    const QRegularExpressionMatch count =
+        QRegularExpression(QStringLiteral(" \\(([1-6])/6\\)$")).match(firstReport[5]);
+    ASSERT_TRUE(count.hasMatch()) << firstReport[5].toStdString();
+    EXPECT_EQ(firstReport[4],
+              QStringLiteral("%1%").arg(qRound(count.captured(1).toInt() * 100.0 / 6)));
 
     harness.settle();
     ASSERT_TRUE(item("startUpErrorText")->isVisible());
@@ -176,6 +187,7 @@ TEST_F(ScreenViewTest, StartUpShowsItsProgressAndAFailureOffersAWorkingRetry)
     EXPECT_EQ(item("startUpErrorText"), nullptr);
     EXPECT_EQ(item("startUpHeadline"), nullptr);
     EXPECT_EQ(item("titleBackground"), nullptr);
+    context.frames = &frames;
 }
 
 TEST_F(ScreenViewTest, TheSplashShowsItsLogoOrWithoutAReadableConfigurationTheLogoText)

@@ -1,5 +1,6 @@
 #include "widgets/asset_loading_screen.h"
 
+#include "helpers/fake_frame_scheduler.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 
@@ -26,6 +27,48 @@ TEST(AssetLoadingScreen, ShowsTheGivenMessageElseLoadingInTheTablesLanguage)
     EXPECT_EQ(screen.shownMessage(), "Loading...");
     screen.setMessage("Preparing images");
     EXPECT_EQ(screen.shownMessage(), "Preparing images");
+}
+
+TEST(AssetLoadingProgress, ChangesOnceAFrameToTheLatestReport)
+{
+    test::FakeFrameScheduler frames;
+    AssetLoadingProgress loading(frames);
+    QStringList shown;
+    QObject::connect(&loading, &AssetLoadingProgress::changed, [&] {
+        shown << QStringLiteral("%1 %2").arg(loading.progress().toString(), loading.message());
+    });
+
+    for (int item = 1; item <= 200; ++item)
+        loading.report(item / 200.0, QStringLiteral("image %1").arg(item));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(loading.progress().isValid());
+    frames.presentFrame();
+    EXPECT_EQ(shown, QStringList{"1 image 200"});
+
+    // A frame without reports changes nothing; the next report waits for its own frame.
+    frames.presentFrame();
+    loading.report(0.5, "sounds");
+    EXPECT_EQ(shown.size(), 1);
+    frames.presentFrame();
+    EXPECT_EQ(shown.last(), "0.5 sounds");
+
+    // A reset drops the report still waiting: the next loading starts without progress.
+    loading.report(0.75, "fonts");
+    loading.reset();
+    frames.presentFrame();
+    EXPECT_EQ(shown.last(), " ");
+    EXPECT_FALSE(loading.progress().isValid());
+    EXPECT_EQ(shown.size(), 3);
+}
+
+TEST(AssetLoadingProgress, AFrameAfterTheProgressHasGoneAppliesNothing)
+{
+    test::FakeFrameScheduler frames;
+    auto loading = std::make_unique<AssetLoadingProgress>(frames);
+    loading->report(0.25, "images");
+    loading.reset();
+    frames.presentFrame();
+    EXPECT_EQ(frames.pending(), 0U);
 }
 
 QByteArray loadingScreen(const char* progress)
