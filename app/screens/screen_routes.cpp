@@ -3,8 +3,10 @@
 #include "core/game_initializer.h"
 #include "navigation/screen_context.h"
 #include "screens/home_screen.h"
+#include "screens/load_game_screen.h"
 #include "screens/manufacturer_screen.h"
 #include "screens/mod_management_screen.h"
+#include "screens/settings_screen.h"
 
 namespace velmoria {
 
@@ -20,6 +22,12 @@ void registerScreens(ScreenFactory& screens)
     });
     screens.add(routes::modManagement, [](const ScreenContext& context) {
         return std::make_unique<ModManagementScreenState>(context);
+    });
+    screens.add(routes::load, [](const ScreenContext& context) {
+        return std::make_unique<LoadGameScreenState>(context);
+    });
+    screens.add(routes::settings, [](const ScreenContext& context) {
+        return std::make_unique<SettingsScreenState>(context);
     });
 }
 

@@ -1,0 +1,118 @@
+import QtQuick
+import Velmoria
+
+// One slot card of the save and load screens: the badge, up to five lines and a chevron, tinted
+// and dimmed as the card's map says. Names are shown as plain text. A card that does not react
+// takes no taps.
+Rectangle {
+    id: slotCard
+
+    // A map of SaveSlotList: texts, colours and whether it reacts.
+    required property var card
+
+    // Safe readings of the map, which is empty until the lists exist.
+    readonly property bool used: slotCard.card.used === true
+    readonly property bool reacts: slotCard.card.reacts === true
+
+    signal tapped
+
+    objectName: slotCard.card.objectName || ""
+    color: slotCard.card.tint || "transparent"
+    radius: UiConstants.borderRadius
+    clip: true
+
+    Rectangle {
+        id: badge
+
+        objectName: "slotBadge"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: slotCard.card.badgeWidth || 50
+        height: 50
+        radius: 8
+        color: slotCard.card.badgeColor || "transparent"
+
+        Text {
+            anchors.centerIn: parent
+            text: slotCard.card.badge || ""
+            textFormat: Text.PlainText
+            color: slotCard.card.badgeTextColor || UiColors.saveLoadForeground
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.bold: true
+        }
+    }
+
+    Column {
+        anchors.left: badge.right
+        anchors.leftMargin: 16
+        anchors.right: chevron.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+
+        Line {
+            objectName: "slotTitle"
+            text: slotCard.card.title || ""
+            color: slotCard.card.titleColor || UiColors.saveLoadForeground
+            font.pixelSize: 20
+            font.bold: slotCard.used
+        }
+        Line {
+            objectName: "slotPlayer"
+            visible: slotCard.used
+            text: slotCard.card.playerLine || ""
+            color: UiColors.saveLoadForeground
+            font.pixelSize: 16
+        }
+        Line {
+            objectName: "slotDay"
+            visible: slotCard.used
+            text: slotCard.card.dayLine || ""
+            color: UiColors.saveSlotDayText
+            font.pixelSize: 14
+        }
+        Line {
+            objectName: "slotDate"
+            visible: slotCard.used && text !== ""
+            text: slotCard.card.dateLine || ""
+            color: UiColors.saveSlotDateText
+            font.pixelSize: 13
+        }
+        Line {
+            objectName: "slotVersion"
+            visible: slotCard.used
+            text: slotCard.card.versionLine || ""
+            color: UiColors.saveSlotVersionText
+            font.pixelSize: 12
+        }
+    }
+
+    Text {
+        id: chevron
+
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: "chevron_right"
+        color: slotCard.card.chevronColor || UiColors.saveLoadForeground
+        font.family: "Material Icons"
+        font.pixelSize: 28
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: slotCard.reacts
+        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: slotCard.tapped()
+    }
+
+    component Line: Text {
+        width: parent.width
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        textFormat: Text.PlainText
+        font.family: Theme.fontFamily
+    }
+}
