@@ -54,6 +54,7 @@ private:
 namespace routes {
 inline const QString title = QStringLiteral("title");
 inline const QString manufacturer = QStringLiteral("manufacturer");
+inline const QString newGame = QStringLiteral("new_game");
 } // namespace routes
 
 // What every screen works with. The application root owns one and keeps it up to date (the

@@ -4,6 +4,7 @@
 #include "navigation/screen_context.h"
 #include "screens/home_screen.h"
 #include "screens/manufacturer_screen.h"
+#include "screens/new_game_screen.h"
 
 namespace velmoria {
 
@@ -16,6 +17,9 @@ void registerScreens(ScreenFactory& screens)
         return std::make_unique<ManufacturerScreenState>(
             context, context.game->systemData().backgroundConfigs.getUiBackground(
                          QStringLiteral("manufacturer_screen")));
+    });
+    screens.add(routes::newGame, [](const ScreenContext& context) {
+        return std::make_unique<NewGameScreenState>(context);
     });
 }
 

@@ -227,15 +227,16 @@ TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntries)
         QStringList shown;
         for (const HomeScreenState::MenuButton& button : home->menuButtons()) {
             shown << button.icon + " " + button.label;
-            // None of the menu's screens exists yet.
-            EXPECT_FALSE(button.enabled());
+            // An entry whose screen does not exist yet is disabled.
+            EXPECT_EQ(button.enabled(), button.label == table->newGame())
+                << button.label.toStdString();
         }
         EXPECT_EQ(shown, labels);
     }
     // A disabled entry does nothing, not even the click.
     settleAudio();
     const int callsBefore = audioPlugin.calls().size();
-    home->activateMenuButton(0);
+    home->activateMenuButton(1);
     scheduler.flush();
     EXPECT_EQ(audioPlugin.calls().size(), callsBefore);
     EXPECT_EQ(navigator.depth(), 1);
