@@ -184,6 +184,14 @@ TEST_F(NewGameViewTest, TheAlertCardOfAModWithWarningsGoesWhenTheScreenLeaves)
                 eventsFileJson({}),
                 {},
                 {"portraits/spring/casual/normal.png"}});
+    // And one with an error: no author.
+    ModFiles broken{sampleModJson("broken"),
+                    sampleCharacterJson("broken"),
+                    eventsFileJson({}),
+                    {},
+                    {"portraits/spring/casual/normal.png"}};
+    broken.modJson["author"] = "";
+    ModFolderWriter(platform.documentsDirectory() + "/Velmoria/mods/broken").write(broken);
     startUp();
     navigator.push(std::make_unique<CharacterSelectionScreenState>(
         context, protagonist(Gender::male), Season::spring));
@@ -191,6 +199,9 @@ TEST_F(NewGameViewTest, TheAlertCardOfAModWithWarningsGoesWhenTheScreenLeaves)
     CharacterSelectionScreenState& screen = *top<CharacterSelectionScreenState>();
     ASSERT_NE(show(screen, "CharacterSelectionScreen"), nullptr)
         << harness->warningText().toStdString();
+    // The user MODs come last in the list.
+    QMetaObject::invokeMethod(item("modList"), "positionViewAtEnd");
+    settle();
     QQuickItem* tile = item("modTile_warned");
     ASSERT_NE(tile, nullptr);
     QQuickItem* alert = findItem(tile, "tileAlert");
@@ -200,6 +211,19 @@ TEST_F(NewGameViewTest, TheAlertCardOfAModWithWarningsGoesWhenTheScreenLeaves)
 
     // Ticks like any valid MOD.
     tap(*findItem(tile, "tileSubtitle"));
+    settle();
+    EXPECT_EQ(screen.selectedModIds(), QStringList{"warned"});
+
+    // The broken MOD: red-bordered, greyed, inert under the forbidden cursor.
+    QQuickItem* brokenTile = item("modTile_broken");
+    ASSERT_NE(brokenTile, nullptr);
+    EXPECT_EQ(brokenTile->property("border").value<QObject*>()->property("width").toDouble(), 2.0);
+    EXPECT_EQ(findItem(findItem(brokenTile, "tileAlert"), "alertGlyph")->property("text"), "error");
+    EXPECT_EQ(findItem(brokenTile, "tileName")->property("color").value<QColor>(),
+              QColor(0xFFBDBDBD));
+    EXPECT_EQ(findItem(brokenTile, "tileArea")->property("cursorShape").toInt(),
+              int(Qt::ForbiddenCursor));
+    tap(*findItem(brokenTile, "tileSubtitle"));
     settle();
     EXPECT_EQ(screen.selectedModIds(), QStringList{"warned"});
 

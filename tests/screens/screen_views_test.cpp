@@ -119,7 +119,8 @@ TEST_F(ScreenViewTest, TheTitleShowsItsLogoOrTheLogoBoxAndFourMenuButtons)
             EXPECT_TRUE(button->isVisible());
             EXPECT_DOUBLE_EQ(button->width(), 400);
             EXPECT_EQ(text(findItem(button, "buttonLabel")), labels[i]);
-            EXPECT_FALSE(button->isEnabled());
+            // Only the entries whose screen exists act.
+            EXPECT_EQ(button->isEnabled(), labels[i] == "New Game") << i;
         }
 
         harness.loadSnippet("import QtQuick\nItem {}\n");

@@ -38,22 +38,24 @@ QString line(const QString& code, const char* details = nullptr, const char* fie
            (file.isEmpty() ? QStringLiteral("-") : file);
 }
 
-// The finding reads as a sentence of its own, not as its bare code, and every detail that is a
-// text appears in the English sentence (the gender appears as itself in English).
+// The finding reads as a sentence of the catalogue, not as its bare code, and one that carries
+// details shows at least one of them (the others say where it was found).
 void expectCatalogued(const QString& code, const std::optional<Json>& details)
 {
     const QString english = validationMessageText(code, details, {}, QStringLiteral("en"));
     EXPECT_NE(english, code) << "no catalogue row for " << code.toStdString();
     EXPECT_NE(validationMessageText(code, details, {}, QStringLiteral("ja")), code);
-    if (!details || !details->is_object())
+    if (!details || !details->is_object() || details->empty())
         return;
+    bool shown = false;
     for (const auto& [key, value] : details->items()) {
-        if (value.is_string()) {
-            EXPECT_TRUE(english.contains(json::toString(value, key)))
-                << code.toStdString() << " leaves out its detail " << key << ": "
-                << english.toStdString();
-        }
+        const QString text =
+            value.is_string() ? json::toString(value, key) : QString::fromUtf8(json::write(value));
+        if (english.contains(text))
+            shown = true;
     }
+    EXPECT_TRUE(shown) << code.toStdString()
+                       << " shows none of its details: " << english.toStdString();
 }
 
 template<typename Finding>
