@@ -6,6 +6,7 @@
 #include "screens/load_game_screen.h"
 #include "screens/manufacturer_screen.h"
 #include "screens/mod_management_screen.h"
+#include "screens/new_game_screen.h"
 #include "screens/settings_screen.h"
 
 namespace velmoria {
@@ -28,6 +29,9 @@ void registerScreens(ScreenFactory& screens)
     });
     screens.add(routes::settings, [](const ScreenContext& context) {
         return std::make_unique<SettingsScreenState>(context);
+    });
+    screens.add(routes::newGame, [](const ScreenContext& context) {
+        return std::make_unique<NewGameScreenState>(context);
     });
 }
 

@@ -268,18 +268,17 @@ TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntriesTh
     }
     context.localizations = std::make_shared<AppLocalizationsEn>();
 
-    // Each entry with a screen pushes it above the title after the click; one without does
-    // nothing, not even the click.
+    // Each entry pushes its screen above the title after the click.
     const struct {
         int entry;
         const char* pushed;
-    } entries[] = {{0, nullptr},
+    } entries[] = {{0, "velmoria::NewGameScreenState"},
                    {1, "velmoria::LoadGameScreenState"},
                    {2, "velmoria::SettingsScreenState"},
                    {3, "velmoria::ModManagementScreenState"}};
     for (const auto& c : entries) {
         SCOPED_TRACE(c.entry);
-        EXPECT_EQ(home->menuButtons()[c.entry].enabled(), c.pushed != nullptr);
+        EXPECT_TRUE(home->menuButtons()[c.entry].enabled());
         settleAudio();
         const qsizetype callsBefore = audioPlugin.calls().size();
         home->activateMenuButton(c.entry);
@@ -287,11 +286,6 @@ TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntriesTh
         // A second tap while the first one's click plays.
         home->activateMenuButton(c.entry);
         settleAudio();
-        if (!c.pushed) {
-            EXPECT_EQ(audioPlugin.calls().size(), callsBefore);
-            EXPECT_EQ(navigator.depth(), 1);
-            continue;
-        }
         EXPECT_GT(audioPlugin.calls().size(), callsBefore);
         ASSERT_EQ(navigator.depth(), 2) << "one screen for two taps";
         EXPECT_TRUE(navigator.topScreen()->inherits(c.pushed));
