@@ -8,12 +8,21 @@
 #include "core/game_initializer.h"
 #include "core/mod_manager.h"
 #include "platform/asset_root.h"
+#include "services/file_service.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <qcoro/qcorotask.h>
+
+#include <atomic>
+#include <optional>
 
 namespace velmoria {
 namespace {
@@ -34,6 +43,56 @@ void BM_StartUp(benchmark::State& state)
 }
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every JSON file under the folder, in the order of the listing.
+QStringList jsonFilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator entries(folder, {QStringLiteral("*.json")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files.append(entries.next());
+    return files;
+}
+
+// The JSON files a start-up reads, by MOD folder: the system configuration as one group, then
+// each MOD folder of the shipped and the user root with every JSON file it holds (manifest,
+// character, events and every event and ending script).
+QList<QStringList> startUpFiles(const QString& userModRoot)
+{
+    QList<QStringList> groups{
+        jsonFilesUnder(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs"))};
+    for (const QString& root : {QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods"), userModRoot})
+        for (const QFileInfo& folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            groups.append(jsonFilesUnder(folder.filePath()));
+    return groups;
+}
+
+// The floor under BM_StartUp: each file a start-up needs read and parsed once, one MOD folder
+// per task on the same thread pool the start-up uses.
+void BM_ReadAndParseFloor(benchmark::State& state, const QString& userModRoot)
+{
+    const QList<QStringList> groups = startUpFiles(userModRoot);
+    const FileService files;
+    std::atomic<qint64> parsed = 0;
+    std::atomic<qint64> bytes = 0;
+    for (auto _ : state) {
+        parsed = 0;
+        bytes = 0;
+        QtConcurrent::blockingMap(groups, [&](const QStringList& group) {
+            for (const QString& path : group) {
+                const std::optional<Json> object = files.readJsonFileSync(path);
+                if (!object)
+                    qFatal("cannot read %s", qPrintable(path));
+                ++parsed;
+                bytes += QFileInfo(path).size();
+            }
+        });
+    }
+    state.counters["files"] = double(parsed);
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["threads"] = double(QThreadPool::globalInstance()->maxThreadCount());
+}
 
 // A character whose thousand events all wait at the school in the morning; half of them hold.
 Character characterWithManyEvents(const Character& base)
@@ -104,6 +163,12 @@ int main(int argc, char** argv)
     bench::BenchPlatform benchPlatform;
     bench::writeModCopies(QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods/heroine_kotori"),
                           benchPlatform.userModRoot(), generatedModCount);
+
+    benchmark::RegisterBenchmark("BM_ReadAndParseFloor", BM_ReadAndParseFloor,
+                                 benchPlatform.userModRoot())
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
