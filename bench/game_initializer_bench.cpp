@@ -9,6 +9,7 @@
 #include "core/mod_manager.h"
 #include "platform/asset_root.h"
 #include "services/file_service.h"
+#include "services/mod_loader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +17,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <qcoro/qcorotask.h>
+
+#include <malloc.h>
 
 #include <atomic>
 #include <optional>
@@ -43,6 +47,41 @@ void BM_StartUp(benchmark::State& state)
 }
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What the event-script cache holds per byte of script JSON, both languages together: the heap
+// that parsing the shipped MODs' scripts into an empty cache takes, on this thread's arena.
+void BM_ScriptCacheFootprint(benchmark::State& state)
+{
+    QtScheduler scheduler;
+    GameInitializer root(scheduler);
+    QCoro::waitFor(root.initializeWithProgress());
+    ModLoader& loader = root.modManager().modLoader();
+    double heapBytes = 0;
+    double jsonBytes = 0;
+    for (auto _ : state) {
+        loader.clearEventScriptCache();
+        jsonBytes = 0;
+        const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        for (const CharacterMod& mod : root.modManager().getAllMods()) {
+            if (!mod.isSystemMod || !mod.metadata.character)
+                continue;
+            QSet<QString> scripts;
+            for (const EventDefinition& event : mod.metadata.character->events)
+                scripts.insert(event.scriptFile);
+            for (const QString& script : scripts) {
+                jsonBytes += double(QFileInfo(mod.modPath + u'/' + script).size());
+                for (const char* language : {"ja", "en"})
+                    QCoro::waitFor(loader.loadEventScript(mod, script, QLocale(language)));
+            }
+        }
+        heapBytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before);
+    }
+    state.counters["json_MB"] = jsonBytes / 1e6;
+    state.counters["cache_MB"] = heapBytes / 1e6;
+    state.counters["per_json_byte"] = heapBytes / jsonBytes;
+}
+
+BENCHMARK(BM_ScriptCacheFootprint)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every JSON file under the folder, in the order of the listing.
 QStringList jsonFilesUnder(const QString& folder)
