@@ -8,12 +8,25 @@
 #include "core/game_initializer.h"
 #include "core/mod_manager.h"
 #include "platform/asset_root.h"
+#include "services/file_service.h"
+#include "services/mod_loader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <qcoro/qcorotask.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <optional>
 
 namespace velmoria {
 namespace {
@@ -34,6 +47,91 @@ void BM_StartUp(benchmark::State& state)
 }
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What the event-script cache holds per byte of script JSON, both languages together: the heap
+// that parsing the shipped MODs' scripts into an empty cache takes, on this thread's arena.
+void BM_ScriptCacheFootprint(benchmark::State& state)
+{
+    QtScheduler scheduler;
+    GameInitializer root(scheduler);
+    QCoro::waitFor(root.initializeWithProgress());
+    ModLoader& loader = root.modManager().modLoader();
+    double heapBytes = 0;
+    double jsonBytes = 0;
+    for (auto _ : state) {
+        loader.clearEventScriptCache();
+        jsonBytes = 0;
+        const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        for (const CharacterMod& mod : root.modManager().getAllMods()) {
+            if (!mod.isSystemMod || !mod.metadata.character)
+                continue;
+            QSet<QString> scripts;
+            for (const EventDefinition& event : mod.metadata.character->events)
+                scripts.insert(event.scriptFile);
+            for (const QString& script : scripts) {
+                jsonBytes += double(QFileInfo(mod.modPath + u'/' + script).size());
+                for (const char* language : {"ja", "en"})
+                    QCoro::waitFor(loader.loadEventScript(mod, script, QLocale(language)));
+            }
+        }
+        heapBytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before);
+    }
+    state.counters["json_MB"] = jsonBytes / 1e6;
+    state.counters["cache_MB"] = heapBytes / 1e6;
+    state.counters["per_json_byte"] = heapBytes / jsonBytes;
+}
+
+BENCHMARK(BM_ScriptCacheFootprint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every JSON file under the folder, in the order of the listing.
+QStringList jsonFilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator entries(folder, {QStringLiteral("*.json")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files.append(entries.next());
+    return files;
+}
+
+// The JSON files a start-up reads, by MOD folder: the system configuration as one group, then
+// each MOD folder of the shipped and the user root with every JSON file it holds (manifest,
+// character, events and every event and ending script).
+QList<QStringList> startUpFiles(const QString& userModRoot)
+{
+    QList<QStringList> groups{
+        jsonFilesUnder(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs"))};
+    for (const QString& root : {QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods"), userModRoot})
+        for (const QFileInfo& folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            groups.append(jsonFilesUnder(folder.filePath()));
+    return groups;
+}
+
+// The floor under BM_StartUp: each file a start-up needs read and parsed once, one MOD folder
+// per task on the same thread pool the start-up uses.
+void BM_ReadAndParseFloor(benchmark::State& state, const QString& userModRoot)
+{
+    const QList<QStringList> groups = startUpFiles(userModRoot);
+    const FileService files;
+    std::atomic<qint64> parsed = 0;
+    std::atomic<qint64> bytes = 0;
+    for (auto _ : state) {
+        parsed = 0;
+        bytes = 0;
+        QtConcurrent::blockingMap(groups, [&](const QStringList& group) {
+            for (const QString& path : group) {
+                const std::optional<Json> object = files.readJsonFileSync(path);
+                if (!object)
+                    qFatal("cannot read %s", qPrintable(path));
+                ++parsed;
+                bytes += QFileInfo(path).size();
+            }
+        });
+    }
+    state.counters["files"] = double(parsed);
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["threads"] = double(QThreadPool::globalInstance()->maxThreadCount());
+}
 
 // A character whose thousand events all wait at the school in the morning; half of them hold.
 Character characterWithManyEvents(const Character& base)
@@ -104,6 +202,12 @@ int main(int argc, char** argv)
     bench::BenchPlatform benchPlatform;
     bench::writeModCopies(QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods/heroine_kotori"),
                           benchPlatform.userModRoot(), generatedModCount);
+
+    benchmark::RegisterBenchmark("BM_ReadAndParseFloor", BM_ReadAndParseFloor,
+                                 benchPlatform.userModRoot())
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 #include <vector>
@@ -115,36 +116,57 @@ QCoro::Task<QList<CharacterMod>> ModLoader::scanAndLoadMods(ProgressCallback pro
     for (const ModRoot root : roots)
         folders += co_await collectModFolders(root);
 
+    // Every folder is read on the pool at once; the records are taken in the listing's order,
+    // so nothing the player sees depends on which thread ended first. The wait blocks this thread
+    // as the single-threaded scan did, and lends it to a read that has not started yet.
+    std::vector<QFuture<std::optional<LoadedFolder>>> reads;
+    reads.reserve(std::size_t(folders.size()));
+    for (const ModFolder& folder : folders)
+        reads.push_back(QtConcurrent::run(&readers_, [this, folder] {
+            // Nothing a folder's read awaits suspends it, so this returns without waiting.
+            return QCoro::waitFor(readListedFolder(folder));
+        }));
+
     QList<CharacterMod> mods;
     const int total = int(folders.size());
     int done = 0;
-    for (const ModFolder& folder : folders) {
-        std::optional<CharacterMod> mod;
-        std::exception_ptr failure;
-        if (folder.undecodableName) {
-            const QString name = escapedName(*folder.undecodableName);
-            const VelmoriaException unnamed(
-                QStringLiteral("The folder name %1 is not valid UTF-8, so its files cannot be "
-                               "read; rename the folder")
-                    .arg(name));
-            mod = errorRecord(folder.path, name, name, std::make_exception_ptr(unnamed),
-                              folder.isSystemRoot);
-        } else {
-            try {
-                mod = co_await loadByKind(folder.path);
-            } catch (...) {
-                failure = std::current_exception();
-            }
+    for (QFuture<std::optional<LoadedFolder>>& read : reads) {
+        const std::optional<LoadedFolder> loaded = read.takeResult();
+        if (loaded) {
+            keepScripts(loaded->mod.modPath, loaded->scripts);
+            mods.append(loaded->mod);
         }
-        if (failure)
-            mod = co_await createErrorMod(folder.path, failure, folder.isSystemRoot);
-        if (mod)
-            mods.append(*mod);
         ++done;
         if (progress)
-            progress(mod ? displayName(*mod) : localizations_->unknownMod(), done, total);
+            progress(loaded ? displayName(loaded->mod) : localizations_->unknownMod(), done, total);
     }
     co_return mods;
+}
+
+QCoro::Task<std::optional<ModLoader::LoadedFolder>>
+ModLoader::readListedFolder(ModFolder folder) const
+{
+    if (folder.undecodableName) {
+        const QString name = escapedName(*folder.undecodableName);
+        const VelmoriaException unnamed(
+            QStringLiteral("The folder name %1 is not valid UTF-8, so its files cannot be "
+                           "read; rename the folder")
+                .arg(name));
+        co_return LoadedFolder{errorRecord(folder.path, name, name,
+                                           std::make_exception_ptr(unnamed), folder.isSystemRoot),
+                               {}};
+    }
+    std::exception_ptr failure;
+    try {
+        co_return co_await readByKind(folder.path);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const std::optional<CharacterMod> substitute =
+        co_await createErrorMod(folder.path, failure, folder.isSystemRoot);
+    if (!substitute)
+        co_return std::nullopt;
+    co_return LoadedFolder{*substitute, {}};
 }
 
 QCoro::Task<QList<ModLoader::ModFolder>> ModLoader::collectModFolders(ModRoot root) const
@@ -183,31 +205,34 @@ QCoro::Task<QList<ModLoader::ModFolder>> ModLoader::collectModFolders(ModRoot ro
     co_return folders;
 }
 
-QCoro::Task<CharacterMod> ModLoader::loadByKind(QString modPath)
+QCoro::Task<ModLoader::LoadedFolder> ModLoader::readByKind(QString modPath) const
 {
-    if (isSystemModPath(modPath))
-        co_return co_await loadSystemMod(modPath);
-    if (isDlcModPath(modPath))
-        co_return co_await loadDlcMod(modPath);
-    co_return co_await loadMod(modPath);
+    co_return co_await readModFolder(modPath, isSystemModPath(modPath) || isDlcModPath(modPath));
 }
 
 QCoro::Task<CharacterMod> ModLoader::loadMod(QString modPath)
 {
-    co_return co_await loadModFolder(modPath, false);
+    const LoadedFolder loaded = co_await readModFolder(modPath, false);
+    keepScripts(loaded.mod.modPath, loaded.scripts);
+    co_return loaded.mod;
 }
 
 QCoro::Task<CharacterMod> ModLoader::loadDlcMod(QString modPath)
 {
-    co_return co_await loadModFolder(modPath, true);
+    const LoadedFolder loaded = co_await readModFolder(modPath, true);
+    keepScripts(loaded.mod.modPath, loaded.scripts);
+    co_return loaded.mod;
 }
 
 QCoro::Task<CharacterMod> ModLoader::loadSystemMod(QString modPath)
 {
-    co_return co_await loadModFolder(modPath, true);
+    const LoadedFolder loaded = co_await readModFolder(modPath, true);
+    keepScripts(loaded.mod.modPath, loaded.scripts);
+    co_return loaded.mod;
 }
 
-QCoro::Task<CharacterMod> ModLoader::loadModFolder(QString modPath, bool isSystemMod)
+QCoro::Task<ModLoader::LoadedFolder> ModLoader::readModFolder(QString modPath,
+                                                              bool isSystemMod) const
 {
     const ConfinedFolder folder = confinedFolder(modPath);
     const std::optional<QString> manifestPath =
@@ -218,11 +243,13 @@ QCoro::Task<CharacterMod> ModLoader::loadModFolder(QString modPath, bool isSyste
 
     const std::optional<Character> character = co_await loadCharacter(folder, manifest);
     const ModMetadata metadata = ModMetadata::fromJson(manifest, character);
-    const ValidationResult result = co_await validate(folder, metadata);
+    ModValidator::Outcome checked = co_await validate(folder, metadata);
+    const ValidationResult& result = checked.result;
 
     const CharacterMod mod{metadata, modPath, result.isValid, result.isValid, isSystemMod, result};
-    co_await preloadScripts(mod, folder, character);
-    co_return mod;
+    QList<ParsedScript> scripts =
+        co_await parseScripts(mod, folder, character, std::move(checked.scripts));
+    co_return LoadedFolder{mod, std::move(scripts)};
 }
 
 QCoro::Task<std::optional<Character>> ModLoader::loadCharacter(ConfinedFolder folder,
@@ -248,11 +275,12 @@ QCoro::Task<std::optional<Character>> ModLoader::loadCharacter(ConfinedFolder fo
     co_return EventsMetadata::fromJson(events).mergeInto(character);
 }
 
-QCoro::Task<ValidationResult> ModLoader::validate(ConfinedFolder folder, ModMetadata metadata) const
+QCoro::Task<ModValidator::Outcome> ModLoader::validate(ConfinedFolder folder,
+                                                       ModMetadata metadata) const
 {
     std::exception_ptr failure;
     try {
-        co_return co_await validator_.validate(folder, metadata);
+        co_return co_await validator_.check(folder, metadata);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -262,7 +290,7 @@ QCoro::Task<ValidationResult> ModLoader::validate(ConfinedFolder folder, ModMeta
     result.isValid = false;
     result.errors.append(
         {QStringLiteral("VALIDATION_EXCEPTION"), QString(), details, std::nullopt, std::nullopt});
-    co_return result;
+    co_return ModValidator::Outcome{result, {}};
 }
 
 QCoro::Task<std::optional<CharacterMod>>
@@ -323,12 +351,16 @@ CharacterMod ModLoader::errorRecord(const QString& modPath, const QString& modId
 QCoro::Task<> ModLoader::preloadAllEventScripts(CharacterMod mod,
                                                 std::optional<Character> character)
 {
-    co_await preloadScripts(mod, confinedFolder(mod.modPath), character);
+    const QList<ParsedScript> scripts =
+        co_await parseScripts(mod, confinedFolder(mod.modPath), character, {});
+    keepScripts(mod.modPath, scripts);
 }
 
-QCoro::Task<> ModLoader::preloadScripts(CharacterMod mod, ConfinedFolder folder,
-                                        std::optional<Character> character)
+QCoro::Task<QList<ModLoader::ParsedScript>>
+ModLoader::parseScripts(CharacterMod mod, ConfinedFolder folder, std::optional<Character> character,
+                        ModValidator::DecodedScripts decoded) const
 {
+    QList<ParsedScript> parsed;
     try {
         QList<EventDefinition> events;
         if (character && !character->events.isEmpty())
@@ -336,23 +368,44 @@ QCoro::Task<> ModLoader::preloadScripts(CharacterMod mod, ConfinedFolder folder,
         else if (mod.metadata.isPlayerMod)
             events = co_await readPlayerEvents(folder);
 
-        QStringList scripts;
         QSet<QString> seen;
-        for (const EventDefinition& event : events)
-            if (!seen.contains(event.scriptFile)) {
-                seen.insert(event.scriptFile);
-                scripts.append(event.scriptFile);
+        for (const EventDefinition& event : events) {
+            const QString& scriptPath = event.scriptFile;
+            if (seen.contains(scriptPath))
+                continue;
+            seen.insert(scriptPath);
+            try {
+                std::shared_ptr<const Json> object = decoded.value(scriptPath);
+                if (!object) {
+                    const std::optional<QString> path = fileToOpenInside(folder, scriptPath);
+                    if (!path)
+                        continue;
+                    object = std::make_shared<const Json>(co_await files_.readJsonFile(*path));
+                }
+                // One read serves both languages: only the parse depends on the language.
+                for (const QString& language : preloadLanguages) {
+                    try {
+                        parsed.append({scriptPath, language,
+                                       EventScript::fromJson(*object, QLocale(language))});
+                    } catch (const std::exception&) {
+                    }
+                }
+            } catch (const std::exception&) {
             }
-
-        // The tasks start at once; awaiting them in turn lets their reads overlap.
-        std::vector<QCoro::Task<>> loads;
-        loads.reserve(std::size_t(scripts.size()));
-        for (const QString& script : scripts)
-            loads.push_back(preloadScript(mod, folder, script));
-        for (QCoro::Task<>& load : loads)
-            co_await load;
+        }
     } catch (...) {
         // A preload only saves later reads; nothing it meets may fail the MOD.
+    }
+    co_return parsed;
+}
+
+void ModLoader::keepScripts(const QString& modPath, const QList<ParsedScript>& scripts)
+{
+    for (const ParsedScript& script : scripts) {
+        const EventScriptCacheKey key =
+            getCacheKey(modPath, script.scriptPath, script.languageCode);
+        if (!cache_.contains(key))
+            cache_.insert(key, script.script);
     }
 }
 
@@ -372,31 +425,6 @@ QCoro::Task<QList<EventDefinition>> ModLoader::readPlayerEvents(ConfinedFolder f
         events.clear();
     }
     co_return events;
-}
-
-QCoro::Task<> ModLoader::preloadScript(CharacterMod mod, ConfinedFolder folder, QString scriptPath)
-{
-    try {
-        QStringList missing;
-        for (const QString& language : preloadLanguages)
-            if (!cache_.contains(getCacheKey(mod.modPath, scriptPath, language)))
-                missing.append(language);
-        if (missing.isEmpty())
-            co_return;
-        const std::optional<QString> path = fileToOpenInside(folder, scriptPath);
-        if (!path)
-            co_return;
-        // One read serves both languages: only the parse depends on the language.
-        const Json object = co_await files_.readJsonFile(*path);
-        for (const QString& language : missing) {
-            try {
-                cache_.insert(getCacheKey(mod.modPath, scriptPath, language),
-                              EventScript::fromJson(object, QLocale(language)));
-            } catch (const std::exception&) {
-            }
-        }
-    } catch (const std::exception&) {
-    }
 }
 
 QCoro::Task<EventScript> ModLoader::loadEventScript(CharacterMod mod, QString scriptPath,

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QThreadPool>
 
 #include <qcoro/qcorotask.h>
 
@@ -38,7 +39,8 @@ std::size_t qHash(const EventScriptCacheKey& key, std::size_t seed = 0) noexcept
 // Finds the MOD folders of the three MOD roots and reads each into a CharacterMod with its
 // character and the validator's verdict, and keeps every event script it has parsed. A scan
 // never stops on a bad MOD: a folder that cannot be read becomes a disabled record that carries
-// the reason, so that the screens can list it.
+// the reason, so that the screens can list it. A scan reads the folders on a pool of threads of
+// its own; everything else, the cache included, belongs to the thread that made the loader.
 class ModLoader {
 public:
     // Called once per MOD folder of a scan, after its record was made or failed: the MOD's display
@@ -52,7 +54,8 @@ public:
     ModLoader& operator=(const ModLoader&) = delete;
 
     // One record per MOD folder (loaded or substitute), system, then DLC, then user MODs, each
-    // root in the order the platform lists it. Fails only when the progress callback does.
+    // root in the order the platform lists it, whichever folder is read first. Progress is
+    // reported in that order too. Fails only when the progress callback does.
     QCoro::Task<QList<CharacterMod>> scanAndLoadMods(ProgressCallback progress = {});
 
     // Read, validate and preload one MOD folder. They differ only in isSystemMod: false for
@@ -96,18 +99,36 @@ private:
         // replacement characters and reaches no file.
         std::optional<QByteArray> undecodableName;
     };
+    // A script of a MOD parsed for one language, on its way into the cache.
+    struct ParsedScript {
+        QString scriptPath;
+        QString languageCode;
+        EventScript script;
+    };
+    // What reading one MOD folder gave: its record and its parsed scripts. Made on a worker
+    // thread and handed to the loader's own thread whole.
+    struct LoadedFolder {
+        CharacterMod mod;
+        QList<ParsedScript> scripts;
+    };
 
     QCoro::Task<QList<ModFolder>> collectModFolders(ModRoot root) const;
+    // The record of one listed folder, loaded or substitute; none when even the substitute
+    // fails. Touches nothing of the loader's, so folders are read on several threads at once.
+    QCoro::Task<std::optional<LoadedFolder>> readListedFolder(ModFolder folder) const;
     // Chooses the loading operation by the folder's path text.
-    QCoro::Task<CharacterMod> loadByKind(QString modPath);
-    QCoro::Task<CharacterMod> loadModFolder(QString modPath, bool isSystemMod);
+    QCoro::Task<LoadedFolder> readByKind(QString modPath) const;
+    QCoro::Task<LoadedFolder> readModFolder(QString modPath, bool isSystemMod) const;
     QCoro::Task<std::optional<Character>> loadCharacter(ConfinedFolder folder, Json manifest) const;
-    QCoro::Task<ValidationResult> validate(ConfinedFolder folder, ModMetadata metadata) const;
-    // The MOD's event scripts into the cache, each looked for inside the folder given.
-    QCoro::Task<> preloadScripts(CharacterMod mod, ConfinedFolder folder,
-                                 std::optional<Character> character);
+    QCoro::Task<ModValidator::Outcome> validate(ConfinedFolder folder, ModMetadata metadata) const;
+    // The MOD's event scripts parsed in both interface languages, each looked for inside the
+    // folder given; a script the check already decoded is not read again. Never fails.
+    QCoro::Task<QList<ParsedScript>> parseScripts(CharacterMod mod, ConfinedFolder folder,
+                                                  std::optional<Character> character,
+                                                  ModValidator::DecodedScripts decoded) const;
     QCoro::Task<QList<EventDefinition>> readPlayerEvents(ConfinedFolder folder) const;
-    QCoro::Task<> preloadScript(CharacterMod mod, ConfinedFolder folder, QString scriptPath);
+    // Puts the scripts into the cache where their keys are not there yet.
+    void keepScripts(const QString& modPath, const QList<ParsedScript>& scripts);
     // The disabled, invalid record of a folder that failed to load.
     CharacterMod errorRecord(const QString& modPath, const QString& modId, const QString& modName,
                              std::exception_ptr failure, bool isSystemRoot) const;
@@ -117,6 +138,9 @@ private:
     ModValidator validator_;
     std::shared_ptr<const AppLocalizations> localizations_;
     QHash<EventScriptCacheKey, EventScript> cache_;
+    // Reads the folders of a scan. Last, so that it is destroyed first: its destruction waits for
+    // the reads still running, which use the members above.
+    QThreadPool readers_;
 };
 
 } // namespace velmoria

@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -34,6 +39,31 @@ bool isRegularFile(const QByteArray& realPath)
 {
     struct stat status {};
     return ::stat(realPath.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+enum class Confinement { regularFile, notRegularFile, missing, linkOnTheWay };
+
+// The file at the real folder's location joined to the cleaned relative path, opened without
+// following any link: as no component of the real folder is a link, a file reached this way lies
+// inside the folder by its text alone. One openat2 and one fstat instead of a readlink per
+// component. A link on the way (or a kernel without openat2) leaves the answer to realpath.
+Confinement confineWithoutLinks(const QByteArray& realFolder, const QString& cleanedRelative)
+{
+    QByteArray path = realFolder;
+    if (!path.endsWith('/'))
+        path += '/';
+    path += QFile::encodeName(cleanedRelative);
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long descriptor = ::syscall(SYS_openat2, AT_FDCWD, path.constData(), &how, sizeof how);
+    if (descriptor < 0)
+        return errno == ENOENT || errno == ENOTDIR || errno == EACCES ? Confinement::missing
+                                                                      : Confinement::linkOnTheWay;
+    struct stat status {};
+    const bool regular = ::fstat(int(descriptor), &status) == 0 && S_ISREG(status.st_mode);
+    ::close(int(descriptor));
+    return regular ? Confinement::regularFile : Confinement::notRegularFile;
 }
 
 } // namespace
@@ -65,9 +95,19 @@ std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QStr
 {
     if (folder.realPath.isEmpty())
         return std::nullopt;
-    std::optional<QString> path = pathInsideFolder(folder.path, relativePath);
-    if (!path)
+    if (!staysInsideFolder(relativePath))
         return std::nullopt;
+    const QString cleaned = QDir::cleanPath(relativePath);
+    std::optional<QString> path = FileService::joinPath(folder.path, cleaned);
+    switch (confineWithoutLinks(folder.realPath, cleaned)) {
+    case Confinement::regularFile:
+        return path;
+    case Confinement::notRegularFile:
+    case Confinement::missing:
+        return std::nullopt;
+    case Confinement::linkOnTheWay:
+        break;
+    }
     // A link inside the folder may lead anywhere; only where it ends counts.
     const QByteArray real = realLocation(*path);
     if (real.isEmpty() || !liesInside(real, folder.realPath) || !isRegularFile(real))

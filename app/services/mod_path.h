@@ -28,7 +28,8 @@ ConfinedFolder confinedFolder(const QString& folder);
 // The file to open for a path that a MOD names, joined to the folder; none when the path leaves
 // the folder by its text, when its real location (links resolved) lies outside the folder's, or
 // when it is not a regular file: a named pipe or a device could block its reader for ever. None
-// counts as a missing file, which is never opened. Costs one realpath and one stat.
+// counts as a missing file, which is never opened. Costs one openat2 and one fstat, and a
+// realpath as well for a path that meets a link.
 std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QString& relativePath);
 
 } // namespace velmoria

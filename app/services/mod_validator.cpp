@@ -67,7 +67,8 @@ qint64 sizeLimitBytes(std::int64_t maxModSizeMb)
 } // namespace
 
 ModValidator::ModValidator(FileService files, GameConfig gameConfig)
-    : files_(files), gameConfig_(std::move(gameConfig))
+    : files_(files), gameConfig_(std::move(gameConfig)),
+      systemConfigs_(std::make_shared<SystemConfigs>())
 {
 }
 
@@ -79,12 +80,19 @@ QCoro::Task<ValidationResult> ModValidator::validate(QString modPath, ModMetadat
 QCoro::Task<ValidationResult> ModValidator::validate(ConfinedFolder modFolder,
                                                      ModMetadata metadata) const
 {
+    Outcome outcome = co_await check(std::move(modFolder), std::move(metadata));
+    co_return std::move(outcome.result);
+}
+
+QCoro::Task<ModValidator::Outcome> ModValidator::check(ConfinedFolder modFolder,
+                                                       ModMetadata metadata) const
+{
     ValidationResult result;
     QList<ValidationError>& errors = result.errors;
     QList<ValidationWarning>& warnings = result.warnings;
-    ModFolder folder{std::move(modFolder), {}, {}};
+    ModFolder folder{std::move(modFolder), {}, {}, {}, {}};
 
-    co_await runStep(loadSystemConfigs(), "SYSTEM_CONFIG_LOAD_FAILED", warnings);
+    co_await runStep(loadSystemConfigs(folder), "SYSTEM_CONFIG_LOAD_FAILED", warnings);
     runSyncStep([&] { validateMetadata(metadata, errors, warnings); }, "METADATA_VALIDATION_FAILED",
                 errors);
     // The required files: nothing beyond what the asset and script steps test is required, so
@@ -105,7 +113,11 @@ QCoro::Task<ValidationResult> ModValidator::validate(ConfinedFolder modFolder,
                      warnings);
 
     result.isValid = errors.isEmpty();
-    co_return result;
+    DecodedScripts scripts;
+    for (auto read = folder.scripts.cbegin(); read != folder.scripts.cend(); ++read)
+        if (read.value() && read.value()->script)
+            scripts.insert(read.key(), read.value()->script);
+    co_return Outcome{std::move(result), std::move(scripts)};
 }
 
 ValidationError ModValidator::error(const char* code, std::optional<Json> details,
@@ -169,21 +181,28 @@ QStringList ModValidator::extractAllPortraitPaths(const PortraitVariations& port
 
 // ---- Step 1: locations and audio actions ----
 
-QCoro::Task<> ModValidator::loadSystemConfigs() const
+QCoro::Task<> ModValidator::loadSystemConfigs(ModFolder& folder) const
 {
-    if (locationsData_)
-        co_return;
-    try {
-        locationsData_ =
-            co_await files_.readJsonFileFromAssets(QStringLiteral("assets/configs/locations.json"));
-        validLocationIds_ = collectLocationIds(*locationsData_);
-    } catch (const std::exception&) {
-        // Without known locations the asset-reference step questions every location; a file
-        // that could not be read at all is read again by the next check.
-        validLocationIds_ = QSet<QString>();
+    {
+        const std::lock_guard lock(systemConfigs_->mutex);
+        SystemConfigs& configs = *systemConfigs_;
+        if (!configs.locationsRead) {
+            // Without known locations the asset-reference step questions every location; a
+            // file that could not be read at all is read again by the next check.
+            const std::optional<Json> locations = files_.readJsonFileSync(
+                FileService::assetFilePath(QStringLiteral("assets/configs/locations.json")));
+            configs.locationsRead = locations.has_value();
+            try {
+                configs.locationIds = locations ? collectLocationIds(*locations) : QSet<QString>();
+            } catch (const std::exception&) {
+                configs.locationIds = QSet<QString>();
+            }
+        }
+        folder.locationIds = configs.locationIds;
     }
-    validAudioActions_ = QSet<QString>{QStringLiteral("play"), QStringLiteral("stop"),
-                                       QStringLiteral("pause"), QStringLiteral("resume")};
+    folder.audioActions = QSet<QString>{QStringLiteral("play"), QStringLiteral("stop"),
+                                        QStringLiteral("pause"), QStringLiteral("resume")};
+    co_return;
 }
 
 // ---- Step 2: metadata ----

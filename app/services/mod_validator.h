@@ -19,6 +19,7 @@
 #include <functional>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace velmoria {
@@ -31,14 +32,26 @@ namespace velmoria {
 // names is looked for inside the MOD's folder only: a path that is absolute, climbs out with
 // "..", or leads out through a link counts as missing and is never opened, and so does one that
 // is not a regular file (a named pipe would block the check for ever).
+//
+// One validator may check several MODs at once on different threads.
 class ModValidator {
 public:
+    // Each script the check could decode, by the path the MOD names.
+    using DecodedScripts = QHash<QString, std::shared_ptr<const Json>>;
+    // A check's findings and the scripts it decoded for them, so that whoever loads the MOD
+    // keeps what the check read rather than reading it again.
+    struct Outcome {
+        ValidationResult result;
+        DecodedScripts scripts;
+    };
+
     ModValidator(FileService files, GameConfig gameConfig);
 
     // Runs the eleven checks in order, each under its own guard, and returns every finding.
     QCoro::Task<ValidationResult> validate(QString modPath, ModMetadata metadata) const;
     // The same for a folder already resolved, so that a MOD's folder is resolved once.
     QCoro::Task<ValidationResult> validate(ConfinedFolder modFolder, ModMetadata metadata) const;
+    QCoro::Task<Outcome> check(ConfinedFolder modFolder, ModMetadata metadata) const;
 
     // Every path of the table: season by season, clothing by clothing, emotion by emotion, in
     // the table's order; duplicates kept.
@@ -63,6 +76,9 @@ private:
     // shared by the steps that look at it: decoding is most of what a check costs.
     struct ModFolder {
         ConfinedFolder root;
+        // The system configuration as this check found it.
+        QSet<QString> locationIds;
+        QSet<QString> audioActions;
         // Both by the path the MOD names: where each file was found (none for a missing one),
         // and what each script read gave.
         QHash<QString, std::optional<QString>> files;
@@ -103,7 +119,8 @@ private:
 
     // The steps, in their order. Each adds findings to the lists it is given and may throw;
     // the frame turns a throw into the step's failure code.
-    QCoro::Task<> loadSystemConfigs() const;
+    // Fills the folder's view of the system configuration, reading it first when no check has.
+    QCoro::Task<> loadSystemConfigs(ModFolder& folder) const;
     void validateMetadata(const ModMetadata& metadata, QList<ValidationError>& errors,
                           QList<ValidationWarning>& warnings) const;
     QCoro::Task<> validateAssets(ModFolder& folder, const ModMetadata& metadata,
@@ -127,6 +144,7 @@ private:
     // The checks of one decoded script. Each throws when the script has a shape it cannot
     // read, which ends that script's checks with the findings made so far.
     void validateEventScriptEnums(const Json& script, const QString& scriptFile,
+                                  const QSet<QString>& audioActions,
                                   QList<ValidationError>& errors) const;
     // Scene type and scene relationship, the only enumeration tests of an ending script.
     static void validateTypeAndRelationship(const Json& scene, std::size_t index,
@@ -143,14 +161,18 @@ private:
     void validateSceneIdsInScript(const Json& script, const QString& scriptFile,
                                   QList<ValidationError>& errors) const;
 
+    // Filled by the first check and kept for the validator's life: whether the locations asset
+    // was read (a failed read is tried again by the next check) and its location ids. Shared by
+    // the validator's copies and guarded, as checks run on several threads.
+    struct SystemConfigs {
+        std::mutex mutex;
+        bool locationsRead = false;
+        QSet<QString> locationIds;
+    };
+
     FileService files_;
     GameConfig gameConfig_;
-    // Filled by the first check and kept for the validator's life: the locations asset as
-    // read (none until a read succeeds, so a failed read is tried again by the next check),
-    // its location ids, and the audio actions scenes may name.
-    mutable std::optional<Json> locationsData_;
-    mutable std::optional<QSet<QString>> validLocationIds_;
-    mutable std::optional<QSet<QString>> validAudioActions_;
+    std::shared_ptr<SystemConfigs> systemConfigs_;
 };
 
 } // namespace velmoria

@@ -201,18 +201,18 @@ QCoro::Task<> ModValidator::validateEnumValues(ModFolder& folder, const ModMetad
         if (visit.isEnding)
             validateEndingScriptEnums(visit.script, visit.scriptFile, errors);
         else
-            validateEventScriptEnums(visit.script, visit.scriptFile, errors);
+            validateEventScriptEnums(visit.script, visit.scriptFile, folder.audioActions, errors);
     };
     co_await forEachScript(folder, metadata, true, check);
 }
 
 void ModValidator::validateEventScriptEnums(const Json& script, const QString& scriptFile,
+                                            const QSet<QString>& audioActions,
                                             QList<ValidationError>& errors) const
 {
     const Json* scenes = scenesOf(script);
     if (!scenes)
         return;
-    const QSet<QString> audioActions = validAudioActions_.value_or(QSet<QString>());
     const auto isAudioAction = [&audioActions](const Json& action) {
         return action.is_string() &&
                audioActions.contains(qText(action.get_ref<const std::string&>()));
@@ -364,7 +364,7 @@ void ModValidator::validateAssetReferencesInScript(ModFolder& folder, const Char
     const Json* scenes = scenesOf(script);
     if (!scenes)
         return;
-    const QSet<QString> locationIds = validLocationIds_.value_or(QSet<QString>());
+    const QSet<QString>& locationIds = folder.locationIds;
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         const Json& scene = objectAt(*scenes, i);
         if (const std::string* location = textAt(scene, "location");

@@ -63,6 +63,18 @@ std::optional<UiSounds> uiSoundsIn(const std::optional<Json>& file)
     return std::nullopt;
 }
 
+OrderedMap<QString, PlaceholderBackground> fallbackBackgroundsIn(const std::optional<Json>& file)
+{
+    if (file) {
+        try {
+            if (const Json* table = json::optionalObject(*file, "background_fallback"))
+                return BackgroundConfigs::readFallbackBackgrounds(*table);
+        } catch (const std::exception&) {
+        }
+    }
+    return {};
+}
+
 UiConfig uiConfigIn(const std::optional<Json>& file)
 {
     try {
@@ -167,11 +179,17 @@ void SystemLoader::validateGameConfig(const GameConfig& config)
 
 QCoro::Task<GameConfig> SystemLoader::loadGameConfig() const
 {
+    std::pair<GameConfig, Json> read = co_await readGameConfig();
+    co_return std::move(read.first);
+}
+
+QCoro::Task<std::pair<GameConfig, Json>> SystemLoader::readGameConfig() const
+{
     try {
-        const Json object = co_await files_.readJsonFileFromAssets(gameConfigAsset);
+        Json object = co_await files_.readJsonFileFromAssets(gameConfigAsset);
         GameConfig config = GameConfig::fromJson(object);
         validateGameConfig(config);
-        co_return config;
+        co_return std::pair(std::move(config), std::move(object));
     } catch (const std::exception& error) {
         throw VelmoriaException(
             QStringLiteral(
@@ -233,14 +251,8 @@ SystemLoader::loadPlaceholderBackgrounds() const
 QCoro::Task<OrderedMap<QString, PlaceholderBackground>>
 SystemLoader::loadFallbackBackgrounds() const
 {
-    if (const auto file = co_await readOptionalAsset(gameConfigAsset)) {
-        try {
-            if (const Json* table = json::optionalObject(*file, "background_fallback"))
-                co_return BackgroundConfigs::readFallbackBackgrounds(*table);
-        } catch (const std::exception&) {
-        }
-    }
-    co_return {};
+    const std::optional<Json> file = co_await readOptionalAsset(gameConfigAsset);
+    co_return fallbackBackgroundsIn(file);
 }
 
 QCoro::Task<std::optional<UiSounds>> SystemLoader::loadUiSounds() const
@@ -263,14 +275,16 @@ QCoro::Task<StaffRollConfig> SystemLoader::loadStaffRoll() const
 QCoro::Task<SystemData> SystemLoader::loadSystemData() const
 {
     SystemData data;
-    data.gameConfig = co_await loadGameConfig();
+    // One read of the game configuration for the record and its fallback backgrounds.
+    std::pair<GameConfig, Json> game = co_await readGameConfig();
+    data.gameConfig = std::move(game.first);
     data.locations = co_await loadDefaultLocations();
     data.playerConfig = co_await loadPlayerConfig();
     // One read of the UI configuration for all of its sections.
     const std::optional<Json> ui = co_await readOptionalAsset(uiConfigAsset);
     data.backgroundConfigs.uiBackgrounds = uiBackgroundsIn(ui);
     data.backgroundConfigs.placeholderBackgrounds = placeholderBackgroundsIn(ui);
-    data.backgroundConfigs.fallbackBackgrounds = co_await loadFallbackBackgrounds();
+    data.backgroundConfigs.fallbackBackgrounds = fallbackBackgroundsIn(game.second);
     data.uiSounds = uiSoundsIn(ui);
     data.uiConfig = uiConfigIn(ui);
     data.staffRollConfig = co_await loadStaffRoll();

@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 namespace velmoria {
 
@@ -44,8 +45,8 @@ public:
     QCoro::Task<OrderedMap<QString, PlaceholderBackground>> loadFallbackBackgrounds() const;
     QCoro::Task<std::optional<UiSounds>> loadUiSounds() const;
     QCoro::Task<StaffRollConfig> loadStaffRoll() const;
-    // Everything, one loader after the other, with ui_config.json read once for all of its
-    // sections; fails only as loadGameConfig does.
+    // Everything, one loader after the other, with game_config.json and ui_config.json each
+    // read once for all of their sections; fails only as loadGameConfig does.
     QCoro::Task<SystemData> loadSystemData() const;
 
     // The times of day must be eight, each named, whose next links form one cycle through all
@@ -57,6 +58,9 @@ public:
     static StaffRollConfig builtInStaffRoll();
 
 private:
+    // game_config.json's record and the object it was read from, which holds more sections;
+    // fails as loadGameConfig does.
+    QCoro::Task<std::pair<GameConfig, Json>> readGameConfig() const;
     // The asset's object, or nothing when it is missing or broken.
     QCoro::Task<std::optional<Json>> readOptionalAsset(QString assetPath) const;
 

@@ -19,13 +19,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 namespace velmoria {
 namespace {
@@ -148,6 +151,74 @@ TEST_F(ModLoaderTest, ScanGoesRootByRootAndReportsEveryFolder)
     ASSERT_EQ(reports.size(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(reports[i], std::make_tuple(mods[i].metadata.modName, i + 1, 4));
+}
+
+// More folders than reading threads, every third one broken: whichever read ends first, the
+// records, the reports and each folder's cached scripts follow the listing.
+TEST_F(ModLoaderTest, FoldersReadAtOnceAreTakenInTheListingsOrder)
+{
+    const int count = 3 * QThread::idealThreadCount() + 2;
+    int good = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("mod_%1").arg(i);
+        if (i % 3 == 1) {
+            test::ModFolderWriter(userRoot() + "/" + name).writeBytes("mod.json", "{");
+        } else {
+            writeCharacterMod(userRoot() + "/" + name, name, "character_" + name, name);
+            ++good;
+        }
+    }
+    const QStringList listed =
+        QDir(userRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+
+    QList<std::tuple<QString, int, int>> reports;
+    const auto loader = makeLoader();
+    const QList<CharacterMod> mods =
+        awaitTask(loader->scanAndLoadMods([&](const QString& name, int done, int total) {
+            reports.append({name, done, total});
+        }));
+
+    ASSERT_EQ(mods.size(), count);
+    ASSERT_EQ(reports.size(), count);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(listed[i].toStdString());
+        const CharacterMod& mod = mods[i];
+        EXPECT_EQ(mod.modPath, userRoot() + "/" + listed[i]);
+        EXPECT_EQ(mod.metadata.modId, listed[i]);
+        EXPECT_EQ(reports[i], std::make_tuple(mod.metadata.modName, i + 1, count));
+        const bool broken = listed[i].mid(4).toInt() % 3 == 1;
+        EXPECT_EQ(mod.isValid, !broken) << codes(mod.validationResult).join(", ").toStdString();
+        if (broken)
+            continue;
+        const auto meet = loader->eventScriptCache().constFind(
+            ModLoader::getCacheKey(mod.modPath, "scripts/meet.json", "ja"));
+        ASSERT_NE(meet, loader->eventScriptCache().cend());
+        EXPECT_EQ(firstLine(*meet), listed[i] + " ja");
+    }
+    EXPECT_EQ(loader->eventScriptCache().size(), 2 * good);
+}
+
+// What the check decodes is what the preload keeps: a scan opens each file of a MOD once.
+TEST_F(ModLoaderTest, AScanOpensEachFileOfAModOnce)
+{
+    const QString folder = userRoot() + "/mod";
+    writeCharacterMod(folder, "mod", "character", "line");
+    std::vector<std::unique_ptr<test::FileOpenCounter>> counters;
+    const QStringList files{"mod.json", "character.json", "events.json", "scripts/meet.json",
+                            "scripts/end.json"};
+    for (const QString& file : files) {
+        counters.push_back(std::make_unique<test::FileOpenCounter>(folder + "/" + file));
+        ASSERT_TRUE(counters.back()->watching());
+    }
+
+    const auto loader = makeLoader();
+    const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
+
+    ASSERT_EQ(mods.size(), 1);
+    EXPECT_TRUE(mods[0].isValid) << codes(mods[0].validationResult).join(", ").toStdString();
+    EXPECT_EQ(loader->eventScriptCache().size(), 2);
+    for (std::size_t i = 0; i < counters.size(); ++i)
+        EXPECT_EQ(counters[i]->opens(), 1) << files[qsizetype(i)].toStdString();
 }
 
 TEST_F(ModLoaderTest, MissingRootsGiveNothingAndTheUserRootIsCreated)

@@ -1,4 +1,5 @@
 #include "helpers/await_task.h"
+#include "helpers/file_open_counter.h"
 #include "helpers/qt_printing.h"
 #include "models/errors.h"
 #include "platform/asset_root.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace velmoria {
 namespace {
@@ -262,6 +265,26 @@ TEST(SystemLoaderShipped, LoadsTheShippedConfigurationWithoutFallingBack)
     ASSERT_TRUE(data.uiSounds.has_value());
     EXPECT_TRUE(data.uiSounds->buttonClick.has_value());
     EXPECT_NE(data.staffRollConfig.gameTitleJa, SystemLoader::builtInStaffRoll().gameTitleJa);
+}
+
+// Each configuration file is read once, whatever number of sections it serves.
+TEST_F(SystemLoaderTest, LoadingEverythingOpensEachFileOnce)
+{
+    const QStringList names{"game_config.json", "locations.json", "player_config.json",
+                            "ui_config.json", "staff_roll.json"};
+    std::vector<std::unique_ptr<test::FileOpenCounter>> counters;
+    for (const QString& name : names) {
+        QFile::copy(sourceDir + "/assets/configs/" + name, assetRoot() + "/assets/configs/" + name);
+        counters.push_back(
+            std::make_unique<test::FileOpenCounter>(assetRoot() + "/assets/configs/" + name));
+        ASSERT_TRUE(counters.back()->watching());
+    }
+
+    const SystemData data = awaitTask(loader.loadSystemData());
+
+    EXPECT_FALSE(data.backgroundConfigs.fallbackBackgrounds.isEmpty());
+    for (std::size_t i = 0; i < counters.size(); ++i)
+        EXPECT_EQ(counters[i]->opens(), 1) << names[qsizetype(i)].toStdString();
 }
 
 } // namespace
