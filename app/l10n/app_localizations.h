@@ -164,6 +164,32 @@ public:
     virtual QString invalidDesignResolution() const = 0;
     virtual QString invalidScreenSize() const = 0;
 
+    // The save and load screens: titles, the slot cards, the autosave notice, the name dialog's
+    // overwrite note, and the outcomes of reading the lists, saving and loading.
+    virtual QString saveGameTitle() const = 0;
+    virtual QString loadGameTitle() const = 0;
+    virtual QString emptySlot() const = 0;
+    virtual QString autoSave() const = 0;
+    virtual QString notCreated() const = 0;
+    virtual QString autoSaveNotice() const = 0;
+    virtual QString overwriteNote() const = 0;
+    virtual QString savedMessage() const = 0;
+    virtual QString loadFailed() const = 0;
+    virtual QString failedToLoadSaveData(const QString& error) const = 0;
+    virtual QString loadingAssets() const = 0;
+    virtual QString failedToLoad(const QString& error) const = 0;
+
+    // The settings screen: its headings, the language names and the notice for a write that
+    // failed.
+    virtual QString language() const = 0;
+    virtual QString languageName(const QString& code) const = 0;
+    virtual QString textSpeed() const = 0;
+    virtual QString bgmVolume() const = 0;
+    virtual QString seVolume() const = 0;
+    virtual QString voiceVolume() const = 0;
+    virtual QString showEventLocationHints() const = 0;
+    virtual QString settingsSaveFailed(const QString& error) const = 0;
+
 protected:
     AppLocalizations() = default;
 };

@@ -262,6 +262,51 @@ public:
     {
         return QStringLiteral("エラー: 無効な画面サイズ");
     }
+
+    // The save and load screens.
+    QString saveGameTitle() const override { return QStringLiteral("Save Game"); }
+    QString loadGameTitle() const override { return QStringLiteral("Load Game"); }
+    QString emptySlot() const override { return QStringLiteral("Empty Slot"); }
+    QString autoSave() const override { return QStringLiteral("Auto Save"); }
+    QString notCreated() const override { return QStringLiteral("Not Created"); }
+    QString autoSaveNotice() const override
+    {
+        return QStringLiteral("Auto save is saved automatically. Manual editing is not allowed.");
+    }
+    QString overwriteNote() const override
+    {
+        return QStringLiteral("This will overwrite existing save data");
+    }
+    QString savedMessage() const override { return QStringLiteral("Game data saved successfully"); }
+    QString loadFailed() const override { return QStringLiteral("Load Failed"); }
+    QString failedToLoadSaveData(const QString& error) const override
+    {
+        return QStringLiteral("Failed to load save data: ") + error;
+    }
+    QString loadingAssets() const override { return QStringLiteral("Loading assets..."); }
+    QString failedToLoad(const QString& error) const override
+    {
+        return QStringLiteral("Failed to load: ") + error;
+    }
+
+    // The settings screen.
+    QString language() const override { return QStringLiteral("Language"); }
+    QString languageName(const QString& code) const override
+    {
+        return code == u"ja" ? QStringLiteral("Japanese") : QStringLiteral("English");
+    }
+    QString textSpeed() const override { return QStringLiteral("Text Speed"); }
+    QString bgmVolume() const override { return QStringLiteral("BGM Volume"); }
+    QString seVolume() const override { return QStringLiteral("SE Volume"); }
+    QString voiceVolume() const override { return QStringLiteral("Voice Volume"); }
+    QString showEventLocationHints() const override
+    {
+        return QStringLiteral("Show event location hints");
+    }
+    QString settingsSaveFailed(const QString& error) const override
+    {
+        return QStringLiteral("Failed to save settings: ") + error;
+    }
 };
 
 } // namespace velmoria

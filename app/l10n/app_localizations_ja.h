@@ -259,6 +259,57 @@ public:
     {
         return QStringLiteral("エラー: 無効な画面サイズ");
     }
+
+    // The save and load screens.
+    QString saveGameTitle() const override { return QStringLiteral("セーブ"); }
+    QString loadGameTitle() const override { return QStringLiteral("ロード"); }
+    QString emptySlot() const override { return QStringLiteral("空きスロット"); }
+    QString autoSave() const override { return QStringLiteral("オートセーブ"); }
+    QString notCreated() const override { return QStringLiteral("未作成"); }
+    QString autoSaveNotice() const override
+    {
+        return QStringLiteral("オートセーブは自動的に保存されます。手動での編集はできません。");
+    }
+    QString overwriteNote() const override
+    {
+        return QStringLiteral("既存のセーブデータを上書きします");
+    }
+    QString savedMessage() const override
+    {
+        return QStringLiteral("ゲームデータを正常に保存しました");
+    }
+    QString loadFailed() const override { return QStringLiteral("読み込み失敗"); }
+    QString failedToLoadSaveData(const QString& error) const override
+    {
+        return QStringLiteral("セーブデータの読み込みに失敗しました: ") + error;
+    }
+    QString loadingAssets() const override
+    {
+        return QStringLiteral("アセットを読み込んでいます...");
+    }
+    QString failedToLoad(const QString& error) const override
+    {
+        return QStringLiteral("ロードに失敗しました: ") + error;
+    }
+
+    // The settings screen.
+    QString language() const override { return QStringLiteral("言語"); }
+    QString languageName(const QString& code) const override
+    {
+        return code == u"ja" ? QStringLiteral("日本語") : QStringLiteral("英語");
+    }
+    QString textSpeed() const override { return QStringLiteral("テキスト速度"); }
+    QString bgmVolume() const override { return QStringLiteral("BGM音量"); }
+    QString seVolume() const override { return QStringLiteral("SE音量"); }
+    QString voiceVolume() const override { return QStringLiteral("ボイス音量"); }
+    QString showEventLocationHints() const override
+    {
+        return QStringLiteral("イベント発生場所の表示");
+    }
+    QString settingsSaveFailed(const QString& error) const override
+    {
+        return QStringLiteral("設定の保存に失敗しました: ") + error;
+    }
 };
 
 } // namespace velmoria

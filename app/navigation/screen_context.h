@@ -54,6 +54,8 @@ private:
 namespace routes {
 inline const QString title = QStringLiteral("title");
 inline const QString manufacturer = QStringLiteral("manufacturer");
+inline const QString load = QStringLiteral("load");
+inline const QString settings = QStringLiteral("settings");
 } // namespace routes
 
 // What every screen works with. The application root owns one and keeps it up to date (the

@@ -92,6 +92,18 @@ std::unique_ptr<ScreenState> ScreenState::makeScreen(const QString& route) const
     return context_.screens->make(route, context_);
 }
 
+void ScreenState::pushWhileOnTop(const QString& route) const
+{
+    if (isTop())
+        pushWhileOnTop(makeScreen(route));
+}
+
+void ScreenState::pushWhileOnTop(std::unique_ptr<ScreenState> screen) const
+{
+    if (isTop())
+        context_.navigator->push(std::move(screen));
+}
+
 std::unique_ptr<ScreenState> ScreenFactory::make(const QString& route,
                                                  const ScreenContext& context) const
 {

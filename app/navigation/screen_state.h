@@ -63,6 +63,10 @@ protected:
     void afterFrame(std::function<void()> callback);
     // A new screen of the route, made by the context's factory.
     std::unique_ptr<ScreenState> makeScreen(const QString& route) const;
+    // Pushes the route's screen, but only while this screen is on top: a tap whose click ends
+    // after another screen has come up, or a second tap, opens nothing more.
+    void pushWhileOnTop(const QString& route) const;
+    void pushWhileOnTop(std::unique_ptr<ScreenState> screen) const;
 
 private:
     friend class Navigator;

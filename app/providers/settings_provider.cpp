@@ -41,30 +41,26 @@ void SettingsProvider::pushVolumes(const AppSettings* previous) const
 
 QCoro::Task<> SettingsProvider::updateSettings(AppSettings settings)
 {
-    const QPointer<SettingsProvider> self(this);
     const AppSettings old = std::exchange(settings_, std::move(settings));
     pushVolumes(&old);
+    // Announced before the write: a failed write must not leave the screens showing values
+    // the holder no longer has.
+    emit changed();
     co_await saveSettings();
-    if (self)
-        emit changed();
 }
 
 QCoro::Task<> SettingsProvider::setLanguage(QString language)
 {
-    const QPointer<SettingsProvider> self(this);
     settings_ = settings_.copyWith({.language = std::move(language)});
+    emit changed();
     co_await saveSettings();
-    if (self)
-        emit changed();
 }
 
 QCoro::Task<> SettingsProvider::setShowEventLocationHint(bool show)
 {
-    const QPointer<SettingsProvider> self(this);
     settings_ = settings_.copyWith({.showEventLocationHint = show});
+    emit changed();
     co_await saveSettings();
-    if (self)
-        emit changed();
 }
 
 QCoro::Task<> SettingsProvider::saveSettings()

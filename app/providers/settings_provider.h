@@ -13,8 +13,10 @@ namespace velmoria {
 
 class AudioService;
 
-// The user's settings for the whole run. Every change is written to settings.json at once,
-// merged into what the file holds so that the other writers' fields survive, and announced.
+// The user's settings for the whole run. Every change is announced and then written to
+// settings.json at once, merged into what the file holds so that the other writers' fields
+// survive. A failed write reaches the caller; the holder keeps the new values, and the next
+// successful write stores them.
 class SettingsProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString language READ language NOTIFY changed)

@@ -105,7 +105,7 @@ Rectangle {
                         glyph: "save"
                         text: screen.state.saveLabel
                         color: UiColors.calendarSaveButton
-                        enabled: screen.state.saveEnabled
+                        onClicked: screen.state.pressSave()
                     }
                     CalendarButton {
                         objectName: "calendarCloseButton"

@@ -108,7 +108,7 @@ Rectangle {
                 glyph: "folder_open"
                 iconSize: 36
                 tooltip: header.state.loadTooltip
-                enabled: header.state.loadEnabled
+                onClicked: header.state.pressLoad()
             }
             IconButton {
                 objectName: "settingsButton"
@@ -116,7 +116,7 @@ Rectangle {
                 glyph: "settings"
                 iconSize: 36
                 tooltip: header.state.settingsTooltip
-                enabled: header.state.settingsEnabled
+                onClicked: header.state.pressSettings()
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
 #include "providers/game_provider.h"
+#include "screens/save_game_screen.h"
 #include "services/system_loader.h"
 #include "widgets/notice_bar.h"
 
@@ -102,6 +103,14 @@ QCoro::Task<> CalendarScreenState::autoSave()
             self->context().notices->show(self->texts()->autoSaveFailed(errorText(error)),
                                           NoticeTone::red);
     }
+}
+
+void CalendarScreenState::pressSave()
+{
+    playClickSeAndExecute([this] {
+        if (game_)
+            pushWhileOnTop(std::make_unique<SaveGameScreenState>(context(), game_));
+    });
 }
 
 void CalendarScreenState::pressClose()

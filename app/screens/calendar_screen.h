@@ -26,8 +26,6 @@ class CalendarScreenState : public ScreenState {
     Q_PROPERTY(velmoria::CalendarGridModel* grid READ grid CONSTANT)
     Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY changed)
     Q_PROPERTY(QString closeLabel READ closeLabel NOTIFY changed)
-    // The save screen does not exist yet.
-    Q_PROPERTY(bool saveEnabled READ saveEnabled CONSTANT)
 
 public:
     CalendarScreenState(const ScreenContext& context, QPointer<GameProvider> game,
@@ -48,8 +46,9 @@ public:
     CalendarGridModel* grid() { return &grid_; }
     QString saveLabel() const;
     QString closeLabel() const;
-    bool saveEnabled() const { return false; }
 
+    // The click, then the save screen above the calendar, over the same game.
+    Q_INVOKABLE void pressSave();
     // The click, then the calendar closes.
     Q_INVOKABLE void pressClose();
     // Like Close.

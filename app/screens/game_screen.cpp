@@ -279,8 +279,10 @@ QCoro::Task<> GameScreenState::showMenu()
         co_await confirmReturnToTitle();
         break;
     case MenuEntry::load:
+        pushWhileOnTop(routes::load);
+        break;
     case MenuEntry::settings:
-        // Their screens do not exist yet; the sheet has closed.
+        pushWhileOnTop(routes::settings);
         break;
     }
 }

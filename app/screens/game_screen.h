@@ -85,7 +85,7 @@ public:
     // The menu button: the click, then the menu.
     Q_INVOKABLE void pressMenu();
 
-    // The sheet of entries; each acts at once. Load and Settings only close it.
+    // The sheet of entries; each acts at once.
     QCoro::Task<> showMenu();
     // The save name over slot 1: a blank name is refused, a failure reported, and the dialog
     // stays open with its text until a save succeeds or Cancel closes it.

@@ -311,8 +311,10 @@ QList<HomeScreenState::MenuButton> HomeScreenState::menuButtons() const
     // action and stays disabled.
     return {
         buildMenuButton(QStringLiteral("play_arrow"), texts()->newGame(), {}),
-        buildMenuButton(QStringLiteral("folder_open"), texts()->load(), {}),
-        buildMenuButton(QStringLiteral("settings"), texts()->settings(), {}),
+        buildMenuButton(QStringLiteral("folder_open"), texts()->load(),
+                        [this] { pushWhileOnTop(routes::load); }),
+        buildMenuButton(QStringLiteral("settings"), texts()->settings(),
+                        [this] { pushWhileOnTop(routes::settings); }),
         buildMenuButton(QStringLiteral("folder_special"), texts()->modManagement(), {}),
     };
 }

@@ -270,6 +270,16 @@ void LocationSelectionScreenState::pressHome()
     });
 }
 
+void LocationSelectionScreenState::pressLoad()
+{
+    playClickSeAndExecute([this] { pushWhileOnTop(routes::load); });
+}
+
+void LocationSelectionScreenState::pressSettings()
+{
+    playClickSeAndExecute([this] { pushWhileOnTop(routes::settings); });
+}
+
 void LocationSelectionScreenState::updateScrollState(double offset, double maxOffset,
                                                      double viewportHeight)
 {
@@ -278,21 +288,18 @@ void LocationSelectionScreenState::updateScrollState(double offset, double maxOf
     viewportHeight_ = viewportHeight;
     if (!scrollTracking_)
         return;
-    const bool down = offset < maxOffset - 1;
-    const bool up = offset > 1;
-    if (down == canScrollDown_ && up == canScrollUp_)
+    const ScrollArrows arrows = scrollArrowsAt(offset, maxOffset);
+    if (arrows.down == canScrollDown_ && arrows.up == canScrollUp_)
         return;
-    canScrollDown_ = down;
-    canScrollUp_ = up;
+    canScrollDown_ = arrows.down;
+    canScrollUp_ = arrows.up;
     emit scrollStateChanged();
 }
 
 double LocationSelectionScreenState::scrollTarget(double offset, double maxOffset,
                                                   double viewportHeight, ScrollDirection direction)
 {
-    const double step = viewportHeight / 2;
-    const double target = direction == ScrollDirection::up ? offset - step : offset + step;
-    return std::clamp(target, 0.0, std::max(maxOffset, 0.0));
+    return velmoria::scrollTarget(offset, maxOffset, viewportHeight, direction);
 }
 
 void LocationSelectionScreenState::scrollUp()

@@ -6,6 +6,7 @@
 #include "navigation/screen_state.h"
 #include "providers/game_provider.h"
 #include "widgets/background_view_data.h"
+#include "widgets/scroll_arrows.h"
 
 #include <QList>
 #include <QPointer>
@@ -41,9 +42,6 @@ class LocationSelectionScreenState : public ScreenState, public RouteAware {
     Q_PROPERTY(QString loadTooltip READ loadTooltip NOTIFY changed)
     Q_PROPERTY(QString settingsTooltip READ settingsTooltip NOTIFY changed)
     Q_PROPERTY(bool homeEnabled READ homeEnabled NOTIFY changed)
-    // Load and Settings have no screens yet.
-    Q_PROPERTY(bool loadEnabled READ loadEnabled CONSTANT)
-    Q_PROPERTY(bool settingsEnabled READ settingsEnabled CONSTANT)
 
     // One map per card, top to bottom: id, name, description, selected, hinted.
     Q_PROPERTY(QVariantList locations READ locations NOTIFY changed)
@@ -59,7 +57,7 @@ class LocationSelectionScreenState : public ScreenState, public RouteAware {
 
 public:
     enum class Face { ending, automatic, list };
-    enum class ScrollDirection { up, down };
+    using ScrollDirection = velmoria::ScrollDirection;
 
     static constexpr std::chrono::milliseconds returnGuardDuration{500};
     static constexpr std::chrono::milliseconds unavailableNoticeDuration{3000};
@@ -92,8 +90,6 @@ public:
     QString loadTooltip() const;
     QString settingsTooltip() const;
     bool homeEnabled() const { return !returnStarted_; }
-    bool loadEnabled() const { return false; }
-    bool settingsEnabled() const { return false; }
     QVariantList locations() const;
     QString skipLabel() const;
     QString confirmLabel() const;
@@ -113,6 +109,9 @@ public:
     // The click, then the return-to-title confirmation; only while this screen is on top and no
     // return has begun.
     Q_INVOKABLE void pressHome();
+    // The click, then the load or the settings screen above this one, while it is on top.
+    Q_INVOKABLE void pressLoad();
+    Q_INVOKABLE void pressSettings();
     // The list's geometry, after every scroll movement and layout: the arrows follow it, each
     // vanishing within one unit of its end. Ignored when a return to the title was under way at
     // insertion.

@@ -3,7 +3,9 @@
 #include "core/game_initializer.h"
 #include "navigation/screen_context.h"
 #include "screens/home_screen.h"
+#include "screens/load_game_screen.h"
 #include "screens/manufacturer_screen.h"
+#include "screens/settings_screen.h"
 
 namespace velmoria {
 
@@ -16,6 +18,12 @@ void registerScreens(ScreenFactory& screens)
         return std::make_unique<ManufacturerScreenState>(
             context, context.game->systemData().backgroundConfigs.getUiBackground(
                          QStringLiteral("manufacturer_screen")));
+    });
+    screens.add(routes::load, [](const ScreenContext& context) {
+        return std::make_unique<LoadGameScreenState>(context);
+    });
+    screens.add(routes::settings, [](const ScreenContext& context) {
+        return std::make_unique<SettingsScreenState>(context);
     });
 }
 

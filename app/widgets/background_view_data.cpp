@@ -58,7 +58,7 @@ buildBackgroundWidgetSync(const BackgroundManager& manager, const QString& image
 }
 
 BackgroundViewData uiScreenBackground(const GameInitializer* root, const QString& screenKey,
-                                      Season season)
+                                      std::optional<Season> season)
 {
     try {
         if (!root || !root->isInitialized())

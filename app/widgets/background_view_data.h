@@ -67,10 +67,10 @@ BackgroundViewData buildBackgroundWidgetSync(
     const std::optional<OrderedMap<TimeOfDay, Json>>& timeOfDayFilters = std::nullopt,
     const std::optional<QString>& uiBackgroundKey = std::nullopt);
 
-// The full-screen UI background of the screen for the running game's season, with the screen's
-// own fallback; grey when the engine is not started, and when its configuration cannot be read
-// (then logged with the screen's key).
+// The full-screen UI background of the screen for the running game's season (or none), with the
+// screen's own fallback; grey when the engine is not started, and when its configuration cannot be
+// read (then logged with the screen's key).
 BackgroundViewData uiScreenBackground(const GameInitializer* root, const QString& screenKey,
-                                      Season season);
+                                      std::optional<Season> season);
 
 } // namespace velmoria

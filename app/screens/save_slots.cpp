@@ -1,0 +1,214 @@
+#include "save_slots.h"
+
+#include "core/game_initializer.h"
+#include "core/save_manager.h"
+#include "l10n/app_localizations.h"
+#include "models/errors.h"
+#include "services/storage_service.h"
+#include "style/ui_colors.h"
+
+#include <QPointer>
+
+#include <ctime>
+
+namespace velmoria {
+
+namespace {
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+QColor white(double opacity)
+{
+    return withOpacity(Qt::white, opacity);
+}
+
+QColor blue(double opacity)
+{
+    return withOpacity(UiColors::blue(), opacity);
+}
+
+// The five lines of a used card; the first is the caller's.
+void addRecordLines(QVariantMap& card, const SaveData& record, const AppLocalizations& texts)
+{
+    card[QStringLiteral("playerLine")] =
+        getPlayerFullInfo(record.gameState.player, texts.localeName());
+    card[QStringLiteral("dayLine")] = saveDayLine(record.gameState, texts);
+    card[QStringLiteral("dateLine")] = formatDate(record.savedAt);
+    card[QStringLiteral("versionLine")] = QStringLiteral("v") + record.gameVersion;
+}
+
+} // namespace
+
+std::optional<SaveData> recordOfSlot(const QList<SaveData>& saves, std::int64_t slotNumber)
+{
+    for (const SaveData& save : saves) {
+        if (save.slotNumber == slotNumber)
+            return save.saveName.isEmpty() ? std::nullopt : std::optional<SaveData>(save);
+    }
+    return std::nullopt;
+}
+
+std::optional<SaveData> shownAutoSave(const std::optional<SaveData>& autoSave)
+{
+    if (!autoSave || autoSave->saveName.isEmpty())
+        return std::nullopt;
+    return autoSave;
+}
+
+QString formatDate(TimePoint date)
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(date);
+    const std::time_t whole = std::time_t(seconds.time_since_epoch().count());
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const int year = local.tm_year + 1900;
+    if (year == 1970)
+        return {};
+    const auto two = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
+    return QString::number(year) + u'/' + two(local.tm_mon + 1) + u'/' + two(local.tm_mday) + u' ' +
+           two(local.tm_hour) + u':' + two(local.tm_min);
+}
+
+QString getPlayerFullInfo(const Player& player, const QString& languageCode)
+{
+    QString info = player.getFullName(languageCode);
+    if (player.nickname && !player.nickname->isEmpty())
+        info += QStringLiteral(" (") + *player.nickname + u')';
+    return info;
+}
+
+QString saveDayLine(const GameState& state, const AppLocalizations& texts)
+{
+    return texts.dayNumber(state.currentDay) + QStringLiteral(" - ") +
+           texts.timeOfDayName(state.currentTime);
+}
+
+QVariantMap buildSaveSlot(std::int64_t slotNumber, const std::optional<SaveData>& record,
+                          const AppLocalizations& texts, bool emptyReacts)
+{
+    const bool used = record.has_value();
+    QVariantMap card{
+        {QStringLiteral("objectName"), QStringLiteral("slotCard") + QString::number(slotNumber)},
+        {QStringLiteral("slotNumber"), qint64(slotNumber)},
+        {QStringLiteral("isAuto"), false},
+        {QStringLiteral("used"), used},
+        {QStringLiteral("reacts"), used || emptyReacts},
+        {QStringLiteral("badge"), QString::number(slotNumber)},
+        {QStringLiteral("tint"), white(0.15)},
+        {QStringLiteral("badgeWidth"), 50},
+        {QStringLiteral("badgeColor"), used ? white(0.3) : white(0.2)},
+        {QStringLiteral("badgeTextColor"), used ? QColor(Qt::white) : white(0.54)},
+        {QStringLiteral("title"), used ? record->saveName : texts.emptySlot()},
+        {QStringLiteral("titleColor"), used ? QColor(Qt::white) : white(0.54)},
+        {QStringLiteral("chevronColor"), used ? white(0.54) : white(0.38)},
+    };
+    if (used)
+        addRecordLines(card, *record, texts);
+    return card;
+}
+
+QVariantMap buildAutoSaveSlot(const std::optional<SaveData>& autoSave,
+                              const AppLocalizations& texts, bool emptyReacts)
+{
+    const std::optional<SaveData> record = shownAutoSave(autoSave);
+    const bool used = record.has_value();
+    // The load screen dims an absent autosave as it dims a free slot.
+    const bool dimmed = !used && !emptyReacts;
+    QVariantMap card{
+        {QStringLiteral("objectName"), QStringLiteral("slotCardAuto")},
+        {QStringLiteral("slotNumber"), qint64(SaveManager::autoSaveSlot)},
+        {QStringLiteral("isAuto"), true},
+        {QStringLiteral("used"), used},
+        {QStringLiteral("reacts"), used || emptyReacts},
+        {QStringLiteral("badge"), QStringLiteral("AUTO")},
+        {QStringLiteral("tint"), blue(0.2)},
+        {QStringLiteral("badgeWidth"), 80},
+        {QStringLiteral("badgeColor"), dimmed ? blue(0.2) : blue(0.3)},
+        {QStringLiteral("badgeTextColor"), used ? QColor(Qt::white) : white(0.54)},
+        {QStringLiteral("title"), used ? texts.autoSave() : texts.notCreated()},
+        {QStringLiteral("titleColor"), used ? QColor(Qt::white) : white(0.54)},
+        {QStringLiteral("chevronColor"), dimmed ? white(0.38) : white(0.54)},
+    };
+    if (used)
+        addRecordLines(card, *record, texts);
+    return card;
+}
+
+SaveSlotList::SaveSlotList(TextsLookup texts, bool emptyCardsReact, QObject* parent)
+    : QObject(parent), texts_(std::move(texts)), emptyCardsReact_(emptyCardsReact)
+{
+}
+
+QVariantList SaveSlotList::cards() const
+{
+    const std::shared_ptr<const AppLocalizations> table = texts_();
+    QVariantList cards;
+    for (std::int64_t slot = 1; slot <= saveSlotCount; ++slot)
+        cards.append(buildSaveSlot(slot, record(slot), *table, emptyCardsReact_));
+    return cards;
+}
+
+QVariantMap SaveSlotList::autoSaveCard() const
+{
+    return buildAutoSaveSlot(autoSave_, *texts_(), emptyCardsReact_);
+}
+
+std::optional<SaveData> SaveSlotList::record(std::int64_t slotNumber) const
+{
+    if (slotNumber < 1 || slotNumber > saveSlotCount)
+        return std::nullopt;
+    return recordOfSlot(saves_, slotNumber);
+}
+
+QCoro::Task<std::optional<QString>> SaveSlotList::read(const GameInitializer* root)
+{
+    const QPointer<SaveSlotList> self(this);
+    isLoading_ = true;
+    emit changed();
+    std::optional<QString> failure;
+    try {
+        if (!root)
+            throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
+        const std::shared_ptr<SaveManager> saves = root->saveManager();
+        QList<SaveData> list = co_await saves->getSaveList();
+        std::optional<SaveData> autoSave = co_await root->storageService().loadAutoSave();
+        if (!self)
+            co_return std::nullopt;
+        saves_ = std::move(list);
+        autoSave_ = std::move(autoSave);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!self)
+        co_return failure;
+    isLoading_ = false;
+    emit changed();
+    co_return failure;
+}
+
+void SaveSlotList::updateScrollState(double offset, double maxOffset, double viewportHeight)
+{
+    offset_ = offset;
+    maxOffset_ = maxOffset;
+    viewportHeight_ = viewportHeight;
+    const ScrollArrows arrows = scrollArrowsAt(offset, maxOffset);
+    if (arrows == arrows_)
+        return;
+    arrows_ = arrows;
+    emit scrollStateChanged();
+}
+
+void SaveSlotList::requestScroll(ScrollDirection direction)
+{
+    if (viewportHeight_ <= 0)
+        return;
+    emit scrollRequested(scrollTarget(offset_, maxOffset_, viewportHeight_, direction));
+}
+
+} // namespace velmoria
