@@ -22,8 +22,10 @@
 #include "screens/event_screen.h"
 #include "screens/game_screen.h"
 #include "screens/home_screen.h"
+#include "screens/load_game_screen.h"
 #include "screens/location_selection_screen.h"
 #include "screens/manufacturer_screen.h"
+#include "screens/save_game_screen.h"
 #include "screens/staff_roll_screen.h"
 #include "services/asset_preloader.h"
 #include "services/storage_service.h"
@@ -40,6 +42,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMap>
 #include <QPointer>
 #include <QWheelEvent>
@@ -137,11 +140,12 @@ protected:
         return qobject_cast<Screen*>(navigator().topScreen());
     }
 
-    // The running game's hub, wherever it is in the stack; null when there is none.
+    // The hub of the running game, the topmost in the stack; null when there is none.
     GameScreenState* hub()
     {
-        for (PageRoute* route : navigator().routes()) {
-            if (auto* screen = qobject_cast<GameScreenState*>(route->screen()))
+        const QList<PageRoute*> routes = navigator().routes();
+        for (auto route = routes.crbegin(); route != routes.crend(); ++route) {
+            if (auto* screen = qobject_cast<GameScreenState*>((*route)->screen()))
                 return screen;
         }
         return nullptr;
@@ -435,6 +439,11 @@ protected:
         const GameState& now = state();
         const QString place = decisions.value({now.currentDay, now.currentTime}).place;
         const Moment moment{now.currentDay, now.currentTime};
+        if (loadAt == moment) {
+            loadAt.reset();
+            loadFromHeader();
+            return;
+        }
         if (place.isEmpty()) {
             if (!tapItem(QStringLiteral("skipButton")))
                 return;
@@ -491,6 +500,77 @@ protected:
         return false;
     }
 
+    // Types the text into the field that has the focus, key by key, after clearing it.
+    void typeInto(QQuickItem& field, const QString& text)
+    {
+        for (qsizetype i = field.property("text").toString().size(); i > 0; --i)
+            pressKey(harness.window(), Qt::Key_Backspace);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&harness.window(), &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&harness.window(), &release);
+        }
+        frame();
+    }
+
+    // The calendar's Save: the save screen, the slot's card, its name typed, Save, the OK of the
+    // "Saved" dialog, and back to the calendar.
+    void saveFromCalendar()
+    {
+        const std::string step = where();
+        if (!tapItem(QStringLiteral("calendarSaveButton")) ||
+            !runUntil([&] { return top<SaveGameScreenState>() != nullptr; }, 1min)) {
+            ADD_FAILURE() << step << ": the save screen never opens";
+            return;
+        }
+        const QString card = QStringLiteral("slotCard%1").arg(savedSlot);
+        if (!tapItem(card) || waitForDialog() == nullptr)
+            return;
+        QQuickItem* field = waitForItem(QStringLiteral("saveNameText"));
+        if (field == nullptr)
+            return;
+        if (!field->hasActiveFocus())
+            tap(*field);
+        typeInto(*field, savedName);
+        if (!tapItem(QStringLiteral("dialogButton1")))
+            return;
+        // The name dialog closes and "Saved" opens in its place.
+        if (!runUntil(
+                [&] {
+                    return dialogs().openCount() == 1 &&
+                           dialogs().openDialogs().last()->actions().size() == 1;
+                },
+                1min)) {
+            ADD_FAILURE() << where() << ": no dialog tells that the game was saved";
+            return;
+        }
+        tapItem(QStringLiteral("dialogButton0"));
+        runUntil([&] { return dialogs().openCount() == 0; }, 1min);
+        tapItem(QStringLiteral("backButton"));
+        runUntil([&] { return top<CalendarScreenState>() != nullptr && !stackBusy(); }, 1min);
+    }
+
+    // Location selection's Load: the load screen, then the slot's card; the loaded game's hub
+    // takes the load screen's place.
+    void loadFromHeader()
+    {
+        const std::string step = where();
+        GameScreenState* before = hub();
+        if (!tapItem(QStringLiteral("loadButton")) ||
+            !runUntil([&] { return top<LoadGameScreenState>() != nullptr; }, 1min)) {
+            ADD_FAILURE() << step << ": the load screen never opens";
+            return;
+        }
+        if (!tapItem(QStringLiteral("slotCard%1").arg(savedSlot)))
+            return;
+        if (!runUntil([&] { return hub() != before && hub() != nullptr; })) {
+            ADD_FAILURE() << step << ": the saved game never loads";
+            return;
+        }
+        loadedFrom = step;
+    }
+
     // Turns the mouse wheel over the middle of the window until the item lies inside it.
     bool wheelIntoWindow(const QString& name)
     {
@@ -515,10 +595,18 @@ protected:
         return false;
     }
 
-    // The day's calendar: its Close button.
+    // The day's calendar: the save into the slot on the day decided, then its Close button.
     void closeCalendar(CalendarScreenState& calendar)
     {
         calendars << state().currentDay;
+        if (saveOnDay == state().currentDay) {
+            saveOnDay.reset();
+            saveFromCalendar();
+            if (top<CalendarScreenState>() != &calendar) {
+                ADD_FAILURE() << where() << ": the calendar is not back after the save";
+                return;
+            }
+        }
         tapItem(QStringLiteral("calendarCloseButton"));
         runUntil([&] { return top<CalendarScreenState>() != &calendar; }, 1min);
     }
@@ -539,6 +627,15 @@ protected:
     QList<std::int64_t> calendars;
     // Where warnings appeared: "<step>: <first warning there>".
     QStringList warningSteps;
+
+    // The calendar of that day saves the game into the slot under the name, once.
+    std::optional<std::int64_t> saveOnDay;
+    // Location selection's list at that moment loads the slot, once.
+    std::optional<Moment> loadAt;
+    const std::int64_t savedSlot = 3;
+    const QString savedName = QStringLiteral("屋上の前 before the roof");
+    // The step at which the load was made; empty until then.
+    std::string loadedFrom;
 
 private:
     QString previousRoot_;
@@ -594,6 +691,10 @@ TEST_F(PlayThroughTest, AWholeGameThroughTheScreensFromTheSplashToTheTitle)
     navigator().push(std::make_unique<GameScreenState>(app->context(), start));
 
     decisions = festivalWithBothGirls();
+    // Saved as Wednesday begins, loaded again on Friday morning: Wednesday and Thursday are
+    // played twice, by the same decisions.
+    saveOnDay = 3;
+    loadAt = Moment{5, T::morning};
     ASSERT_TRUE(
         playUntil([&] { return top<StaffRollScreenState>() != nullptr; }, "the staff roll"));
     const GameState final = state();
