@@ -41,26 +41,57 @@ void SettingsProvider::pushVolumes(const AppSettings* previous) const
 
 QCoro::Task<> SettingsProvider::updateSettings(AppSettings settings)
 {
-    const AppSettings old = std::exchange(settings_, std::move(settings));
+    AppSettings old = std::exchange(settings_, std::move(settings));
     pushVolumes(&old);
-    // Announced before the write: a failed write must not leave the screens showing values
-    // the holder no longer has.
-    emit changed();
-    co_await saveSettings();
+    co_await commit(std::move(old));
 }
 
 QCoro::Task<> SettingsProvider::setLanguage(QString language)
 {
-    settings_ = settings_.copyWith({.language = std::move(language)});
-    emit changed();
-    co_await saveSettings();
+    AppSettings old =
+        std::exchange(settings_, settings_.copyWith({.language = std::move(language)}));
+    co_await commit(std::move(old));
 }
 
 QCoro::Task<> SettingsProvider::setShowEventLocationHint(bool show)
 {
-    settings_ = settings_.copyWith({.showEventLocationHint = show});
+    AppSettings old = std::exchange(settings_, settings_.copyWith({.showEventLocationHint = show}));
+    co_await commit(std::move(old));
+}
+
+QCoro::Task<> SettingsProvider::commit(AppSettings old)
+{
+    const QPointer<SettingsProvider> self(this);
+    const AppSettings wanted = settings_;
+    try {
+        co_await saveSettings();
+    } catch (...) {
+        if (self)
+            self->takeBack(old, wanted);
+        throw;
+    }
+    if (self)
+        emit changed();
+}
+
+void SettingsProvider::takeBack(const AppSettings& old, const AppSettings& wanted)
+{
+    const AppSettings before = settings_;
+    // Only what this change set and no later change has set again.
+    const auto restore = [](auto& field, const auto& oldValue, const auto& wantedValue) {
+        if (wantedValue != oldValue && field == wantedValue)
+            field = oldValue;
+    };
+    restore(settings_.language, old.language, wanted.language);
+    restore(settings_.textSpeed, old.textSpeed, wanted.textSpeed);
+    restore(settings_.bgmVolume, old.bgmVolume, wanted.bgmVolume);
+    restore(settings_.seVolume, old.seVolume, wanted.seVolume);
+    restore(settings_.voiceVolume, old.voiceVolume, wanted.voiceVolume);
+    restore(settings_.showEventLocationHint, old.showEventLocationHint,
+            wanted.showEventLocationHint);
+    pushVolumes(&before);
+    // The screens that showed the new value show the one held again.
     emit changed();
-    co_await saveSettings();
 }
 
 QCoro::Task<> SettingsProvider::saveSettings()

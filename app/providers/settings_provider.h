@@ -13,10 +13,10 @@ namespace velmoria {
 
 class AudioService;
 
-// The user's settings for the whole run. Every change is announced and then written to
-// settings.json at once, merged into what the file holds so that the other writers' fields
-// survive. A failed write reaches the caller; the holder keeps the new values, and the next
-// successful write stores them.
+// The user's settings for the whole run. Every change is written to settings.json at once,
+// merged into what the file holds so that the other writers' fields survive, and announced. A
+// change whose write fails is taken back and announced too, so that what the screens show is
+// what the holder and the file hold; the failure reaches the caller.
 class SettingsProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString language READ language NOTIFY changed)
@@ -53,6 +53,9 @@ signals:
     void changed();
 
 private:
+    // Writes the change made over `old`; on a failure takes it back before the caller hears.
+    QCoro::Task<> commit(AppSettings old);
+    void takeBack(const AppSettings& old, const AppSettings& wanted);
     // Sets the volumes that differ from the previous settings (all of them without any).
     void pushVolumes(const AppSettings* previous) const;
 

@@ -2,19 +2,24 @@ import QtQuick
 import Velmoria
 
 // The load screen: the shared slot layout, covered whole by the asset-loading view while a game
-// loads.
+// loads. The state goes as soon as the hub has taken the screen's place; the view may outlive it
+// for its exit transition.
 Item {
     id: screen
 
     property LoadGameScreenState state
+    readonly property bool loadingGame: screen.state !== null && screen.state.isLoadingGame
 
     SaveSlotScreenLayout {
         anchors.fill: parent
-        visible: !screen.state.isLoadingGame
+        visible: !screen.loadingGame
         enabled: visible
-        background: screen.state.background
-        title: screen.state.title
-        slotList: screen.state.slotList
+        Binding on background {
+            when: screen.state !== null
+            value: screen.state ? screen.state.background : undefined
+        }
+        title: screen.state ? screen.state.title : ""
+        slotList: screen.state ? screen.state.slotList : null
         onBackPressed: screen.state.pressBack()
         onSlotTapped: slotNumber => screen.state.tapSlot(slotNumber)
         onAutoSaveTapped: screen.state.tapAutoSave()
@@ -25,11 +30,11 @@ Item {
     Loader {
         objectName: "loadProgress"
         anchors.fill: parent
-        active: screen.state.isLoadingGame
+        active: screen.loadingGame
         sourceComponent: AssetLoadingScreen {
-            progress: screen.state.loadingProgress
-            message: screen.state.loadingMessage
-            localeName: screen.state.localeName
+            progress: screen.state ? screen.state.loadingProgress : undefined
+            message: screen.state ? screen.state.loadingMessage : ""
+            localeName: screen.state ? screen.state.localeName : ""
         }
     }
 }

@@ -8,9 +8,12 @@ SaveSlotScreenLayout {
 
     property SaveGameScreenState state
 
-    background: screen.state.background
-    title: screen.state.title
-    slotList: screen.state.slotList
+    Binding on background {
+        when: screen.state !== null
+        value: screen.state ? screen.state.background : undefined
+    }
+    title: screen.state ? screen.state.title : ""
+    slotList: screen.state ? screen.state.slotList : null
     onBackPressed: screen.state.pressBack()
     onSlotTapped: slotNumber => screen.state.tapSlot(slotNumber)
     onAutoSaveTapped: screen.state.tapAutoSave()

@@ -5,15 +5,19 @@ import Velmoria
 // and dimmed as the card's map says. Names are shown as plain text. A card that does not react
 // takes no taps.
 Rectangle {
-    id: card
+    id: slotCard
 
     // A map of SaveSlotList: texts, colours and whether it reacts.
     required property var card
 
+    // Safe readings of the map, which is empty until the lists exist.
+    readonly property bool used: slotCard.card.used === true
+    readonly property bool reacts: slotCard.card.reacts === true
+
     signal tapped
 
-    objectName: card.objectName
-    color: card.tint
+    objectName: slotCard.card.objectName || ""
+    color: slotCard.card.tint || "transparent"
     radius: UiConstants.borderRadius
     clip: true
 
@@ -24,16 +28,16 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: card.card.badgeWidth
+        width: slotCard.card.badgeWidth || 50
         height: 50
         radius: 8
-        color: card.card.badgeColor
+        color: slotCard.card.badgeColor || "transparent"
 
         Text {
             anchors.centerIn: parent
-            text: card.card.badge
+            text: slotCard.card.badge || ""
             textFormat: Text.PlainText
-            color: card.card.badgeTextColor
+            color: slotCard.card.badgeTextColor || "white"
             font.family: Theme.fontFamily
             font.pixelSize: 20
             font.bold: true
@@ -50,36 +54,36 @@ Rectangle {
 
         Line {
             objectName: "slotTitle"
-            text: card.card.title
-            color: card.card.titleColor
+            text: slotCard.card.title || ""
+            color: slotCard.card.titleColor || "white"
             font.pixelSize: 20
-            font.bold: card.card.used
+            font.bold: slotCard.used
         }
         Line {
             objectName: "slotPlayer"
-            visible: card.card.used
-            text: card.card.playerLine || ""
+            visible: slotCard.used
+            text: slotCard.card.playerLine || ""
             color: "white"
             font.pixelSize: 16
         }
         Line {
             objectName: "slotDay"
-            visible: card.card.used
-            text: card.card.dayLine || ""
+            visible: slotCard.used
+            text: slotCard.card.dayLine || ""
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 14
         }
         Line {
             objectName: "slotDate"
-            visible: card.card.used && text !== ""
-            text: card.card.dateLine || ""
+            visible: slotCard.used && text !== ""
+            text: slotCard.card.dateLine || ""
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 13
         }
         Line {
             objectName: "slotVersion"
-            visible: card.card.used
-            text: card.card.versionLine || ""
+            visible: slotCard.used
+            text: slotCard.card.versionLine || ""
             color: Qt.rgba(1, 1, 1, 0.54)
             font.pixelSize: 12
         }
@@ -92,16 +96,16 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: "chevron_right"
-        color: card.card.chevronColor
+        color: slotCard.card.chevronColor || "white"
         font.family: "Material Icons"
         font.pixelSize: 28
     }
 
     MouseArea {
         anchors.fill: parent
-        enabled: card.card.reacts
+        enabled: slotCard.reacts
         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: card.tapped()
+        onClicked: slotCard.tapped()
     }
 
     component Line: Text {

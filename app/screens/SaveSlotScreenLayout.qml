@@ -8,7 +8,7 @@ import Velmoria
 Item {
     id: layout
 
-    property var background
+    property backgroundViewData background
     property string title
     property SaveSlotList slotList: null
 

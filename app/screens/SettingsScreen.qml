@@ -84,7 +84,7 @@ Rectangle {
                         objectName: "textSpeedSlider"
                         width: sections.width
                         settingValue: screen.state.textSpeed
-                        formatLabel: screen.state.percentLabel
+                        screenState: screen.state
                         onValueMoved: value => screen.state.setTextSpeed(value)
                     }
                     Item { width: 1; height: 30 }
@@ -94,7 +94,7 @@ Rectangle {
                         objectName: "bgmSlider"
                         width: sections.width
                         settingValue: screen.state.bgmVolume
-                        formatLabel: screen.state.percentLabel
+                        screenState: screen.state
                         onValueMoved: value => screen.state.setBgmVolume(value)
                     }
                     Item { width: 1; height: 30 }
@@ -104,7 +104,7 @@ Rectangle {
                         objectName: "seSlider"
                         width: sections.width
                         settingValue: screen.state.seVolume
-                        formatLabel: screen.state.percentLabel
+                        screenState: screen.state
                         onValueMoved: value => screen.state.setSeVolume(value)
                     }
                     Item { width: 1; height: 30 }
@@ -114,7 +114,7 @@ Rectangle {
                         objectName: "voiceSlider"
                         width: sections.width
                         settingValue: screen.state.voiceVolume
-                        formatLabel: screen.state.percentLabel
+                        screenState: screen.state
                         onValueMoved: value => screen.state.setVoiceVolume(value)
                     }
                     Item { width: 1; height: 30 }
@@ -134,7 +134,7 @@ Rectangle {
     component Heading: Column {
         property alias text: heading.text
 
-        width: sections.width
+        width: parent ? parent.width : 0
         bottomPadding: 15
 
         ShadowText {

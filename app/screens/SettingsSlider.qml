@@ -9,7 +9,8 @@ Slider {
     id: slider
 
     property real settingValue
-    property var formatLabel
+    // The screen whose rule makes the label.
+    property SettingsScreenState screenState
 
     signal valueMoved(real value)
 
@@ -61,7 +62,7 @@ Slider {
                 id: label
 
                 anchors.centerIn: parent
-                text: slider.formatLabel ? slider.formatLabel(slider.value) : ""
+                text: slider.screenState ? slider.screenState.percentLabel(slider.value) : ""
                 color: "white"
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

@@ -176,14 +176,38 @@ TEST_F(SettingsProviderTest, AChangeMadeWhileAnotherIsWrittenIsNeitherLostNorUnd
     }
 }
 
-TEST_F(SettingsProviderTest, AFailedSaveKeepsTheNewValuesUnsavedAndDoesNotNotify)
+// A failed write reaches the caller; the holder takes the change back and announces it, so that
+// the screens that showed the new value show what the holder and the file hold.
+TEST_F(SettingsProviderTest, AFailedSaveTakesTheChangeBackAndAnnouncesIt)
 {
-    SettingsProvider provider(storage, [] { return nullptr; });
-    ChangeCounter changed(provider);
-    platform.setPathsFailing(true);
-    EXPECT_THROW(awaitTask(provider.setLanguage("en")), std::exception);
-    EXPECT_EQ(provider.language(), "en");
-    EXPECT_EQ(changed.count(), 0);
+    const struct {
+        const char* name;
+        std::function<QCoro::Task<>(SettingsProvider&)> change;
+        std::function<bool(const AppSettings&)> holds;
+    } cases[] = {
+        {"language", [](SettingsProvider& p) { return p.setLanguage("en"); },
+         [](const AppSettings& s) { return s.language == u"en"; }},
+        {"volume",
+         [](SettingsProvider& p) {
+             return p.updateSettings(p.settings().copyWith({.bgmVolume = 0.2}));
+         },
+         [](const AppSettings& s) { return s.bgmVolume == 0.2; }},
+        {"hint", [](SettingsProvider& p) { return p.setShowEventLocationHint(true); },
+         [](const AppSettings& s) { return s.showEventLocationHint; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsProvider provider(storage, [this] { return &audio; });
+        awaitTask(provider.loadSettings());
+        ChangeCounter changed(provider);
+        platform.setPathsFailing(true);
+        EXPECT_THROW(awaitTask(c.change(provider)), std::exception);
+        platform.setPathsFailing(false);
+        EXPECT_FALSE(c.holds(provider.settings()));
+        EXPECT_EQ(provider.settings().toJson(), awaitTask(storage.loadSettings()).toJson());
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(audio.bgmVolume(), provider.bgmVolume()) << "the volume is taken back too";
+    }
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(HomeScreenTest, TheTitlePlaysItsMusicOnceAndAgainWhenAScreenAboveItCloses
     EXPECT_EQ(game->audioService().currentBgmPath(), "assets/bgm/title.mp3");
 }
 
-TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntries)
+TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntriesThatPushTheirScreens)
 {
     startUp();
     HomeScreenState* home = pushHome();
@@ -225,20 +225,46 @@ TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntries)
                     japanese}}) {
         context.localizations = table;
         QStringList shown;
-        for (const HomeScreenState::MenuButton& button : home->menuButtons()) {
+        for (const HomeScreenState::MenuButton& button : home->menuButtons())
             shown << button.icon + " " + button.label;
-            // None of the menu's screens exists yet.
-            EXPECT_FALSE(button.enabled());
-        }
         EXPECT_EQ(shown, labels);
     }
-    // A disabled entry does nothing, not even the click.
-    settleAudio();
-    const int callsBefore = audioPlugin.calls().size();
-    home->activateMenuButton(0);
-    scheduler.flush();
-    EXPECT_EQ(audioPlugin.calls().size(), callsBefore);
-    EXPECT_EQ(navigator.depth(), 1);
+    context.localizations = std::make_shared<AppLocalizationsEn>();
+
+    // Each entry with a screen pushes it above the title after the click; one without does
+    // nothing, not even the click.
+    const struct {
+        int entry;
+        const char* pushed;
+    } entries[] = {{0, nullptr},
+                   {1, "velmoria::LoadGameScreenState"},
+                   {2, "velmoria::SettingsScreenState"},
+                   {3, nullptr}};
+    for (const auto& c : entries) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(home->menuButtons()[c.entry].enabled(), c.pushed != nullptr);
+        settleAudio();
+        const qsizetype callsBefore = audioPlugin.calls().size();
+        home->activateMenuButton(c.entry);
+        EXPECT_EQ(navigator.depth(), 1) << "the click comes first";
+        // A second tap while the first one's click plays.
+        home->activateMenuButton(c.entry);
+        settleAudio();
+        if (!c.pushed) {
+            EXPECT_EQ(audioPlugin.calls().size(), callsBefore);
+            EXPECT_EQ(navigator.depth(), 1);
+            continue;
+        }
+        EXPECT_GT(audioPlugin.calls().size(), callsBefore);
+        ASSERT_EQ(navigator.depth(), 2) << "one screen for two taps";
+        EXPECT_TRUE(navigator.topScreen()->inherits(c.pushed));
+        // Covered, the title's entries open nothing.
+        home->activateMenuButton(c.entry);
+        settleAudio();
+        EXPECT_EQ(navigator.depth(), 2);
+        navigator.pop();
+        settleAudio();
+    }
 }
 
 TEST_F(HomeScreenTest, TheTitleFollowsItsConfiguration)

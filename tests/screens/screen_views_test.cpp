@@ -113,13 +113,15 @@ TEST_F(ScreenViewTest, TheTitleShowsItsLogoOrTheLogoBoxAndFourMenuButtons)
         EXPECT_EQ(item("startUpHeadline"), nullptr);
 
         const QStringList labels = {"New Game", "Load", "Settings", "MOD Management"};
+        // The entries whose screens exist take taps.
+        const QList<bool> enabled = {false, true, true, false};
         for (int i = 0; i < labels.size(); ++i) {
             QQuickItem* button = item(qPrintable(QStringLiteral("menuButton%1").arg(i)));
             ASSERT_NE(button, nullptr) << i;
             EXPECT_TRUE(button->isVisible());
             EXPECT_DOUBLE_EQ(button->width(), 400);
             EXPECT_EQ(text(findItem(button, "buttonLabel")), labels[i]);
-            EXPECT_FALSE(button->isEnabled());
+            EXPECT_EQ(button->isEnabled(), enabled[i]) << i;
         }
 
         harness.loadSnippet("import QtQuick\nItem {}\n");
