@@ -717,6 +717,9 @@ TEST_F(PlayThroughTest, AWholeGameThroughTheScreensFromTheSplashToTheTitle)
                              "kotori_stall_plan@2/evening:crepes",
                              "shiori_rooftop@3/afternoon:stay,yes",
                              "player_morning@5/earlyMorning",
+                             // Loaded: back to Wednesday as it began.
+                             "shiori_rooftop@3/afternoon:stay,yes",
+                             "player_morning@5/earlyMorning",
                              "kotori_invite@5/evening:yes",
                              "player_saturday@6/afterDayChange",
                              "shiori_cafe@6/afternoon:warm",
@@ -726,7 +729,13 @@ TEST_F(PlayThroughTest, AWholeGameThroughTheScreensFromTheSplashToTheTitle)
                              "player_ending_opening@8/afterDayChange",
                          }));
     EXPECT_EQ(endingsPlayed(), (QStringList{"kotori_end_friendship", "shiori_end_true"}));
-    EXPECT_EQ(calendars, (QList<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(calendars, (QList<std::int64_t>{1, 2, 3, 4, 5, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(loadedFrom, "day 5, morning, velmoria::LocationSelectionScreenState");
+    const std::optional<SaveData> saved =
+        runTask(scheduler, StorageService().loadSaveData(savedSlot));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->saveName, savedName);
+    EXPECT_EQ(saved->gameState.currentDay, 3);
 
     // The state the endings were read from. Kotori stays a girl's best friend; Shiori, whose
     // promise under the stars was kept, is dating.
