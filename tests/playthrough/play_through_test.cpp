@@ -222,6 +222,7 @@ protected:
         harness.moveAnimations(by);
         frames.presentFrame();
         scheduler.flush();
+        noteNewWarnings();
     }
 
     // Frames until the condition holds, for at most the virtual time given.
@@ -327,7 +328,6 @@ protected:
                 return true;
             if (HasFatalFailure() || failures_ > 20)
                 return false;
-            noteNewWarnings();
             if (dialogs().openCount() > 0 && !dialogs().openDialogs().last()->isChoice()) {
                 unexpectedDialog();
                 continue;
@@ -503,6 +503,7 @@ protected:
     // Types the text into the field that has the focus, key by key, after clearing it.
     void typeInto(QQuickItem& field, const QString& text)
     {
+        pressKey(harness.window(), Qt::Key_End);
         for (qsizetype i = field.property("text").toString().size(); i > 0; --i)
             pressKey(harness.window(), Qt::Key_Backspace);
         for (const QChar c : text) {
@@ -512,6 +513,39 @@ protected:
             QCoreApplication::sendEvent(&harness.window(), &release);
         }
         frame();
+    }
+
+    // Taps the text field and types the text into it.
+    void typeIntoField(const QString& name, const QString& text)
+    {
+        QQuickItem* field = waitForItem(name);
+        if (field == nullptr)
+            return;
+        tap(*field);
+        frame();
+        if (!field->hasActiveFocus())
+            ADD_FAILURE() << where() << ": " << name.toStdString() << " takes no focus";
+        typeInto(*field, text);
+    }
+
+    // New Game on the title: the names typed, the gender and the season picked, then the
+    // heroines ticked on MOD selection and the game started.
+    void newGameThroughTheScreens(const Player& player, const QString& season,
+                                  const QStringList& modIds)
+    {
+        ASSERT_TRUE(tapItem(QStringLiteral("menuButton0")));
+        typeIntoField(QStringLiteral("lastNameField"), player.familyName);
+        typeIntoField(QStringLiteral("firstNameField"), player.givenName);
+        if (player.nickname)
+            typeIntoField(QStringLiteral("nicknameField"), *player.nickname);
+        ASSERT_TRUE(tapItem(player.gender == Gender::female ? QStringLiteral("genderFemale")
+                                                            : QStringLiteral("genderMale")));
+        ASSERT_TRUE(tapItem(QStringLiteral("season_") + season));
+        ASSERT_TRUE(tapItem(QStringLiteral("newGameStartButton")));
+        for (const QString& modId : modIds)
+            ASSERT_TRUE(tapItem(QStringLiteral("modTile_") + modId));
+        ASSERT_TRUE(tapItem(QStringLiteral("characterSelectionStartButton")));
+        ASSERT_TRUE(runUntil([&] { return hub() != nullptr; })) << where() << ": no game starts";
     }
 
     // The calendar's Save: the save screen, the slot's card, its name typed, Save, the OK of the
@@ -679,6 +713,7 @@ TEST_F(PlayThroughTest, AWholeGameThroughTheScreensFromTheSplashToTheTitle)
     harness.settle();
     ASSERT_NE(findShown(harness.root(), QStringLiteral("menuButton0")), nullptr);
     const QPointer<HomeScreenState> firstTitle = top<HomeScreenState>();
+    EXPECT_EQ(app->state().settingsProvider()->textSpeed(), 1.0);
 
     // ---- The game, started at the hub ----
     GameInitializer& game = app->game();
