@@ -37,7 +37,7 @@ Rectangle {
             anchors.centerIn: parent
             text: slotCard.card.badge || ""
             textFormat: Text.PlainText
-            color: slotCard.card.badgeTextColor || "white"
+            color: slotCard.card.badgeTextColor || UiColors.saveLoadForeground
             font.family: Theme.fontFamily
             font.pixelSize: 20
             font.bold: true
@@ -55,7 +55,7 @@ Rectangle {
         Line {
             objectName: "slotTitle"
             text: slotCard.card.title || ""
-            color: slotCard.card.titleColor || "white"
+            color: slotCard.card.titleColor || UiColors.saveLoadForeground
             font.pixelSize: 20
             font.bold: slotCard.used
         }
@@ -63,28 +63,28 @@ Rectangle {
             objectName: "slotPlayer"
             visible: slotCard.used
             text: slotCard.card.playerLine || ""
-            color: "white"
+            color: UiColors.saveLoadForeground
             font.pixelSize: 16
         }
         Line {
             objectName: "slotDay"
             visible: slotCard.used
             text: slotCard.card.dayLine || ""
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: UiColors.saveSlotDayText
             font.pixelSize: 14
         }
         Line {
             objectName: "slotDate"
             visible: slotCard.used && text !== ""
             text: slotCard.card.dateLine || ""
-            color: Qt.rgba(1, 1, 1, 0.6)
+            color: UiColors.saveSlotDateText
             font.pixelSize: 13
         }
         Line {
             objectName: "slotVersion"
             visible: slotCard.used
             text: slotCard.card.versionLine || ""
-            color: Qt.rgba(1, 1, 1, 0.54)
+            color: UiColors.saveSlotVersionText
             font.pixelSize: 12
         }
     }
@@ -96,7 +96,7 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: "chevron_right"
-        color: slotCard.card.chevronColor || "white"
+        color: slotCard.card.chevronColor || UiColors.saveLoadForeground
         font.family: "Material Icons"
         font.pixelSize: 28
     }

@@ -33,7 +33,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.5)
+        color: UiColors.saveLoadVeil
     }
 
     ResponsiveScaffold {
@@ -61,13 +61,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "arrow_back"
                     iconSize: 36
-                    color: "white"
+                    color: UiColors.saveLoadForeground
                     onClicked: layout.backPressed()
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: layout.title
-                    color: "white"
+                    color: UiColors.saveLoadForeground
                     font.family: Theme.fontFamily
                     font.pixelSize: 40
                     font.bold: true

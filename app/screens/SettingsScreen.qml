@@ -34,7 +34,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "arrow_back"
                 iconSize: 36
-                color: "white"
+                color: UiColors.saveLoadForeground
                 onClicked: screen.state.pressBack()
             }
             ShadowText {
@@ -53,7 +53,7 @@ Rectangle {
             width: parent.width - 48
             height: parent.height - y - 24
             color: UiColors.backgroundDark
-            border.color: Qt.rgba(1, 1, 1, 0.24)
+            border.color: UiColors.settingsPanelBorder
             radius: UiConstants.borderRadius
 
             Flickable {

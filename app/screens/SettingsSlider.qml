@@ -63,7 +63,7 @@ Slider {
 
                 anchors.centerIn: parent
                 text: slider.screenState ? slider.screenState.percentLabel(slider.value) : ""
-                color: "white"
+                color: UiColors.saveLoadForeground
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
             }

@@ -163,6 +163,14 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor dialogueNameText READ dialogueNameText CONSTANT)
     Q_PROPERTY(QColor eventCanvasBackground READ eventCanvasBackground CONSTANT)
 
+    // The save, load and settings screens.
+    Q_PROPERTY(QColor saveLoadVeil READ saveLoadVeil CONSTANT)
+    Q_PROPERTY(QColor saveLoadForeground READ saveLoadForeground CONSTANT)
+    Q_PROPERTY(QColor saveSlotDayText READ saveSlotDayText CONSTANT)
+    Q_PROPERTY(QColor saveSlotDateText READ saveSlotDateText CONSTANT)
+    Q_PROPERTY(QColor saveSlotVersionText READ saveSlotVersionText CONSTANT)
+    Q_PROPERTY(QColor settingsPanelBorder READ settingsPanelBorder CONSTANT)
+
 public:
     using QObject::QObject;
 
@@ -366,6 +374,15 @@ public:
     static QColor dialogueWindow() { return QColor::fromRgba(0xCC000000); }
     // The event screen's design canvas lets the background beneath show through.
     static QColor eventCanvasBackground() { return Qt::transparent; }
+
+    // The save, load and settings screens: the veil over the background, white text and icons,
+    // the slot card's dimmer lines, the settings panel's border.
+    static QColor saveLoadVeil() { return withAlphaF(Qt::black, 0.5); }
+    static QColor saveLoadForeground() { return Qt::white; }
+    static QColor saveSlotDayText() { return withAlphaF(Qt::white, 0.7); }
+    static QColor saveSlotDateText() { return withAlphaF(Qt::white, 0.6); }
+    static QColor saveSlotVersionText() { return withAlphaF(Qt::white, 0.54); }
+    static QColor settingsPanelBorder() { return withAlphaF(Qt::white, 0.24); }
     static QColor dialogueWindowBorder() { return Qt::white; }
     static QColor dialogueNameText() { return Qt::white; }
     static QColor speakerBlueBorder() { return QColor::fromRgba(0xFF64B5F6); }

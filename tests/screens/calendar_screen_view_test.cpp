@@ -79,7 +79,7 @@ TEST_F(CalendarScreenViewTest, AMonthOfFiveRowsWithTodayMarkedInBothLanguages)
         EXPECT_EQ(text(item("calendarTitle")), c.title);
         EXPECT_EQ(text(findItem(item("seasonBadge"), "seasonName")), c.season);
         EXPECT_EQ(text(findItem(item("calendarCloseButton"), "buttonLabel")), c.close);
-        EXPECT_FALSE(item("calendarSaveButton")->isEnabled());
+        EXPECT_TRUE(item("calendarSaveButton")->isEnabled());
 
         // The header, then five rows of seven; the last cell exists, no further one.
         ASSERT_NE(item("calendarCell41"), nullptr);

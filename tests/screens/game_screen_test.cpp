@@ -306,12 +306,23 @@ TEST_F(GameScreenTest, ReturnToTitleAsksThenLeavesOnlyTheFirstScreen)
     EXPECT_TRUE(hub.isNull() || !hub->isShown());
 }
 
-TEST_F(GameScreenTest, LoadAndSettingsOnlyCloseTheSheet)
+TEST_F(GameScreenTest, LoadAndSettingsCloseTheSheetAndPushTheirScreensAboveTheHub)
 {
     openHub(newGame({.currentTime = T::morning}));
-    for (auto entry : {GameScreenState::MenuEntry::load, GameScreenState::MenuEntry::settings}) {
-        pickFromMenu(entry);
+    const struct {
+        GameScreenState::MenuEntry entry;
+        const char* pushed;
+    } entries[] = {{GameScreenState::MenuEntry::load, "velmoria::LoadGameScreenState"},
+                   {GameScreenState::MenuEntry::settings, "velmoria::SettingsScreenState"}};
+    for (const auto& c : entries) {
+        SCOPED_TRACE(c.pushed);
+        pickFromMenu(c.entry);
         EXPECT_EQ(dialogs.openCount(), 0);
+        ASSERT_NE(navigator.topScreen(), nullptr);
+        EXPECT_TRUE(navigator.topScreen()->inherits(c.pushed));
+        EXPECT_EQ(navigator.depth(), 3);
+        navigator.pop();
+        settle();
         EXPECT_EQ(navigator.topScreen(), hub.data());
     }
     runDetached(hub->showMenu(), QStringLiteral("menu"));
@@ -319,6 +330,7 @@ TEST_F(GameScreenTest, LoadAndSettingsOnlyCloseTheSheet)
     dialogs.openDialogs().last()->dismiss();
     settle();
     EXPECT_EQ(dialogs.openCount(), 0);
+    EXPECT_EQ(navigator.topScreen(), hub.data());
 }
 
 // ---- The quick save ----

@@ -232,5 +232,35 @@ TEST_F(LoadFromLocationSelectionTest, TheNewHubStandsAboveTheRunningGame)
     EXPECT_EQ(navigator.depth(), 1);
 }
 
+TEST_F(LoadFromLocationSelectionTest, TheHeaderButtonsPushTheirScreensAfterTheClick)
+{
+    newGame(Gender::male, {"kotori"}, {.currentTime = TimeOfDay::morning});
+    LocationSelectionScreenState& selection = openSelection();
+    ASSERT_TRUE(selection.isTop());
+    const int below = navigator.depth();
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        const char* pushed;
+    } buttons[] = {
+        {"load", [&] { selection.pressLoad(); }, "velmoria::LoadGameScreenState"},
+        {"settings", [&] { selection.pressSettings(); }, "velmoria::SettingsScreenState"}};
+    for (const auto& c : buttons) {
+        SCOPED_TRACE(c.name);
+        c.press();
+        EXPECT_EQ(navigator.depth(), below) << "the click comes first";
+        settle();
+        ASSERT_EQ(navigator.depth(), below + 1);
+        EXPECT_TRUE(navigator.topScreen()->inherits(c.pushed));
+        // Covered, the header opens nothing more.
+        c.press();
+        settle();
+        EXPECT_EQ(navigator.depth(), below + 1);
+        navigator.pop();
+        settle();
+        EXPECT_TRUE(selection.isTop());
+    }
+}
+
 } // namespace
 } // namespace velmoria::test

@@ -170,8 +170,8 @@ TEST_F(LocationSelectionViewTest, TheHeaderAndTheBarSpeakTheTablesLanguage)
             names << card.toMap().value("name").toString();
         EXPECT_TRUE(names.contains(c.classroom)) << names.join(", ").toStdString();
         EXPECT_EQ(item("homeButton")->property("tooltip").toString(), c.table->returnToTitle());
-        EXPECT_FALSE(item("loadButton")->isEnabled());
-        EXPECT_FALSE(item("settingsButton")->isEnabled());
+        EXPECT_TRUE(item("loadButton")->isEnabled());
+        EXPECT_TRUE(item("settingsButton")->isEnabled());
         EXPECT_EQ(selection->skipLabel(), c.skip);
         EXPECT_EQ(selection->confirmLabel(), c.confirm);
         harness.loadSnippet("import QtQuick\nItem {}\n");

@@ -174,6 +174,8 @@ TEST_F(SaveGameScreenTest, AFailedReadShowsLoadFailedAndTheScreenStillSaves)
     press(1);
     EXPECT_EQ(topDialog()->title(), "Saved");
     EXPECT_TRUE(slot(10));
+    press(0);
+    EXPECT_EQ(cardTitles(*screen.slotList())[9], "Save Data");
 }
 
 TEST_F(SaveGameScreenTest, TheCalendarsSaveButtonOpensTheScreenOverTheSameGame)
