@@ -1,5 +1,7 @@
 #include "mod_manager.h"
 
+#include <algorithm>
+
 namespace velmoria {
 
 namespace {
@@ -79,15 +81,31 @@ QList<CharacterMod> ModManager::getEnabledMods() const
 
 QList<Character> ModManager::getAllCharacters() const
 {
+    const QList<CharacterMod> enabled = getEnabledMods();
+    const auto isEnabled = [&enabled](const QString& modId) {
+        return std::any_of(enabled.begin(), enabled.end(), [&modId](const CharacterMod& mod) {
+            return mod.metadata.modId == modId;
+        });
+    };
     QList<Character> characters;
-    for (const CharacterMod& mod : getEnabledMods())
-        if (mod.metadata.character)
-            characters.append(*mod.metadata.character);
+    for (const CharacterMod& mod : enabled) {
+        if (!mod.metadata.character)
+            continue;
+        const QString chosen = chosenMods_.value(mod.metadata.character->id);
+        if (!chosen.isEmpty() && chosen != mod.metadata.modId && isEnabled(chosen))
+            continue;
+        characters.append(*mod.metadata.character);
+    }
     return characters;
 }
 
 std::optional<CharacterMod> ModManager::getModForCharacter(const QString& characterId) const
 {
+    if (const auto chosen = chosenMods_.constFind(characterId); chosen != chosenMods_.cend()) {
+        const CharacterMod* mod = mods_.find(*chosen);
+        if (mod && mod->metadata.character && mod->metadata.character->id == characterId)
+            return *mod;
+    }
     for (const auto& [id, mod] : mods_) {
         if (characterId == u"player") {
             if (mod.metadata.isPlayerMod && mod.isEnabled)
@@ -124,6 +142,16 @@ void ModManager::filterModsByPlayerGender(Gender playerGender)
             mods.insert(id, mod.copyWith(false));
     }
     mods_ = mods;
+}
+
+void ModManager::chooseCharacterMods(const QStringList& modIds)
+{
+    chosenMods_.clear();
+    for (const QString& modId : modIds) {
+        const CharacterMod* mod = mods_.find(modId);
+        if (mod && mod->metadata.character)
+            chosenMods_.insert(mod->metadata.character->id, modId);
+    }
 }
 
 } // namespace velmoria

@@ -6,6 +6,7 @@
 #include "models/ordered_map.h"
 #include "services/mod_loader.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,10 +43,12 @@ public:
     QList<CharacterMod> getAllMods() const;
     // Enabled and valid.
     QList<CharacterMod> getEnabledMods() const;
-    // The characters of the enabled MODs that carry one.
+    // The characters of the enabled MODs that carry one. Of two enabled MODs with the same
+    // character id, the one chosen for it gives the character and the other none.
     QList<Character> getAllCharacters() const;
 
-    // For "player" the first enabled protagonist MOD; otherwise the first MOD whose character has
+    // For "player" the first enabled protagonist MOD; otherwise the MOD chosen for the character
+    // id (chooseCharacterMods) while it still carries it, else the first MOD whose character has
     // the id, enabled or not.
     std::optional<CharacterMod> getModForCharacter(const QString& characterId) const;
     // The enabled protagonist MOD whose id names the gender ("player_male", "..._male", and the
@@ -54,12 +57,19 @@ public:
     // Enables the valid MODs meant for the gender (no character, or no target list, an empty
     // one or one that holds the gender) and disables the others.
     void filterModsByPlayerGender(Gender playerGender);
+    // A MOD may reuse the character id of another (a user MOD remaking a system character): the
+    // listed MODs become the ones that answer for their characters' ids, so that a game takes
+    // each character, and its scripts, from the MOD the player picked. Replaces the earlier
+    // choice; ids of MODs without a character are ignored.
+    void chooseCharacterMods(const QStringList& modIds);
 
 private:
     QCoro::Task<> scanAndStore(ModLoader::ProgressCallback progress);
 
     std::unique_ptr<ModLoader> modLoader_;
     OrderedMap<QString, CharacterMod> mods_;
+    // Character id to the id of the MOD chosen for it.
+    QHash<QString, QString> chosenMods_;
     bool isInitialized_ = false;
 };
 

@@ -190,6 +190,42 @@ public:
     virtual QString showEventLocationHints() const = 0;
     virtual QString settingsSaveFailed(const QString& error) const = 0;
 
+    // The new-game screen: the field labels with their examples and the messages for a blank
+    // field (the nickname's in Japanese in every language), the gender and season cards, and
+    // the button that goes on to MOD selection. The heading is newGame().
+    virtual QString familyName() const = 0;
+    virtual QString givenName() const = 0;
+    virtual QString nickname() const = 0;
+    virtual QString familyNameExample() const = 0;
+    virtual QString givenNameExample() const = 0;
+    virtual QString nicknameExample() const = 0;
+    virtual QString pleaseEnterFamilyName() const = 0;
+    virtual QString pleaseEnterGivenName() const = 0;
+    virtual QString pleaseEnterNickname() const = 0;
+    virtual QString gender() const = 0;
+    virtual QString male() const = 0;
+    virtual QString female() const = 0;
+    virtual QString selectSeason() const = 0;
+    virtual QString toModSelection() const = 0;
+
+    // MOD selection: heading, instruction, count line, the empty list, the start button, the
+    // loading view's message, the failed start, and the warning of two MODs that bring the same
+    // character.
+    virtual QString modSelection() const = 0;
+    virtual QString selectModsToEnable() const = 0;
+    virtual QString selectedCharacters(qsizetype count) const = 0;
+    virtual QString noModsAvailable() const = 0;
+    virtual QString pleaseAddMods() const = 0;
+    virtual QString startGame() const = 0;
+    virtual QString failedToStartGame(const QString& error) const = 0;
+    virtual QString sameCharacterAs(const QString& otherModName) const = 0;
+
+    // The alert card of a MOD's validation findings.
+    virtual QString validationResult() const = 0;
+    virtual QString errorsFound(qsizetype count) const = 0;
+    virtual QString warningsFound(qsizetype count) const = 0;
+    virtual QString moreFindings(qsizetype count) const = 0;
+
 protected:
     AppLocalizations() = default;
 };

@@ -307,6 +307,63 @@ public:
     {
         return QStringLiteral("Failed to save settings: ") + error;
     }
+
+    // The new-game screen, MOD selection and the alert card.
+    QString familyName() const override { return QStringLiteral("Family Name"); }
+    QString givenName() const override { return QStringLiteral("Given Name"); }
+    QString nickname() const override { return QStringLiteral("Nickname"); }
+    QString familyNameExample() const override { return QStringLiteral("Yamada"); }
+    QString givenNameExample() const override { return QStringLiteral("Taro"); }
+    QString nicknameExample() const override { return QStringLiteral("e.g. Taro-chan"); }
+    QString pleaseEnterFamilyName() const override
+    {
+        return QStringLiteral("Please enter family name");
+    }
+    QString pleaseEnterGivenName() const override
+    {
+        return QStringLiteral("Please enter given name");
+    }
+    QString pleaseEnterNickname() const override
+    {
+        return QStringLiteral("ニックネームを入力してください");
+    }
+    QString gender() const override { return QStringLiteral("Gender"); }
+    QString male() const override { return QStringLiteral("Male"); }
+    QString female() const override { return QStringLiteral("Female"); }
+    QString selectSeason() const override { return QStringLiteral("Select Season"); }
+    QString toModSelection() const override { return QStringLiteral("To MOD Selection"); }
+    QString modSelection() const override { return QStringLiteral("MOD Selection"); }
+    QString selectModsToEnable() const override { return QStringLiteral("Select MODs to enable"); }
+    QString noModsAvailable() const override { return QStringLiteral("No MODs available"); }
+    QString pleaseAddMods() const override { return QStringLiteral("Please add MODs"); }
+    QString startGame() const override { return QStringLiteral("Start Game"); }
+    QString validationResult() const override { return QStringLiteral("Validation Result"); }
+    QString selectedCharacters(qsizetype count) const override
+    {
+        return QStringLiteral("Selected: ") + QString::number(count) +
+               QStringLiteral(" character(s)");
+    }
+    QString failedToStartGame(const QString& error) const override
+    {
+        return QStringLiteral("Failed to start game: ") + error;
+    }
+    QString sameCharacterAs(const QString& otherModName) const override
+    {
+        return QStringLiteral("Same character as \"") + otherModName +
+               QStringLiteral("\": only one of the two can be selected");
+    }
+    QString errorsFound(qsizetype count) const override
+    {
+        return QStringLiteral("Errors (") + QString::number(count) + QStringLiteral(" found)");
+    }
+    QString warningsFound(qsizetype count) const override
+    {
+        return QStringLiteral("Warnings (") + QString::number(count) + QStringLiteral(" found)");
+    }
+    QString moreFindings(qsizetype count) const override
+    {
+        return QStringLiteral("...") + QString::number(count) + QStringLiteral(" more");
+    }
 };
 
 } // namespace velmoria

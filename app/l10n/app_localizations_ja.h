@@ -283,6 +283,36 @@ public:
     {
         return QStringLiteral("セーブデータの読み込みに失敗しました: ") + error;
     }
+
+    // The new-game screen, MOD selection and the alert card.
+    QString familyName() const override { return QStringLiteral("姓"); }
+    QString givenName() const override { return QStringLiteral("名"); }
+    QString nickname() const override { return QStringLiteral("ニックネーム"); }
+    QString familyNameExample() const override { return QStringLiteral("山田"); }
+    QString givenNameExample() const override { return QStringLiteral("太郎"); }
+    QString nicknameExample() const override { return QStringLiteral("例：タロちゃん"); }
+    QString pleaseEnterFamilyName() const override
+    {
+        return QStringLiteral("姓を入力してください");
+    }
+    QString pleaseEnterGivenName() const override { return QStringLiteral("名を入力してください"); }
+    QString pleaseEnterNickname() const override
+    {
+        return QStringLiteral("ニックネームを入力してください");
+    }
+    QString gender() const override { return QStringLiteral("性別"); }
+    QString male() const override { return QStringLiteral("男性"); }
+    QString female() const override { return QStringLiteral("女性"); }
+    QString selectSeason() const override { return QStringLiteral("季節を選択"); }
+    QString toModSelection() const override { return QStringLiteral("MOD選択へ"); }
+    QString modSelection() const override { return QStringLiteral("MOD選択"); }
+    QString selectModsToEnable() const override
+    {
+        return QStringLiteral("登場させるMODを選択してください");
+    }
+    QString noModsAvailable() const override { return QStringLiteral("利用可能なMODがありません"); }
+    QString pleaseAddMods() const override { return QStringLiteral("MODを追加してください"); }
+    QString startGame() const override { return QStringLiteral("ゲーム開始"); }
     QString loadingAssets() const override
     {
         return QStringLiteral("アセットを読み込んでいます...");
@@ -309,6 +339,33 @@ public:
     QString settingsSaveFailed(const QString& error) const override
     {
         return QStringLiteral("設定の保存に失敗しました: ") + error;
+    }
+
+    QString validationResult() const override { return QStringLiteral("バリデーション結果"); }
+    QString selectedCharacters(qsizetype count) const override
+    {
+        return QStringLiteral("選択済み: ") + QString::number(count) + QStringLiteral("人");
+    }
+    QString failedToStartGame(const QString& error) const override
+    {
+        return QStringLiteral("ゲームの開始に失敗しました: ") + error;
+    }
+    QString sameCharacterAs(const QString& otherModName) const override
+    {
+        return QStringLiteral("「") + otherModName +
+               QStringLiteral("」と同じキャラクターです。どちらか一方だけ選択できます");
+    }
+    QString errorsFound(qsizetype count) const override
+    {
+        return QStringLiteral("エラー (") + QString::number(count) + QStringLiteral("件)");
+    }
+    QString warningsFound(qsizetype count) const override
+    {
+        return QStringLiteral("警告 (") + QString::number(count) + QStringLiteral("件)");
+    }
+    QString moreFindings(qsizetype count) const override
+    {
+        return QStringLiteral("...他") + QString::number(count) + QStringLiteral("件");
     }
 };
 

@@ -56,6 +56,7 @@ inline const QString title = QStringLiteral("title");
 inline const QString manufacturer = QStringLiteral("manufacturer");
 inline const QString load = QStringLiteral("load");
 inline const QString settings = QStringLiteral("settings");
+inline const QString newGame = QStringLiteral("new_game");
 } // namespace routes
 
 // What every screen works with. The application root owns one and keeps it up to date (the

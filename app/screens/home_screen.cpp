@@ -310,7 +310,8 @@ QList<HomeScreenState::MenuButton> HomeScreenState::menuButtons() const
     // Each entry pushes its screen above the title once that screen exists; until then it has no
     // action and stays disabled.
     return {
-        buildMenuButton(QStringLiteral("play_arrow"), texts()->newGame(), {}),
+        buildMenuButton(QStringLiteral("play_arrow"), texts()->newGame(),
+                        [this] { pushWhileOnTop(routes::newGame); }),
         buildMenuButton(QStringLiteral("folder_open"), texts()->load(),
                         [this] { pushWhileOnTop(routes::load); }),
         buildMenuButton(QStringLiteral("settings"), texts()->settings(),

@@ -5,6 +5,7 @@
 #include "screens/home_screen.h"
 #include "screens/load_game_screen.h"
 #include "screens/manufacturer_screen.h"
+#include "screens/new_game_screen.h"
 #include "screens/settings_screen.h"
 
 namespace velmoria {
@@ -24,6 +25,9 @@ void registerScreens(ScreenFactory& screens)
     });
     screens.add(routes::settings, [](const ScreenContext& context) {
         return std::make_unique<SettingsScreenState>(context);
+    });
+    screens.add(routes::newGame, [](const ScreenContext& context) {
+        return std::make_unique<NewGameScreenState>(context);
     });
 }
 

@@ -170,6 +170,22 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor saveSlotDateText READ saveSlotDateText CONSTANT)
     Q_PROPERTY(QColor saveSlotVersionText READ saveSlotVersionText CONSTANT)
     Q_PROPERTY(QColor settingsPanelBorder READ settingsPanelBorder CONSTANT)
+    Q_PROPERTY(QColor modNameValid READ modNameValid CONSTANT)
+    Q_PROPERTY(QColor modNameInvalid READ modNameInvalid CONSTANT)
+    Q_PROPERTY(QColor modErrorBorder READ modErrorBorder CONSTANT)
+    Q_PROPERTY(QColor modSelectedTile READ modSelectedTile CONSTANT)
+    Q_PROPERTY(QColor modTile READ modTile CONSTANT)
+    Q_PROPERTY(QColor formCard READ formCard CONSTANT)
+    Q_PROPERTY(QColor fieldMessage READ fieldMessage CONSTANT)
+    Q_PROPERTY(QColor alertError READ alertError CONSTANT)
+    Q_PROPERTY(QColor alertWarning READ alertWarning CONSTANT)
+    Q_PROPERTY(QColor alertCard READ alertCard CONSTANT)
+    Q_PROPERTY(QColor alertTitleText READ alertTitleText CONSTANT)
+    Q_PROPERTY(QColor alertErrorText READ alertErrorText CONSTANT)
+    Q_PROPERTY(QColor alertWarningText READ alertWarningText CONSTANT)
+    Q_PROPERTY(QColor alertMoreText READ alertMoreText CONSTANT)
+    Q_PROPERTY(QColor alertShadow READ alertShadow CONSTANT)
+    Q_PROPERTY(QColor dimmedText READ dimmedText CONSTANT)
 
 public:
     using QObject::QObject;
@@ -391,6 +407,32 @@ public:
     static QColor speakerPinkText() { return QColor::fromRgba(0xFFF8BBD0); }
     static QColor narrationBorder() { return Qt::white; }
     static QColor narrationText() { return Qt::white; }
+
+    // The new-game form's cards and the message under a blank field.
+    static QColor formCard() { return QColor::fromRgba(0xB3000000); }
+    static QColor fieldMessage() { return errorRed(); }
+    // MOD selection: the name of a valid and of an invalid MOD, the border of a MOD with errors
+    // (red at half opacity), a tile and a ticked tile, and the subtitles' colours.
+    static QColor modNameValid() { return Qt::white; }
+    static QColor modNameInvalid() { return QColor::fromRgba(0xFFBDBDBD); }
+    static QColor modErrorBorder() { return withAlphaF(errorRed(), 0.5); }
+    static QColor modTile() { return QColor::fromRgba(0x1AFFFFFF); }
+    static QColor modSelectedTile() { return primaryMedium(); }
+    static QColor modSubtitleUntested() { return alertWarning(); }
+    static QColor modSubtitleOfficialDlc() { return QColor::fromRgba(0xFFFFC107); }
+    static QColor modSubtitleUser() { return QColor::fromRgba(0xFF9E9E9E); }
+    static QColor modSubtitleOfficial() { return blue(); }
+    // The alert icon and its card: red for errors, orange for warnings, a white card with a
+    // near-black title, dark red and dark orange findings and a grey count of the rest.
+    static QColor alertError() { return errorRed(); }
+    static QColor alertWarning() { return QColor::fromRgba(0xFFFF9800); }
+    static QColor alertCard() { return Qt::white; }
+    static QColor alertTitleText() { return QColor::fromRgba(0xDD000000); }
+    static QColor alertErrorText() { return QColor::fromRgba(0xFFD32F2F); }
+    static QColor alertWarningText() { return QColor::fromRgba(0xFFF57C00); }
+    static QColor alertMoreText() { return QColor::fromRgba(0xFF9E9E9E); }
+    // The soft black shadow under the icon and the card.
+    static QColor alertShadow() { return QColor::fromRgba(0x42000000); }
 
     // White bold text with a shadow blurred by 3.
     Q_INVOKABLE static velmoria::TextStyle headingTextStyle(double size);

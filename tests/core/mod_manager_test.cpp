@@ -131,6 +131,52 @@ TEST_F(ModManagerTest, UserModWithASystemModsIdReplacesItInPlaceAndPlaysItsOwnSc
                   QStringLiteral("user ") + language);
 }
 
+TEST_F(ModManagerTest, OfTwoModsWithOneCharacterIdTheChosenOneGivesTheCharacterAndItsScripts)
+{
+    // A user MOD that remakes the system character under a MOD id of its own.
+    writeCharacterMod(systemRoot() + "/hero", "hero", "hero", "system");
+    writeCharacterMod(userRoot() + "/my_hero", "my_hero", "hero", "user");
+    awaitTask(manager().initialize());
+    ASSERT_EQ(enabledIds(manager()), (QStringList{"hero", "my_hero"}));
+
+    const auto scriptLine = [this] {
+        const std::optional<CharacterMod> mod = manager().getModForCharacter("hero");
+        if (!mod)
+            return QStringLiteral("<none>");
+        return firstLine(awaitTask(
+            manager().modLoader().loadEventScript(*mod, "scripts/meet.json", QLocale("en"))));
+    };
+    const auto characterCount = [this] { return manager().getAllCharacters().size(); };
+
+    // Nothing chosen: the registry's first record answers.
+    EXPECT_EQ(scriptLine(), "system en");
+    const struct {
+        QStringList chosen;
+        const char* line;
+    } cases[] = {
+        {{"my_hero"}, "user en"},
+        {{"hero"}, "system en"},
+        // A MOD id that is not listed, or an empty choice, leaves the first record.
+        {{"gone"}, "system en"},
+        {{}, "system en"},
+        {{"my_hero"}, "user en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.join(u',').toStdString());
+        manager().chooseCharacterMods(c.chosen);
+        EXPECT_EQ(scriptLine(), c.line);
+        if (!c.chosen.isEmpty() && c.chosen[0] != "gone") {
+            // The other MOD's character is left out of the game's characters.
+            EXPECT_EQ(characterCount(), 1);
+            EXPECT_EQ(manager().getAllCharacters()[0].id, "hero");
+        }
+    }
+    // A choice outlives a gender filter.
+    manager().filterModsByPlayerGender(Gender::female);
+    EXPECT_EQ(scriptLine(), "user en");
+    EXPECT_EQ(characterCount(), 1);
+}
+
 TEST_F(ModManagerTest, FolderThatFailedReplacesAGoodModOfTheSameId)
 {
     writeCharacterMod(systemRoot() + "/hero", "hero", "hero", "system");

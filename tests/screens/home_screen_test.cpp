@@ -236,7 +236,7 @@ TEST_F(HomeScreenTest, TheTitleShowsItsConfiguredLogoVersionAndFourMenuEntriesTh
     const struct {
         int entry;
         const char* pushed;
-    } entries[] = {{0, nullptr},
+    } entries[] = {{0, "velmoria::NewGameScreenState"},
                    {1, "velmoria::LoadGameScreenState"},
                    {2, "velmoria::SettingsScreenState"},
                    {3, nullptr}};

@@ -114,7 +114,7 @@ TEST_F(ScreenViewTest, TheTitleShowsItsLogoOrTheLogoBoxAndFourMenuButtons)
 
         const QStringList labels = {"New Game", "Load", "Settings", "MOD Management"};
         // The entries whose screens exist take taps.
-        const QList<bool> enabled = {false, true, true, false};
+        const QList<bool> enabled = {true, true, true, false};
         for (int i = 0; i < labels.size(); ++i) {
             QQuickItem* button = item(qPrintable(QStringLiteral("menuButton%1").arg(i)));
             ASSERT_NE(button, nullptr) << i;

@@ -2,6 +2,7 @@
 #include "helpers/mod_folder_writer.h"
 #include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
+#include "l10n/validation_messages.h"
 #include "models/character.h"
 #include "models/event_definition.h"
 #include "platform/asset_root.h"
@@ -37,13 +38,35 @@ QString line(const QString& code, const char* details = nullptr, const char* fie
            (file.isEmpty() ? QStringLiteral("-") : file);
 }
 
+// The finding reads as a sentence of the catalogue, not as its bare code, and one that carries
+// details shows at least one of them (the others say where it was found).
+void expectCatalogued(const QString& code, const std::optional<Json>& details)
+{
+    const QString english = validationMessageText(code, details, {}, QStringLiteral("en"));
+    EXPECT_NE(english, code) << "no catalogue row for " << code.toStdString();
+    EXPECT_NE(validationMessageText(code, details, {}, QStringLiteral("ja")), code);
+    if (!details || !details->is_object() || details->empty())
+        return;
+    bool shown = false;
+    for (const auto& [key, value] : details->items()) {
+        const QString text =
+            value.is_string() ? json::toString(value, key) : QString::fromUtf8(json::write(value));
+        if (english.contains(text))
+            shown = true;
+    }
+    EXPECT_TRUE(shown) << code.toStdString()
+                       << " shows none of its details: " << english.toStdString();
+}
+
 template<typename Finding>
 QStringList lines(const QList<Finding>& findings)
 {
     QStringList result;
     for (const Finding& finding : findings) {
-        // The validator words nothing: the screens build the sentence from code and details.
+        // The validator words nothing: the screens build the sentence from code and details,
+        // from a row of the catalogue that uses every text detail the finding carries.
         EXPECT_EQ(finding.message, QString()) << finding.code.toStdString();
+        expectCatalogued(finding.code, finding.details);
         result.append(line(finding.code,
                            finding.details ? json::write(*finding.details).constData() : nullptr,
                            finding.field ? finding.field->toUtf8().constData() : nullptr,

@@ -1,0 +1,162 @@
+import QtQuick
+import Velmoria
+
+// MOD selection: a spinner while the list is gathered, the loading view while the game starts,
+// otherwise the season's background with the header, the instruction and count, the framed list
+// of MOD tiles (or the empty notice) and the start button.
+Rectangle {
+    id: screen
+
+    property CharacterSelectionScreenState state
+
+    color: UiColors.screenBackground
+
+    Item {
+        anchors.fill: parent
+        visible: screen.state.isLoading
+
+        AppCircularProgressIndicator {
+            anchors.centerIn: parent
+        }
+    }
+
+    AssetLoadingScreen {
+        objectName: "startingView"
+        anchors.fill: parent
+        visible: screen.state.isStarting
+        progress: screen.state.loadingProgress
+        message: screen.state.loadingMessage
+        localeName: screen.state.localeName
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: !screen.state.isLoading && !screen.state.isStarting
+
+        BackgroundView {
+            objectName: "modSelectionBackground"
+            anchors.fill: parent
+            background: screen.state.background
+        }
+
+        ResponsiveScaffold {
+            anchors.fill: parent
+            backgroundColor: "transparent"
+
+            Row {
+                id: header
+
+                x: 40
+                y: 30
+                spacing: 20
+
+                IconButton {
+                    objectName: "backButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "arrow_back"
+                    iconSize: 48
+                    color: UiColors.brightText
+                    onClicked: screen.state.pressBack()
+                }
+                ShadowText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: screen.state.heading
+                    textStyle: UiColors.headingTextStyle(48)
+                }
+            }
+
+            Column {
+                id: intro
+
+                anchors.top: header.bottom
+                anchors.topMargin: 20
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 1400
+                spacing: 10
+
+                ShadowText {
+                    text: screen.state.instruction
+                    textStyle: UiColors.bodyTextStyle(32)
+                }
+                ShadowText {
+                    objectName: "selectedCount"
+                    text: screen.state.countLine
+                    textStyle: UiColors.lightTextStyle(26)
+                }
+            }
+
+            Rectangle {
+                id: panel
+
+                anchors.top: intro.bottom
+                anchors.topMargin: 20
+                anchors.bottom: startButton.top
+                anchors.bottomMargin: 30
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 1400
+                radius: UiConstants.borderRadius
+                color: UiColors.backgroundDark
+                border.width: 2
+                border.color: UiColors.dimmedText
+
+                ListView {
+                    id: list
+
+                    objectName: "modList"
+                    anchors.fill: parent
+                    anchors.margins: 20
+                    clip: true
+                    spacing: 12
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: screen.state.tiles
+
+                    delegate: ModTile {
+                        width: list.width
+                        active: screen.state.isShown
+                        onToggled: screen.state.toggleMod(modId)
+                    }
+                }
+
+                Column {
+                    objectName: "emptyNotice"
+                    anchors.centerIn: parent
+                    visible: list.count === 0
+                    spacing: 12
+
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "inbox"
+                        color: UiColors.dimmedText
+                        font.family: "Material Icons"
+                        font.pixelSize: 96
+                    }
+                    ShadowText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: screen.state.emptyTitle
+                        textStyle: UiColors.bodyTextStyle(32)
+                    }
+                    ShadowText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: screen.state.emptyHint
+                        textStyle: UiColors.lightTextStyle(26)
+                    }
+                }
+            }
+
+            PrimaryButton {
+                id: startButton
+
+                objectName: "characterSelectionStartButton"
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 40
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 600
+                height: 90
+                text: screen.state.startLabel
+                fontSize: 32
+                enabled: screen.state.startEnabled
+                onClicked: screen.state.pressStart()
+            }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velmoria
+
+// A label beside a text field, with a red message line under the field. The field shows `value`
+// and reports its committed text through `edited`: what the input method is still composing is
+// not part of it.
+Item {
+    id: root
+
+    property alias label: labelText.text
+    property string value
+    property alias placeholder: input.placeholderText
+    // Empty for none.
+    property string message
+    // The objectName of the text field itself.
+    property string fieldName
+    property real labelWidth: 160
+    readonly property alias field: input
+
+    signal edited(string text)
+
+    implicitWidth: labelWidth + 300
+    implicitHeight: input.height + (messageText.visible ? messageText.implicitHeight + 6 : 0)
+
+    Text {
+        id: labelText
+
+        width: root.labelWidth
+        height: input.height
+        verticalAlignment: Text.AlignVCenter
+        color: UiColors.brightText
+        font.family: Theme.fontFamily
+        font.pixelSize: 28
+        textFormat: Text.PlainText
+    }
+
+    TextField {
+        id: input
+
+        objectName: root.fieldName
+        x: root.labelWidth
+        width: root.width - root.labelWidth
+        height: 64
+        text: root.value
+        font.family: Theme.fontFamily
+        font.pixelSize: 28
+        color: UiColors.brightText
+        placeholderTextColor: UiColors.dimmedText
+        background: Rectangle {
+            color: UiColors.backgroundDark
+            radius: 8
+            border.width: 2
+            border.color: root.message !== "" ? UiColors.fieldMessage : UiColors.dimmedText
+        }
+        onTextChanged: root.edited(text)
+    }
+
+    Text {
+        id: messageText
+
+        objectName: root.fieldName + "Message"
+        x: root.labelWidth
+        anchors.top: input.bottom
+        anchors.topMargin: 6
+        width: input.width
+        visible: text !== ""
+        text: root.message
+        color: UiColors.fieldMessage
+        font.family: Theme.fontFamily
+        font.pixelSize: 20
+        textFormat: Text.PlainText
+    }
+}
