@@ -534,12 +534,13 @@ protected:
                                   const QStringList& modIds)
     {
         ASSERT_TRUE(tapItem(QStringLiteral("menuButton0")));
+        // The gender first: picking one fills the form with that gender's names.
+        ASSERT_TRUE(tapItem(player.gender == Gender::female ? QStringLiteral("genderFemale")
+                                                            : QStringLiteral("genderMale")));
         typeIntoField(QStringLiteral("lastNameField"), player.familyName);
         typeIntoField(QStringLiteral("firstNameField"), player.givenName);
         if (player.nickname)
             typeIntoField(QStringLiteral("nicknameField"), *player.nickname);
-        ASSERT_TRUE(tapItem(player.gender == Gender::female ? QStringLiteral("genderFemale")
-                                                            : QStringLiteral("genderMale")));
         ASSERT_TRUE(tapItem(QStringLiteral("season_") + season));
         ASSERT_TRUE(tapItem(QStringLiteral("newGameStartButton")));
         for (const QString& modId : modIds)
@@ -710,20 +711,24 @@ TEST_F(PlayThroughTest, AWholeGameThroughTheScreensFromTheSplashToTheTitle)
         return title && title->titleViewShown() && !stackBusy();
     })) << where()
         << ": the title never shows";
-    harness.settle();
-    ASSERT_NE(findShown(harness.root(), QStringLiteral("menuButton0")), nullptr);
     const QPointer<HomeScreenState> firstTitle = top<HomeScreenState>();
     EXPECT_EQ(app->state().settingsProvider()->textSpeed(), 1.0);
 
-    // ---- The game, started at the hub ----
-    GameInitializer& game = app->game();
+    // ---- New Game: the form, then MOD selection ----
     Player player;
     player.familyName = QStringLiteral("春野");
     player.givenName = QStringLiteral("陽菜");
+    player.nickname = QStringLiteral("ひな");
     player.gender = Gender::female;
-    const GameState start =
-        runTask(scheduler, game.startNewGame({}, player, Season::summer, {"kotori", "shiori"}));
-    navigator().push(std::make_unique<GameScreenState>(app->context(), start));
+    ASSERT_NO_FATAL_FAILURE(
+        newGameThroughTheScreens(player, "summer", {"heroine_kotori", "heroine_shiori"}));
+    const GameState start = state();
+    EXPECT_EQ(start.player.familyName, player.familyName);
+    EXPECT_EQ(start.player.givenName, player.givenName);
+    EXPECT_EQ(start.player.nickname, player.nickname);
+    EXPECT_EQ(start.player.gender, Gender::female);
+    EXPECT_EQ(start.season, Season::summer);
+    EXPECT_EQ(QStringList(start.characters.keys()), (QStringList{"kotori", "shiori", "player"}));
 
     decisions = festivalWithBothGirls();
     // Saved as Wednesday begins, loaded again on Friday morning: Wednesday and Thursday are
@@ -785,6 +790,16 @@ TEST_F(PlayThroughTest, AWholeGameThroughTheScreensFromTheSplashToTheTitle)
     EXPECT_EQ(final.variables.value("breakfast"), Json("toast"));
     EXPECT_EQ(final.variables.value("festival_stall"), Json("crepes"));
     EXPECT_EQ(final.player.gender, Gender::female);
+
+    // The settings file remembers the names typed for a girl and keeps the text speed.
+    const AppSettings stored = runTask(scheduler, StorageService().loadSettings());
+    ASSERT_TRUE(stored.lastUsedPlayerNames.has_value());
+    const LastUsedPlayerName* names = stored.lastUsedPlayerNames->find(Gender::female);
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->familyName, player.familyName);
+    EXPECT_EQ(names->givenName, player.givenName);
+    EXPECT_EQ(names->nickname, player.nickname);
+    EXPECT_EQ(stored.textSpeed, 1.0);
 
     EXPECT_TRUE(QFileInfo::exists(platform.documentsDirectory() +
                                   QStringLiteral("/Velmoria/saves/autosave.json")));
