@@ -24,7 +24,7 @@ namespace {
 
 // The new-game and MOD selection views with the overlay layer above them, over the shipped
 // game, on the offscreen platform.
-class NewGameViewTest : public ScreenTest {
+class NewGameScreenViewTest : public ScreenTest {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,7 @@ protected:
     std::optional<QmlHarness> harness;
 };
 
-TEST_F(NewGameViewTest, TextBeingComposedCountsOnlyOnceCommitted)
+TEST_F(NewGameScreenViewTest, TextBeingComposedCountsOnlyOnceCommitted)
 {
     navigator.push(std::make_unique<NewGameScreenState>(context));
     settle();
@@ -130,7 +130,7 @@ TEST_F(NewGameViewTest, TextBeingComposedCountsOnlyOnceCommitted)
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
-TEST_F(NewGameViewTest, MessagesShowUnderTheBlankFieldsAfterAStartAttempt)
+TEST_F(NewGameScreenViewTest, MessagesShowUnderTheBlankFieldsAfterAStartAttempt)
 {
     navigator.push(std::make_unique<NewGameScreenState>(context));
     settle();
@@ -146,7 +146,7 @@ TEST_F(NewGameViewTest, MessagesShowUnderTheBlankFieldsAfterAStartAttempt)
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
-TEST_F(NewGameViewTest, ModTilesTickOnClickAndTheAlertCardFollowsThePointer)
+TEST_F(NewGameScreenViewTest, ModTilesTickOnClickAndTheAlertCardFollowsThePointer)
 {
     Player player = protagonist(Gender::female);
     player.nickname = QStringLiteral("ひな");
@@ -174,7 +174,7 @@ TEST_F(NewGameViewTest, ModTilesTickOnClickAndTheAlertCardFollowsThePointer)
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
-TEST_F(NewGameViewTest, TheAlertCardOfAModWithWarningsGoesWhenTheScreenLeaves)
+TEST_F(NewGameScreenViewTest, TheAlertCardOfAModWithWarningsGoesWhenTheScreenLeaves)
 {
     restartEngine();
     // A valid user MOD without endings: one warning.
