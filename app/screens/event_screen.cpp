@@ -146,12 +146,12 @@ QString EventScreenState::executionState() const
 
 bool EventScreenState::spinnerShown() const
 {
-    return !sceneShown() && !errorShown();
+    return !pageEmptied_ && !sceneShown() && !errorShown();
 }
 
 bool EventScreenState::sceneShown() const
 {
-    if (!interpreter_)
+    if (!interpreter_ || pageEmptied_)
         return false;
     switch (interpreter_->executionState()) {
     case EventExecutionState::executing:
@@ -165,7 +165,8 @@ bool EventScreenState::sceneShown() const
 
 bool EventScreenState::errorShown() const
 {
-    return interpreter_ && interpreter_->executionState() == EventExecutionState::error;
+    return !pageEmptied_ && interpreter_ &&
+           interpreter_->executionState() == EventExecutionState::error;
 }
 
 QString EventScreenState::errorHeading() const
@@ -229,6 +230,9 @@ void EventScreenState::removed()
 {
     // A choice dialog still open goes with the screen; its answer would come too late.
     choiceScope_.reset();
+    // The page stays up while it fades out; its scene view must not outlive the layers.
+    pageEmptied_ = true;
+    emit executionStateChanged();
     if (layers_) {
         layers_.reset();
         emit layersChanged();

@@ -35,7 +35,7 @@ class EventScreenState : public ScreenState {
     // "error".
     Q_PROPERTY(QString executionState READ executionState NOTIFY executionStateChanged)
     // Which page shows: a spinner while idle or loading, the error page in error, the scene view
-    // otherwise.
+    // otherwise; none once the screen is removed, while its page fades out.
     Q_PROPERTY(bool spinnerShown READ spinnerShown NOTIFY executionStateChanged)
     Q_PROPERTY(bool sceneShown READ sceneShown NOTIFY executionStateChanged)
     Q_PROPERTY(bool errorShown READ errorShown NOTIFY executionStateChanged)
@@ -140,6 +140,8 @@ private:
     std::unique_ptr<EventProvider> interpreter_;
     // Goes before the interpreter it reads.
     std::unique_ptr<EventSceneLayers> layers_;
+    // Set on removal: the scene view goes before the layers it reads.
+    bool pageEmptied_ = false;
     bool isChoiceDialogShowing_ = false;
     // The open choice dialog closes when this goes.
     std::unique_ptr<QObject> choiceScope_;

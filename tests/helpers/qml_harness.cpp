@@ -91,14 +91,14 @@ QQuickItem* QmlHarness::loadSnippet(const QByteArray& source)
     return install(*component_);
 }
 
-QQuickItem* QmlHarness::loadModuleFile(const QString& path)
+QQuickItem* QmlHarness::loadModuleFile(const QString& path, const QVariantMap& properties)
 {
     component_ = std::make_unique<QQmlComponent>(
         &engine_, QUrl(QStringLiteral("qrc:/Velmoria/") + path), QQmlComponent::PreferSynchronous);
-    return install(*component_);
+    return install(*component_, properties);
 }
 
-QQuickItem* QmlHarness::install(QQmlComponent& component)
+QQuickItem* QmlHarness::install(QQmlComponent& component, const QVariantMap& properties)
 {
     delete root_;
     root_ = nullptr;
@@ -120,11 +120,20 @@ QQuickItem* QmlHarness::install(QQmlComponent& component)
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    // Required properties must be set before completion, or the creation fails.
+    if (!properties.isEmpty())
+        component.setInitialProperties(item, properties);
     // Parent and size it before completion, as a view does, so that the first bindings already
     // see the window's size.
     item->setParentItem(window_->contentItem());
     item->setSize(window_->size());
     component.completeCreate();
+    // A required property left unset fails the creation only here.
+    if (component.isError()) {
+        recordErrors(component);
+        delete item;
+        return nullptr;
+    }
     root_ = item;
     settle();
     return item;

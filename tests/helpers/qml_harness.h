@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <chrono>
 #include <memory>
@@ -44,8 +45,10 @@ public:
     // Creates the source as the window's content, replacing what was there. Null when it fails to
     // compile or its root is not an Item; the reasons are among the warnings.
     QQuickItem* loadSnippet(const QByteArray& source);
-    // A file of the application module by its path inside the module ("widgets/Foo.qml").
-    QQuickItem* loadModuleFile(const QString& path);
+    // A file of the application module by its path inside the module ("widgets/Foo.qml"), made
+    // with the properties given (its required ones among them), as the entry point makes the root
+    // with `VelmoriaApp::rootProperties()`.
+    QQuickItem* loadModuleFile(const QString& path, const QVariantMap& properties = {});
     QQuickItem* root() const { return root_; }
 
     // Resizes the window; the content follows.
@@ -54,6 +57,9 @@ public:
     void settle();
     // Moves the animations on by that much animation time, then settles.
     void stepAnimations(std::chrono::milliseconds by);
+    // Moves the animations on without drawing a frame: for a test that runs many short frames of
+    // virtual time and draws only when it looks at the items.
+    void moveAnimations(std::chrono::milliseconds by) { animations_->step(by); }
 
     // The item of that objectName under the content, or null.
     template<typename T = QQuickItem>
@@ -72,7 +78,7 @@ public:
     void clearMessages() { messages_.clear(); }
 
 private:
-    QQuickItem* install(QQmlComponent& component);
+    QQuickItem* install(QQmlComponent& component, const QVariantMap& properties = {});
     void recordErrors(const QQmlComponent& component);
     void record(QtMsgType type, const QString& category, const QString& text);
     static void handleMessage(QtMsgType type, const QMessageLogContext& context,

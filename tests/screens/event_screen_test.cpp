@@ -817,5 +817,65 @@ TEST_F(EventScreenTest, TheViewShowsTheSpinnerTheSceneAndTheErrorPageWithoutWarn
     route->release();
 }
 
+// The page of a removed screen stays up through its leaving fade: the scene it shows goes away
+// before the layers it draws from, whether the event had finished or was left on a line.
+TEST_F(EventScreenTest, TheSceneGoesWithoutWarningsWhenItsScreenIsRemoved)
+{
+    const struct {
+        const char* name;
+        bool finished;
+    } cases[] = {{"left on a line", false}, {"finished", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newGame(Gender::female, {.currentDay = 7, .currentTime = T::afternoon});
+        auto made = std::make_unique<EventScreenState>(
+            context, "tsumugi", shippedEvent("tsumugi", "tsumugi_festival_night"), false,
+            QPointer<GameProvider>(provider.get()));
+        EventScreenState& screen = *made;
+        navigator.push(std::move(made));
+        PageRoute* route = screen.route();
+        route->retain();
+        ImageCache images;
+        std::optional<QmlHarness> view(std::in_place, QSize(1280, 720));
+        QmlHarness& harness = *view;
+        FileImageProvider::installInto(harness.engine(), images, [this](const QString& path) {
+            return game->assetPreloader().getFileImage(path);
+        });
+        harness.engine().rootContext()->setContextProperty("screenState", &screen);
+        ASSERT_NE(harness.loadSnippet("import Velmoria\nEventScreen { state: screenState }\n"),
+                  nullptr)
+            << harness.warningText().toStdString();
+        frames.presentFrame();
+        settle();
+        harness.settle();
+        ASSERT_NE(findItem(harness.root(), "sceneView"), nullptr);
+
+        if (c.finished) {
+            for (int taps = 0; taps < 200 && state(screen) == EventExecutionState::waiting;
+                 ++taps) {
+                if (screen.eventProvider()->pendingChoices())
+                    dialogs.openDialogs().last()->choose(0);
+                else
+                    screen.onTap();
+                settle();
+                harness.settle();
+            }
+            frames.presentFrame();
+            settle();
+        } else {
+            navigator.pop();
+            settle();
+        }
+        harness.settle();
+        EXPECT_EQ(navigator.depth(), 1);
+        const QQuickItem* scene = findItem(harness.root(), "sceneView");
+        EXPECT_TRUE(scene == nullptr || !scene->isVisible());
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+        view.reset();
+        route->release();
+        provider.reset();
+    }
+}
+
 } // namespace
 } // namespace velmoria::test

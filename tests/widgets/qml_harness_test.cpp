@@ -81,5 +81,28 @@ TEST(QmlHarness, AnimationsMoveOnlyByTheTimeTheTestSteps)
     EXPECT_DOUBLE_EQ(value(), 1000.0);
 }
 
+// The application's root is made with its required properties, as the entry point makes it.
+TEST(QmlHarness, MakesAModuleFileWithItsRequiredProperties)
+{
+    QmlHarness harness(QSize(200, 100));
+    const QVariantMap action{{"label", "OK"},
+                             {"icon", ""},
+                             {"background", "white"},
+                             {"hoveredBackground", "white"},
+                             {"border", "black"}};
+    QQuickItem* button =
+        harness.loadModuleFile("widgets/DialogActionButton.qml", {{"action", action}, {"s", 2.0}});
+    ASSERT_NE(button, nullptr) << harness.warningText().toStdString();
+    EXPECT_EQ(button->property("s").toDouble(), 2.0);
+    EXPECT_EQ(button->property("action").toMap().value("label"), "OK");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+
+    // Without them the file is refused, and says why.
+    harness.clearMessages();
+    EXPECT_EQ(harness.loadModuleFile("widgets/DialogActionButton.qml"), nullptr);
+    EXPECT_TRUE(harness.warningText().contains(u"Required property"))
+        << harness.warningText().toStdString();
+}
+
 } // namespace
 } // namespace velmoria::test
