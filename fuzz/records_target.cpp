@@ -13,6 +13,7 @@
 #include "models/ui_config.h"
 
 #include <concepts>
+#include <cstdio>
 
 namespace velmoria::fuzz {
 namespace {
@@ -27,8 +28,11 @@ void roundTrip(const Json& object, const QByteArray& input)
     Record again = Record::fromJson(json::parseObject(written));
     if constexpr (std::equality_comparable<Record>)
         check(again == record, "a record read back from its own text is equal", input);
-    check(json::write(again.toJson()) == written, "a record writes the text it was read from",
-          input);
+    const QByteArray rewritten = json::write(again.toJson());
+    if (rewritten != written)
+        std::fprintf(stderr, "written:   %s\nrewritten: %s\n", written.constData(),
+                     rewritten.constData());
+    check(rewritten == written, "a record writes the text it was read from", input);
 }
 
 // The locations file holds its records in a list, each read on its own.
