@@ -71,20 +71,18 @@ int main(int argc, char** argv)
     test::MutationWatchdog watchdog(argv[1]);
     QElapsedTimer clock;
     clock.start();
+    // The seeds as they are first, then damaged copies of them in turn, until the time is up.
     int inputs = 0;
-    for (const QByteArray& input : seeds) {
-        keep(current, input);
-        watchdog.feed(inputs++, input);
-        target->run(input);
-    }
-    while (clock.elapsed() < limitMs) {
+    while (inputs == 0 || clock.elapsed() < limitMs) {
         const qsizetype which = inputs % seeds.size();
-        const QByteArray input = mutator.mutate(seeds[which], trees[std::size_t(which)]);
+        const QByteArray input = inputs < seeds.size()
+                                     ? seeds[which]
+                                     : mutator.mutate(seeds[which], trees[std::size_t(which)]);
         keep(current, input);
         watchdog.feed(inputs++, input);
         target->run(input);
     }
-    std::printf("%s: %d inputs in %lld s, seed %llu\n", argv[1], inputs, clock.elapsed() / 1000,
+    std::printf("%d inputs in %lld s, seed %llu\n", inputs, clock.elapsed() / 1000,
                 static_cast<unsigned long long>(seed));
     return 0;
 }
