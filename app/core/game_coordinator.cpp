@@ -252,12 +252,14 @@ QList<EventWithCharacter> GameCoordinator::getAvailableEvents(const GameState& s
         if (!characterState.isUnlocked)
             continue;
         QList<EventWithCharacter> ordinary = eventEngine_->getAvailableEvents(characterId, state);
+        // A named reference: clang before 16 cannot capture a structured binding.
+        const QString& ownerId = characterId;
         ordinary.removeIf([&](const EventWithCharacter& entry) {
             if (entry.event->type == EventType::batting)
                 return true;
             // Already collected for the promise it names.
             return std::any_of(broken.cbegin(), broken.cend(), [&](const PromiseInfo& promise) {
-                return promise.characterId == characterId && namesFlag(*entry.event, promise.flag);
+                return promise.characterId == ownerId && namesFlag(*entry.event, promise.flag);
             });
         });
         mergeByPriorityDescending(events, std::move(ordinary), priorityOf);

@@ -144,7 +144,8 @@ OrderedMap<QString, StatRange> readStatRanges(const Json& object)
     return ranges;
 }
 
-// A truth value stands as given; an object is a rule, which only the type "always" waives.
+// A truth value stands as given; an object is a rule, which only the type "always" waives. Only
+// the genders the file names get an entry, so that the written map reads back the same.
 OrderedMap<QString, std::optional<bool>> readUnlockConditions(const Json& object)
 {
     OrderedMap<QString, std::optional<bool>> conditions;
@@ -152,16 +153,16 @@ OrderedMap<QString, std::optional<bool>> readUnlockConditions(const Json& object
     if (!value)
         return conditions;
     for (const Gender gender : playerGenders) {
-        std::optional<bool> condition;
         const auto entry = value->find(jsonKey(gender));
-        if (entry != value->end()) {
-            if (entry->is_boolean()) {
-                condition = json::toBool(*entry, "unlock_conditions." + jsonKey(gender));
-            } else if (entry->is_object()) {
-                const auto type = entry->find("type");
-                const bool always = type != entry->end() && *type == "always";
-                condition = always ? std::nullopt : std::optional<bool>(false);
-            }
+        if (entry == value->end())
+            continue;
+        std::optional<bool> condition;
+        if (entry->is_boolean()) {
+            condition = json::toBool(*entry, "unlock_conditions." + jsonKey(gender));
+        } else if (entry->is_object()) {
+            const auto type = entry->find("type");
+            const bool always = type != entry->end() && *type == "always";
+            condition = always ? std::nullopt : std::optional<bool>(false);
         }
         conditions.insert(genderKey(gender), condition);
     }

@@ -416,7 +416,8 @@ TEST(Character, UnlockConditionsPerProtagonistGender)
     } cases[] = {
         {R"("<absent>")", std::nullopt, std::nullopt, "{}"},
         {"null", std::nullopt, std::nullopt, "{}"},
-        {"{}", std::nullopt, std::nullopt, R"({"male":null,"female":null})"},
+        {"{}", std::nullopt, std::nullopt, "{}"},
+        {R"({"female": true})", std::nullopt, true, R"({"female":true})"},
         {R"({"female": false, "male": true})", true, false, R"({"male":true,"female":false})"},
         {R"({"male": {"type": "always"}, "female": {"type": "stat", "value": 3}})", std::nullopt,
          false, R"({"male":null,"female":false})"},
@@ -433,6 +434,9 @@ TEST(Character, UnlockConditionsPerProtagonistGender)
         EXPECT_EQ(character.getUnlockConditionsForPlayer(Gender::female), c.female);
         EXPECT_EQ(character.getUnlockConditionsForPlayer(Gender::other), std::nullopt);
         EXPECT_EQ(json::write(character.toJson()["unlock_conditions"]), QByteArray(c.written));
+        // What is written reads back to the same conditions, absent ones staying absent.
+        EXPECT_EQ(Character::fromJson(character.toJson()).unlockConditions,
+                  character.unlockConditions);
     }
     EXPECT_THROW(Character::fromJson(characterWith(R"({"unlock_conditions": true})")),
                  FormatException);
