@@ -9,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "providers/settings_provider.h"
 #include "screens/game_screen.h"
+#include "screens/screen_music.h"
 #include "services/audio_service.h"
 #include "style/ui_colors.h"
 #include "widgets/notice_bar.h"
@@ -245,7 +246,8 @@ QString CharacterSelectionScreenState::startLabel() const
 void CharacterSelectionScreenState::inserted()
 {
     loadMods();
-    runDetached(playBgm(), QStringLiteral("The MOD selection's music"));
+    runDetached(playUiScreenBgm(*context().game, screenKey),
+                QStringLiteral("The MOD selection's music"));
 }
 
 void CharacterSelectionScreenState::loadMods()
@@ -295,20 +297,6 @@ void CharacterSelectionScreenState::pressBack()
 void CharacterSelectionScreenState::handleBackRequest()
 {
     pressBack();
-}
-
-QCoro::Task<> CharacterSelectionScreenState::playBgm()
-{
-    try {
-        GameInitializer& root = *context().game;
-        const std::optional<QString> music = root.backgroundManager().getBgmForUiScreen(screenKey);
-        if (!music)
-            co_return;
-        // A named local: g++ 12 destroys a temporary of a co_await expression twice.
-        const BgmPlayOptions options{.fadeIn = root.uiConfig().audioFadeConfig.defaultBgmFadeIn};
-        co_await root.audioService().playBgm(*music, options);
-    } catch (const std::exception&) {
-    }
 }
 
 void CharacterSelectionScreenState::failStart(const QString& error)

@@ -164,9 +164,6 @@ public:
     // replaces this screen by the hub. A failure shows a red notice and leaves the ticks. Once
     // per screen: a start under way makes any further one do nothing.
     QCoro::Task<> startGame();
-    // The screen's music, when one is configured; every failure ignored.
-    QCoro::Task<> playBgm();
-
     // The click, then back to the title.
     void handleBackRequest() override;
 

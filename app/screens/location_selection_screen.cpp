@@ -12,6 +12,7 @@
 #include "providers/settings_provider.h"
 #include "screens/ending_screen.h"
 #include "screens/event_sequence.h"
+#include "screens/screen_music.h"
 #include "services/audio_service.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/notice_bar.h"
@@ -642,20 +643,6 @@ QCoro::Task<> LocationSelectionScreenState::showReturnToTitleDialog()
     });
 }
 
-QCoro::Task<> LocationSelectionScreenState::playBgm()
-{
-    try {
-        GameInitializer& root = *context().game;
-        const std::optional<QString> music = root.backgroundManager().getBgmForUiScreen(screenKey);
-        if (!music)
-            co_return;
-        // A named local: g++ 12 destroys a temporary of a co_await expression twice.
-        const BgmPlayOptions options{.fadeIn = root.uiConfig().audioFadeConfig.defaultBgmFadeIn};
-        co_await root.audioService().playBgm(*music, options);
-    } catch (const std::exception&) {
-    }
-}
-
 void LocationSelectionScreenState::handleBackRequest()
 {
     playClickSeAndExecute([this] { closeSelf(); });
@@ -664,7 +651,8 @@ void LocationSelectionScreenState::handleBackRequest()
 void LocationSelectionScreenState::didPush()
 {
     if (isShown())
-        runDetached(playBgm(), QStringLiteral("Playing the music of location selection"));
+        runDetached(playUiScreenBgm(*context().game, screenKey),
+                    QStringLiteral("Playing the music of location selection"));
 }
 
 void LocationSelectionScreenState::didPopNext()
@@ -672,7 +660,8 @@ void LocationSelectionScreenState::didPopNext()
     selectedLocationId_.reset();
     emit changed();
     afterFrame([this] {
-        runDetached(playBgm(), QStringLiteral("Playing the music of location selection"));
+        runDetached(playUiScreenBgm(*context().game, screenKey),
+                    QStringLiteral("Playing the music of location selection"));
     });
     if (autoCheckWaiting_) {
         autoCheckWaiting_ = false;

@@ -148,9 +148,6 @@ public:
     // Asks, then replaces every screen by a fresh title screen; a second return within the guard's
     // time does nothing.
     QCoro::Task<> showReturnToTitleDialog();
-    // The screen's music; never fails.
-    QCoro::Task<> playBgm();
-
     // The click, then the screen closes and the hub takes over.
     void handleBackRequest() override;
     void didPush() override;

@@ -9,6 +9,7 @@
 #include "models/unicode.h"
 #include "navigation/navigator.h"
 #include "screens/character_selection_screen.h"
+#include "screens/screen_music.h"
 #include "services/audio_service.h"
 #include "services/storage_service.h"
 
@@ -182,7 +183,8 @@ void NewGameScreenState::inserted()
     if (!availableSeasons_.isEmpty())
         selectedSeason_ = availableSeasons_.first();
     emit changed();
-    runDetached(playBgm(), QStringLiteral("The new-game screen's music"));
+    runDetached(playUiScreenBgm(*context().game, screenKey),
+                QStringLiteral("The new-game screen's music"));
     if (!defaultsApplied_) {
         defaultsApplied_ = true;
         updatePlaceholderNames();
@@ -237,20 +239,6 @@ QCoro::Task<> NewGameScreenState::loadAndSetDefaultNames()
         }
     }
     setDefaultNamesFromConfig();
-}
-
-QCoro::Task<> NewGameScreenState::playBgm()
-{
-    try {
-        GameInitializer& root = *context().game;
-        const std::optional<QString> music = root.backgroundManager().getBgmForUiScreen(screenKey);
-        if (!music)
-            co_return;
-        // A named local: g++ 12 destroys a temporary of a co_await expression twice.
-        const BgmPlayOptions options{.fadeIn = root.uiConfig().audioFadeConfig.defaultBgmFadeIn};
-        co_await root.audioService().playBgm(*music, options);
-    } catch (const std::exception&) {
-    }
 }
 
 void NewGameScreenState::chooseGender(bool isFemale)

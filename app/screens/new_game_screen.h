@@ -115,9 +115,6 @@ public:
     void setDefaultNamesFromConfig();
     // The same for the hints.
     void updatePlaceholderNames();
-    // The screen's music, when one is configured; every failure ignored.
-    QCoro::Task<> playBgm();
-
     // The click, then back to the title.
     void handleBackRequest() override;
 
