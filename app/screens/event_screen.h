@@ -60,7 +60,7 @@ public:
     }
 
     const QString& characterId() const { return characterId_; }
-    const EventDefinition& event() const { return event_; }
+    const EventDefinition& eventDefinition() const { return event_; }
     bool skipTimeAdvance() const { return skipTimeAdvance_; }
     GameProvider* game() const { return game_; }
     // The interpreter; null before the screen is inserted and after it is removed.

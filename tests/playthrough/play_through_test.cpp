@@ -376,26 +376,26 @@ protected:
     // dialog, the line tapped on the dialogue window.
     void stepEvent(EventScreenState& screen)
     {
-        if (screen.event().id.isEmpty()) {
+        if (screen.eventDefinition().id.isEmpty()) {
             frame();
             return;
         }
         if (&screen != currentEvent_) {
             currentEvent_ = &screen;
             const GameState& now = state();
-            played.append({screen.event().id,
+            played.append({screen.eventDefinition().id,
                            now.currentDay,
                            now.currentTime,
-                           screen.event().isEndingEvent,
+                           screen.eventDefinition().isEndingEvent,
                            {}});
-            pending_ =
-                decisions.value({now.currentDay, now.currentTime}).picks.value(screen.event().id);
+            pending_ = decisions.value({now.currentDay, now.currentTime})
+                           .picks.value(screen.eventDefinition().id);
         }
         EventProvider* interpreter = screen.eventProvider();
         const EventExecutionState now =
             interpreter ? interpreter->executionState() : EventExecutionState::idle;
         if (now == EventExecutionState::error) {
-            ADD_FAILURE() << where() << ": " << screen.event().id.toStdString()
+            ADD_FAILURE() << where() << ": " << screen.eventDefinition().id.toStdString()
                           << " fails: " << screen.errorText().toStdString();
             ++failures_;
             tapItem(QStringLiteral("eventErrorBack"));
@@ -423,7 +423,7 @@ protected:
         while (index < choices.size() && choices[index].choiceId != wanted)
             ++index;
         if (index == choices.size()) {
-            ADD_FAILURE() << where() << ": " << screen.event().id.toStdString()
+            ADD_FAILURE() << where() << ": " << screen.eventDefinition().id.toStdString()
                           << " offers a choice nobody decided (" << wanted.toStdString() << ")";
             ++failures_;
             index = 0;

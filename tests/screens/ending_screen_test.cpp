@@ -47,7 +47,7 @@ protected:
         navigator.push(std::make_unique<HubStandIn>(context));
         QObject::connect(&navigator, &Navigator::pushed, [this](PageRoute* route) {
             if (auto* event = qobject_cast<EventScreenState*>(route->screen()))
-                opened << event->characterId() + u' ' + event->event().id;
+                opened << event->characterId() + u' ' + event->eventDefinition().id;
         });
     }
 
@@ -160,7 +160,7 @@ TEST_F(EndingScreenTest, EndingsPlayFromDislikeToDatingThenOnlyAFreshTitleFollow
         EXPECT_EQ(ending->currentIndex(), i);
         const EventScreenState* screen = top<EventScreenState>();
         ASSERT_NE(screen, nullptr);
-        EXPECT_TRUE(screen->event().isEndingEvent);
+        EXPECT_TRUE(screen->eventDefinition().isEndingEvent);
         EXPECT_FALSE(screen->skipTimeAdvance());
         EXPECT_EQ(screen->game(), provider.get());
         ASSERT_NO_FATAL_FAILURE(playTopEvent());

@@ -467,7 +467,7 @@ protected:
                     played << event;
                     ++walk.events[state().currentDay];
                     walk.log << QStringLiteral("%1@%2/%3")
-                                    .arg(event->event().id)
+                                    .arg(event->eventDefinition().id)
                                     .arg(state().currentDay)
                                     .arg(enumName(state().currentTime));
                 }
@@ -499,7 +499,7 @@ protected:
         const EventExecutionState now =
             interpreter ? interpreter->executionState() : EventExecutionState::idle;
         if (now == EventExecutionState::error) {
-            ADD_FAILURE() << screen.event().id.toStdString() << ": "
+            ADD_FAILURE() << screen.eventDefinition().id.toStdString() << ": "
                           << screen.errorText().toStdString();
             screen.leaveErrorPage();
         } else if (now == EventExecutionState::waiting && interpreter->pendingChoices()) {

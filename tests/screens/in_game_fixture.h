@@ -130,15 +130,15 @@ protected:
                 if (event != current) {
                     current = event;
                     checkAllDecisionsTaken();
-                    events.append({event->event().id,
+                    events.append({event->eventDefinition().id,
                                    state().currentDay,
                                    state().currentTime,
                                    event->skipTimeAdvance(),
-                                   event->event().isEndingEvent,
+                                   event->eventDefinition().isEndingEvent,
                                    {},
                                    {},
-                                   decisions.take(event->event().id)});
-                    played << event->event().id + u'@' + enumName(state().currentTime) +
+                                   decisions.take(event->eventDefinition().id)});
+                    played << event->eventDefinition().id + u'@' + enumName(state().currentTime) +
                                   (event->skipTimeAdvance() ? QStringLiteral("+") : QString());
                 }
                 stepEvent(*event, events.last());
@@ -204,7 +204,7 @@ private:
         const EventExecutionState now =
             interpreter ? interpreter->executionState() : EventExecutionState::idle;
         if (now == EventExecutionState::error) {
-            errors << screen.event().id + QStringLiteral(": ") + screen.errorText();
+            errors << screen.eventDefinition().id + QStringLiteral(": ") + screen.errorText();
             screen.leaveErrorPage();
             return;
         }
@@ -228,8 +228,8 @@ private:
                     return;
                 }
             }
-            ADD_FAILURE() << screen.event().id.toStdString() << " offers a choice nobody decided ("
-                          << pick.toStdString() << ")";
+            ADD_FAILURE() << screen.eventDefinition().id.toStdString()
+                          << " offers a choice nobody decided (" << pick.toStdString() << ")";
             dialogs.openDialogs().last()->choose(0);
             return;
         }
