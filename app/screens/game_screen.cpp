@@ -8,6 +8,7 @@
 #include "navigation/navigator.h"
 #include "screens/calendar_screen.h"
 #include "screens/location_selection_screen.h"
+#include "screens/save_under_name.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/notice_bar.h"
 #include "widgets/save_name_field.h"
@@ -22,10 +23,7 @@ namespace velmoria {
 namespace {
 
 const QString endingOpeningFlag = QStringLiteral("ending_opening_completed");
-const QColor saveIconColor = QColor::fromRgba(0xFF66BB6A);
 const QColor homeIconColor = QColor::fromRgba(0xFFFFB74D);
-const QColor warningIconColor = QColor::fromRgba(0xFFFFB74D);
-const QColor errorIconColor = QColor::fromRgba(0xFFEF5350);
 
 bool isRegularTime(TimeOfDay time)
 {
@@ -333,37 +331,17 @@ QCoro::Task<> GameScreenState::quickSave(QPointer<DialogRoute> dialog)
     const QPointer<GameScreenState> self(this);
     if (saving_ || !saveName_ || !dialog || !dialog->isOpen())
         co_return;
-    const std::shared_ptr<const AppLocalizations> table = texts();
-    const std::optional<QString> name = saveName_->name();
-    if (!name) {
-        co_await context().dialogs->showInfo(table->error(), table->pleaseEnterSaveName(),
-                                             QStringLiteral("warning"), warningIconColor,
-                                             table->ok());
-        co_return;
-    }
-    if (!game_)
-        co_return;
-    saving_ = true;
-    std::optional<QString> failure;
-    try {
-        co_await game_->save(quickSaveSlot, *name);
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    if (!self)
-        co_return;
-    saving_ = false;
-    if (!isShown())
-        co_return;
-    if (failure) {
-        qWarning().noquote() << "The quick save failed:" << *failure;
-        co_await context().dialogs->showInfo(table->saveFailed(), table->failedToSave(*failure),
-                                             QStringLiteral("error"), errorIconColor, table->ok());
-        co_return;
-    }
-    if (dialog)
-        dialog->close();
-    context().notices->show(table->saved());
+    // Named locals: g++ 12 destroys a temporary of a co_await expression twice.
+    std::function<void(bool)> setSaving = [self](bool saving) {
+        if (self)
+            self->saving_ = saving;
+    };
+    QCoro::Task<bool> saving =
+        saveUnderName(this, game_, quickSaveSlot, *saveName_, dialog, std::move(setSaving),
+                      QStringLiteral("The quick save failed:"));
+    const bool saved = co_await std::move(saving);
+    if (saved)
+        context().notices->show(texts()->saved());
 }
 
 QCoro::Task<> GameScreenState::confirmReturnToTitle()

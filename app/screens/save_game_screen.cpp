@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
 #include "navigation/navigator.h"
+#include "screens/save_under_name.h"
 #include "widgets/custom_dialog.h"
 
 #include <QDebug>
@@ -13,10 +14,7 @@ namespace velmoria {
 namespace {
 
 const QString screenKey = QStringLiteral("save_load_screen");
-const QColor saveIconColor = QColor::fromRgba(0xFF66BB6A);
 const QColor overwriteIconColor = QColor::fromRgba(0xFFFFB74D);
-const QColor warningIconColor = QColor::fromRgba(0xFFFFB74D);
-const QColor errorIconColor = QColor::fromRgba(0xFFEF5350);
 const QColor autoSaveIconColor = QColor::fromRgba(0xFF2196F3);
 
 } // namespace
@@ -99,7 +97,7 @@ QCoro::Task<> SaveGameScreenState::loadSaveList()
     qWarning().noquote() << "Reading the saves failed:" << *failure;
     const std::shared_ptr<const AppLocalizations> table = texts();
     co_await context().dialogs->showInfo(table->loadFailed(), table->failedToLoadSaveData(*failure),
-                                         QStringLiteral("error"), errorIconColor, table->ok());
+                                         QStringLiteral("error"), saveErrorIconColor, table->ok());
 }
 
 QCoro::Task<> SaveGameScreenState::showAutoSaveDialog()
@@ -172,36 +170,18 @@ QCoro::Task<> SaveGameScreenState::save(std::int64_t slotNumber, QPointer<Dialog
     const QPointer<SaveGameScreenState> self(this);
     if (saving_ || !saveName_ || !dialog || !dialog->isOpen())
         co_return;
+    // Named locals: g++ 12 destroys a temporary of a co_await expression twice.
+    std::function<void(bool)> setSaving = [self](bool saving) {
+        if (self)
+            self->saving_ = saving;
+    };
+    QCoro::Task<bool> saving =
+        saveUnderName(this, game_, slotNumber, *saveName_, dialog, std::move(setSaving),
+                      QStringLiteral("Saving to slot %1 failed:").arg(slotNumber));
+    const bool saved = co_await std::move(saving);
+    if (!saved)
+        co_return;
     const std::shared_ptr<const AppLocalizations> table = texts();
-    const std::optional<QString> name = saveName_->name();
-    if (!name) {
-        co_await context().dialogs->showInfo(table->error(), table->pleaseEnterSaveName(),
-                                             QStringLiteral("warning"), warningIconColor,
-                                             table->ok());
-        co_return;
-    }
-    if (!game_)
-        co_return;
-    saving_ = true;
-    std::optional<QString> failure;
-    try {
-        co_await game_->save(slotNumber, *name);
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    if (!self)
-        co_return;
-    saving_ = false;
-    if (!isShown())
-        co_return;
-    if (failure) {
-        qWarning().noquote() << "Saving to slot" << slotNumber << "failed:" << *failure;
-        co_await context().dialogs->showInfo(table->saveFailed(), table->failedToSave(*failure),
-                                             QStringLiteral("error"), errorIconColor, table->ok());
-        co_return;
-    }
-    if (dialog)
-        dialog->close();
     co_await context().dialogs->showInfo(table->saved(), table->savedMessage(),
                                          QStringLiteral("check_circle"), saveIconColor,
                                          table->ok());
