@@ -24,8 +24,8 @@ Rectangle {
         objectName: "startingView"
         anchors.fill: parent
         visible: screen.state.isStarting
-        progress: screen.state.loadingProgress
-        message: screen.state.loadingMessage
+        progress: screen.state.loading.progress
+        message: screen.state.loading.message
         localeName: screen.state.localeName
     }
 

@@ -32,8 +32,8 @@ Item {
         anchors.fill: parent
         active: screen.loadingGame
         sourceComponent: AssetLoadingScreen {
-            progress: screen.state ? screen.state.loadingProgress : undefined
-            message: screen.state ? screen.state.loadingMessage : ""
+            progress: screen.state ? screen.state.loading.progress : undefined
+            message: screen.state ? screen.state.loading.message : ""
             localeName: screen.state ? screen.state.localeName : ""
         }
     }

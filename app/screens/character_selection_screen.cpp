@@ -186,7 +186,8 @@ QHash<int, QByteArray> ModTileModel::roleNames() const
 CharacterSelectionScreenState::CharacterSelectionScreenState(const ScreenContext& context,
                                                              Player player, Season season,
                                                              QObject* parent)
-    : ScreenState(context, parent), player_(std::move(player)), season_(season)
+    : ScreenState(context, parent), player_(std::move(player)), season_(season),
+      loading_(*context.frames)
 {
 }
 
@@ -201,11 +202,6 @@ BackgroundViewData CharacterSelectionScreenState::background() const
     } catch (const std::exception&) {
         return {};
     }
-}
-
-QVariant CharacterSelectionScreenState::loadingProgress() const
-{
-    return loadingProgress_ ? QVariant(*loadingProgress_) : QVariant();
 }
 
 QString CharacterSelectionScreenState::localeName() const
@@ -303,8 +299,7 @@ void CharacterSelectionScreenState::failStart(const QString& error)
 {
     starting_ = false;
     isStarting_ = false;
-    loadingMessage_.reset();
-    loadingProgress_.reset();
+    loading_.reset();
     emit changed();
     context().notices->show(texts()->failedToStartGame(error), NoticeTone::red);
 }
@@ -338,16 +333,12 @@ QCoro::Task<> CharacterSelectionScreenState::startGame()
             characterIds.append(mod->metadata.character->id);
     }
     isStarting_ = true;
-    loadingMessage_ = texts()->loadingAssets();
-    loadingProgress_ = 0.0;
+    loading_.begin(texts()->loadingAssets());
     emit changed();
 
     const GameInitializer::GameProgress progress = [self](double fraction, const QString& message) {
-        if (!self || !self->isShown())
-            return;
-        self->loadingProgress_ = fraction;
-        self->loadingMessage_ = message;
-        emit self->changed();
+        if (self && self->isShown())
+            self->loading_.report(fraction, message);
     };
     try {
         if (!context().game)

@@ -5,6 +5,7 @@
 #include "models/mod_metadata.h"
 #include "models/ordered_set.h"
 #include "navigation/screen_state.h"
+#include "widgets/asset_loading_screen.h"
 #include "widgets/background_view_data.h"
 #include "widgets/validation_alert_icon.h"
 
@@ -110,9 +111,8 @@ class CharacterSelectionScreenState : public ScreenState {
     Q_PROPERTY(velmoria::BackgroundViewData background READ background NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool isStarting READ isStarting NOTIFY changed)
-    Q_PROPERTY(QString loadingMessage READ loadingMessage NOTIFY changed)
-    // A real from 0 to 1, or undefined.
-    Q_PROPERTY(QVariant loadingProgress READ loadingProgress NOTIFY changed)
+    // What the loading view shows, changed at most once a frame.
+    Q_PROPERTY(velmoria::AssetLoadingProgress* loading READ loading CONSTANT)
     Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
     Q_PROPERTY(QString instruction READ instruction NOTIFY changed)
@@ -141,8 +141,7 @@ public:
     BackgroundViewData background() const;
     bool isLoading() const { return isLoading_; }
     bool isStarting() const { return isStarting_; }
-    QString loadingMessage() const { return loadingMessage_.value_or(QString()); }
-    QVariant loadingProgress() const;
+    AssetLoadingProgress* loading() { return &loading_; }
     QString localeName() const;
     QString heading() const;
     QString instruction() const;
@@ -187,8 +186,7 @@ private:
     bool isStarting_ = false;
     // From the first press of Start until it fails.
     bool starting_ = false;
-    std::optional<QString> loadingMessage_;
-    std::optional<double> loadingProgress_;
+    AssetLoadingProgress loading_;
 };
 
 } // namespace velmoria

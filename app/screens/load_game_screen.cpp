@@ -22,7 +22,8 @@ const QString saveDataNotFound = QStringLiteral("Save data not found");
 } // namespace
 
 LoadGameScreenState::LoadGameScreenState(const ScreenContext& context, QObject* parent)
-    : ScreenState(context, parent), slots_([this] { return texts(); }, false)
+    : ScreenState(context, parent), slots_([this] { return texts(); }, false),
+      loading_(*context.frames)
 {
     connect(&slots_, &SaveSlotList::changed, this, &LoadGameScreenState::changed);
 }
@@ -40,11 +41,6 @@ BackgroundViewData LoadGameScreenState::background() const
 QString LoadGameScreenState::title() const
 {
     return texts()->loadGameTitle();
-}
-
-QVariant LoadGameScreenState::loadingProgressValue() const
-{
-    return loadingProgress_ ? QVariant(*loadingProgress_) : QVariant();
 }
 
 QString LoadGameScreenState::localeName() const
@@ -118,8 +114,7 @@ QCoro::Task<> LoadGameScreenState::load(Loader loader)
         co_return;
     const std::shared_ptr<const AppLocalizations> table = texts();
     isLoadingGame_ = true;
-    loadingMessage_ = table->loadingAssets();
-    loadingProgress_ = 0.0;
+    loading_.begin(table->loadingAssets());
     emit changed();
     std::optional<GameState> state;
     std::optional<QString> failure;
@@ -129,11 +124,8 @@ QCoro::Task<> LoadGameScreenState::load(Loader loader)
         // Reports that arrive once the screen has gone change nothing.
         const std::function<void(double, const QString&)> progress =
             [self](double fraction, const QString& message) {
-                if (!self || !self->isShown())
-                    return;
-                self->loadingProgress_ = fraction;
-                self->loadingMessage_ = message;
-                emit self->changed();
+                if (self && self->isShown())
+                    self->loading_.report(fraction, message);
             };
         state = co_await loader(*context().game, progress);
     } catch (const std::exception& error) {
@@ -159,8 +151,7 @@ QCoro::Task<> LoadGameScreenState::load(Loader loader)
 void LoadGameScreenState::resetLoading()
 {
     isLoadingGame_ = false;
-    loadingProgress_.reset();
-    loadingMessage_.reset();
+    loading_.reset();
     emit changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "navigation/screen_state.h"
 #include "screens/save_slots.h"
+#include "widgets/asset_loading_screen.h"
 #include "widgets/background_view_data.h"
 
 #include <QString>
@@ -27,9 +28,8 @@ class LoadGameScreenState : public ScreenState {
     Q_PROPERTY(velmoria::SaveSlotList* slotList READ slotList CONSTANT)
     // While a game loads the asset-loading view covers the whole screen.
     Q_PROPERTY(bool isLoadingGame READ isLoadingGame NOTIFY changed)
-    // A real from 0 to 1, or undefined.
-    Q_PROPERTY(QVariant loadingProgress READ loadingProgressValue NOTIFY changed)
-    Q_PROPERTY(QString loadingMessage READ loadingMessageText NOTIFY changed)
+    // What the loading view shows, changed at most once a frame.
+    Q_PROPERTY(velmoria::AssetLoadingProgress* loading READ loading CONSTANT)
     Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
 
 public:
@@ -44,10 +44,7 @@ public:
     QString title() const;
     SaveSlotList* slotList() { return &slots_; }
     bool isLoadingGame() const { return isLoadingGame_; }
-    const std::optional<double>& loadingProgress() const { return loadingProgress_; }
-    const std::optional<QString>& loadingMessage() const { return loadingMessage_; }
-    QVariant loadingProgressValue() const;
-    QString loadingMessageText() const { return loadingMessage_.value_or(QString()); }
+    AssetLoadingProgress* loading() { return &loading_; }
     QString localeName() const;
 
     // A used card loads its save at once, without the click; an empty one does nothing, and so
@@ -80,8 +77,7 @@ private:
 
     SaveSlotList slots_;
     bool isLoadingGame_ = false;
-    std::optional<double> loadingProgress_;
-    std::optional<QString> loadingMessage_;
+    AssetLoadingProgress loading_;
 };
 
 } // namespace velmoria

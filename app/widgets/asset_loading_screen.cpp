@@ -60,6 +60,12 @@ AssetLoadingProgress::AssetLoadingProgress(FrameScheduler& frames, QObject* pare
 {
 }
 
+void AssetLoadingProgress::begin(const QString& message)
+{
+    reports_.take();
+    apply({0.0, message});
+}
+
 void AssetLoadingProgress::report(double fraction, const QString& message)
 {
     reports_.report({fraction, message});

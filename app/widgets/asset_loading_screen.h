@@ -78,6 +78,8 @@ public:
     QVariant progress() const { return progress_; }
     QString message() const { return message_; }
 
+    // A loading starts: nothing done yet, the message shown at once rather than after a frame.
+    void begin(const QString& message);
     // The game's progress callback: the fraction done and what is being loaded.
     void report(double fraction, const QString& message);
     // No progress again, for the next loading; a report waiting for its frame is dropped.

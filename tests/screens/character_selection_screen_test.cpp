@@ -294,8 +294,8 @@ TEST_F(CharacterSelectionTest, AFailedStartShowsARedNoticeAndKeepsTheTicks)
     ASSERT_TRUE(runUntil([this] { return notices.isShown(); }));
     EXPECT_EQ(top<CharacterSelectionScreenState>(), &selection);
     EXPECT_FALSE(selection.isStarting());
-    EXPECT_EQ(selection.loadingMessage(), "");
-    EXPECT_FALSE(selection.loadingProgress().isValid());
+    EXPECT_EQ(selection.loading()->message(), "");
+    EXPECT_FALSE(selection.loading()->progress().isValid());
     EXPECT_EQ(selection.selectedModIds(), QStringList{"heroine_kotori"});
     EXPECT_TRUE(selection.startEnabled());
     EXPECT_TRUE(notices.isShown());

@@ -44,17 +44,15 @@ TEST_F(LoadGameScreenTest, ASaveMadeFromARunningGameLoadsFromTheTitleAsItWas)
 
     LoadGameScreenState& screen = openLoadScreen();
     EXPECT_EQ(cardTitles(*screen.slotList())[2], "Slot three");
-    QList<std::optional<double>> progress;
+    QList<QVariant> progress;
     QStringList messages;
-    QObject::connect(&screen, &LoadGameScreenState::changed, [&] {
-        if (loadScreen && loadScreen->isLoadingGame()) {
-            progress << loadScreen->loadingProgress();
-            messages << loadScreen->loadingMessage().value_or("");
-        }
+    QObject::connect(screen.loading(), &AssetLoadingProgress::changed, [&] {
+        progress << screen.loading()->progress();
+        messages << screen.loading()->message();
     });
     screen.tapSlot(3);
     ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.first(), 0.0);
+    EXPECT_EQ(progress.first(), QVariant(0.0));
     EXPECT_EQ(messages.first(), "Loading assets...");
     settle();
 
@@ -70,7 +68,7 @@ TEST_F(LoadGameScreenTest, ASaveMadeFromARunningGameLoadsFromTheTitleAsItWas)
     EXPECT_EQ(loaded.variables, played.variables);
     EXPECT_EQ(loaded.characters, played.characters) << "stats and relationships";
     EXPECT_EQ(loaded.player, played.player);
-    EXPECT_GT(progress.size(), 1) << "the load's own reports";
+    EXPECT_EQ(progress.size(), 1) << "no frame was drawn during the load: its reports waited";
 }
 
 TEST_F(LoadGameScreenTest, EmptyCardsAndAnAbsentAutosaveDoNothing)
@@ -137,8 +135,8 @@ TEST_F(LoadGameScreenTest, ASaveGoneOrBrokenSinceListingGivesTheNoticeAndTheList
         settle();
         ASSERT_EQ(top<LoadGameScreenState>(), &screen);
         EXPECT_FALSE(screen.isLoadingGame());
-        EXPECT_FALSE(screen.loadingProgress());
-        EXPECT_FALSE(screen.loadingMessage());
+        EXPECT_FALSE(screen.loading()->progress().isValid());
+        EXPECT_EQ(screen.loading()->message(), "");
         EXPECT_EQ(notices.text(), c.notice);
         EXPECT_EQ(notices.tone(), NoticeTone::red);
         EXPECT_EQ(cardTitles(*screen.slotList())[1], "Spoilt") << "the list as it was read";
