@@ -23,6 +23,8 @@
 #include <QLocale>
 #include <QSet>
 
+#include <exception>
+
 namespace velmoria {
 
 namespace {
@@ -118,6 +120,12 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     const AppSettings settings = co_await storageService_->loadSettings();
     localizations_ = localizationsFor(settings.language);
 
+    // The audio players are created now and settle while the MODs are read, which needs no
+    // sound; the service is handed out only once it is ready, after the scan, as before.
+    auto audio = std::make_unique<AudioService>(scheduler_, *audioContent_,
+                                                systemData_->uiConfig.audioFadeConfig);
+    QCoro::Task<> audioReady = audio->initialize();
+
     const FileService files;
     modManager_ = std::make_shared<ModManager>(std::make_unique<ModLoader>(
         files, ModValidator(files, systemData_->gameConfig), localizations_));
@@ -127,7 +135,21 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
         if (progress)
             progress(QStringLiteral("mod_loading"), name, current, total);
     };
-    co_await modManager_->initializeWithProgress(modProgress);
+    std::exception_ptr scanFailure;
+    try {
+        co_await modManager_->initializeWithProgress(modProgress);
+    } catch (...) {
+        scanFailure = std::current_exception();
+    }
+    if (scanFailure) {
+        // A failed start-up keeps no audio service: the players made meanwhile are released.
+        try {
+            co_await std::move(audioReady);
+        } catch (const std::exception&) {
+        }
+        co_await audio->dispose();
+        std::rethrow_exception(scanFailure);
+    }
 
     locationManager_ = std::make_shared<LocationManager>();
     locationManager_->registerDefaultLocations(systemData_->locations);
@@ -135,9 +157,7 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     saveManager_ = std::make_shared<SaveManager>(*storageService_, systemData_->gameConfig);
     backgroundManager_ = std::make_unique<BackgroundManager>(systemData_->backgroundConfigs);
 
-    auto audio = std::make_unique<AudioService>(scheduler_, *audioContent_,
-                                                systemData_->uiConfig.audioFadeConfig);
-    co_await audio->initialize();
+    co_await std::move(audioReady);
     audioService_ = std::move(audio);
     assetPreloader_ =
         std::make_unique<AssetPreloader>(files, localizations_, *imageCache_, scheduler_);

@@ -219,5 +219,29 @@ TEST_F(GameInitializerTest, ADisposeDuringStartUpReleasesWhatTheStartUpMakes)
     EXPECT_THROW(game->assetPreloader(), VelmoriaException);
 }
 
+TEST_F(GameInitializerTest, AFailedScanKeepsNoAudioServiceAndReleasesItsPlayers)
+{
+    // The players are made while the MODs are read; the scan fails when its progress does.
+    const GameInitializer::StartupProgress failing = [](const QString&, const QString&, int, int) {
+        throw VelmoriaException(QStringLiteral("progress failed"));
+    };
+    try {
+        runTask(scheduler, game->initializeWithProgress(failing));
+        ADD_FAILURE() << "start-up went on after the scan failed";
+    } catch (const VelmoriaException& e) {
+        EXPECT_EQ(e.message(), "progress failed");
+    }
+    EXPECT_FALSE(game->isInitialized());
+    EXPECT_THROW(game->audioService(), VelmoriaException);
+    EXPECT_EQ(audioPlugin.createdPlayers(), QStringList({"bgm_player", "voice_player"}));
+    EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("bgm_player")));
+    EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("voice_player")));
+
+    // A second start-up runs every step again and succeeds.
+    startUp();
+    EXPECT_TRUE(game->isInitialized());
+    EXPECT_TRUE(audioPlugin.isLive(QStringLiteral("bgm_player")));
+}
+
 } // namespace
 } // namespace velmoria

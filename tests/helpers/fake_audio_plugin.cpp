@@ -140,6 +140,17 @@ std::optional<QString> FakeAudioPlugin::takeScriptedFailure(const QString& metho
 void FakeAudioPlugin::handle(const QString& method, QVariantMap arguments,
                              const MethodResult& result)
 {
+    if (method == u"create" && createDelay_.count() > 0) {
+        scheduler_.singleShot(
+            createDelay_, [this, method, arguments, result] { answer(method, arguments, result); });
+        return;
+    }
+    answer(method, std::move(arguments), result);
+}
+
+void FakeAudioPlugin::answer(const QString& method, QVariantMap arguments,
+                             const MethodResult& result)
+{
     const QString playerId = arguments.take(QStringLiteral("playerId")).toString();
     AudioCall call{playerId, method, arguments, scheduler_.elapsed()};
     const auto fail = [&](const QString& code, const QString& message) {

@@ -74,6 +74,8 @@ public:
         bufferingDelay_ = delay;
     }
 
+    // Creating a player, or failing to, answers after this much virtual time; none at first.
+    void setCreateDelay(std::chrono::milliseconds delay) { createDelay_ = delay; }
     // Events of the players.
     void startPlaying(const QString& playerId);
     void finishPlayback(const QString& playerId);
@@ -95,6 +97,7 @@ private:
     };
 
     void handle(const QString& method, QVariantMap arguments, const MethodResult& result);
+    void answer(const QString& method, QVariantMap arguments, const MethodResult& result);
     std::optional<QString> takeScriptedFailure(const QString& method, const QString& playerId);
     void setState(const QString& playerId, Player& player, const QString& state);
     void send(QVariantMap event);
@@ -107,6 +110,7 @@ private:
     QList<ScriptedFailure> failures_;
     QHash<QString, QString> failingSources_;
     std::optional<std::chrono::milliseconds> bufferingDelay_ = std::chrono::milliseconds(0);
+    std::chrono::milliseconds createDelay_{0};
 };
 
 } // namespace velmoria::test

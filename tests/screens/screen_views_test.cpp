@@ -134,6 +134,9 @@ TEST_F(ScreenViewTest, TheTitleShowsItsLogoOrTheLogoBoxAndFourMenuButtons)
 
 TEST_F(ScreenViewTest, StartUpShowsItsProgressAndAFailureOffersAWorkingRetry)
 {
+    // The players are created while the MODs are read; a device slower to fail than the scan
+    // lets the scan's progress reach a frame first.
+    audioPlugin.setCreateDelay(std::chrono::milliseconds(500));
     audioPlugin.failNext("create", "no audio device", "bgm_player");
     QPointer<HomeScreenState> home;
     KeepingUpFrames keepingUp(frames, scheduler, [&] { return home && home->loading(); });
