@@ -1,5 +1,7 @@
 #include "json_reader.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -83,6 +85,80 @@ private:
     const QByteArray& text_;
 };
 
+// The tree of a text simdjson accepted, as the parser above builds it: keys in the order of the
+// text, a repeated key keeping its first place and its last value, an integer without a minus
+// unsigned, any number with a fraction or an exponent real.
+class SimdTreeBuilder {
+public:
+    Json build(simdjson::dom::element element)
+    {
+        using Type = simdjson::dom::element_type;
+        switch (element.type()) {
+        case Type::ARRAY: {
+            const simdjson::dom::array items = element.get_array().value_unsafe();
+            Json array = Json::array();
+            auto& elements = array.get_ref<Json::array_t&>();
+            elements.reserve(items.size());
+            for (const simdjson::dom::element item : items)
+                elements.push_back(build(item));
+            return array;
+        }
+        case Type::OBJECT: {
+            const simdjson::dom::object fields = element.get_object().value_unsafe();
+            Json object = Json::object();
+            for (const simdjson::dom::key_value_pair field : fields)
+                object[std::string(field.key)] = build(field.value);
+            return object;
+        }
+        case Type::INT64: {
+            const std::int64_t number = element.get_int64().value_unsafe();
+            if (number < 0)
+                return Json(number);
+            sawZero_ = sawZero_ || number == 0;
+            return Json(std::uint64_t(number));
+        }
+        case Type::UINT64:
+            return Json(element.get_uint64().value_unsafe());
+        case Type::DOUBLE:
+            return Json(element.get_double().value_unsafe());
+        case Type::STRING:
+            return Json(std::string(element.get_string().value_unsafe()));
+        case Type::BOOL:
+            return Json(element.get_bool().value_unsafe());
+        case Type::NULL_VALUE:
+            break;
+        }
+        return Json();
+    }
+
+    // Whether an integer 0 was read: simdjson reads "-0" as it reads "0", which the parser above
+    // keeps apart as a signed integer.
+    bool sawZero() const { return sawZero_; }
+
+private:
+    bool sawZero_ = false;
+};
+
+// Whether "-0" stands as an integer anywhere in the text (or in a text value: only speed is lost).
+bool mayHoldMinusZero(const QByteArray& text)
+{
+    for (qsizetype at = text.indexOf("-0"); at >= 0; at = text.indexOf("-0", at + 2)) {
+        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (next != '.' && next != 'e' && next != 'E')
+            return true;
+    }
+    return false;
+}
+
+// The parser above, which names the place of a failure.
+Json parseWithPlaces(const QByteArray& text)
+{
+    Json result;
+    TreeBuilder builder(result, text);
+    Json::sax_parse(text.constBegin(), text.constEnd(), &builder);
+    return result;
+}
+
 } // namespace
 
 QString describe(const Json& value)
@@ -115,10 +191,18 @@ Json parse(const QByteArray& text)
                                   .arg(text.size())
                                   .arg(maxTextBytes));
     checkDepth(text);
-    Json result;
-    TreeBuilder builder(result, text);
-    Json::sax_parse(text.constBegin(), text.constEnd(), &builder);
-    return result;
+    // simdjson reads a valid text several times faster. It refuses all the parser above refuses,
+    // and a little more (a byte order mark, integers beyond 64 bits): whatever it refuses goes to
+    // the parser above, which accepts it as before or names the place of the failure.
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.constData(), std::size_t(text.size())).get(root) == simdjson::SUCCESS) {
+        SimdTreeBuilder builder;
+        Json result = builder.build(root);
+        if (!builder.sawZero() || !mayHoldMinusZero(text))
+            return result;
+    }
+    return parseWithPlaces(text);
 }
 
 Json parseObject(const QByteArray& text)
