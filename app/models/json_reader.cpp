@@ -106,8 +106,19 @@ public:
         case Type::OBJECT: {
             const simdjson::dom::object fields = element.get_object().value_unsafe();
             Json object = Json::object();
-            for (const simdjson::dom::key_value_pair field : fields)
-                object[std::string(field.key)] = build(field.value);
+            // The keys' own vector, so that a key is moved in rather than copied, as the
+            // object's operator[] would.
+            auto& entries = object.get_ref<Json::object_t&>();
+            entries.reserve(fields.size());
+            for (const simdjson::dom::key_value_pair field : fields) {
+                const auto same =
+                    std::find_if(entries.begin(), entries.end(),
+                                 [&](const auto& entry) { return entry.first == field.key; });
+                if (same == entries.end())
+                    entries.emplace_back(std::string(field.key), build(field.value));
+                else
+                    same->second = build(field.value);
+            }
             return object;
         }
         case Type::INT64: {
@@ -139,20 +150,29 @@ private:
     bool sawZero_ = false;
 };
 
-// Whether "-0" stands as an integer anywhere in the text (or in a text value: only speed is lost).
+// Whether "-0" stands as a whole integer anywhere in the text: between a start and an end of a
+// value, so that dates and other texts rarely look like one (one that does only costs speed).
 bool mayHoldMinusZero(const QByteArray& text)
 {
+    const auto isStart = [](char c) {
+        return c == '[' || c == ':' || c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
+    const auto isEnd = [](char c) {
+        return c == ']' || c == '}' || c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
     for (qsizetype at = text.indexOf("-0"); at >= 0; at = text.indexOf("-0", at + 2)) {
-        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
-        if (next != '.' && next != 'e' && next != 'E')
+        const bool starts = at == 0 || isStart(text[at - 1]);
+        const bool ends = at + 2 == text.size() || isEnd(text[at + 2]);
+        if (starts && ends)
             return true;
     }
     return false;
 }
 
-// The parser above, which names the place of a failure.
+// The parser above, which names the place of a failure, after the depth check.
 Json parseWithPlaces(const QByteArray& text)
 {
+    checkDepth(text);
     Json result;
     TreeBuilder builder(result, text);
     Json::sax_parse(text.constBegin(), text.constEnd(), &builder);
@@ -190,13 +210,14 @@ Json parse(const QByteArray& text)
         throw FormatException(QStringLiteral("JSON text of %1 bytes exceeds the limit of %2 bytes")
                                   .arg(text.size())
                                   .arg(maxTextBytes));
-    checkDepth(text);
-    // simdjson reads a valid text several times faster. It refuses all the parser above refuses,
-    // and a little more (a byte order mark, integers beyond 64 bits): whatever it refuses goes to
-    // the parser above, which accepts it as before or names the place of the failure.
+    // simdjson reads a valid text far faster than the parser above. It refuses all that one
+    // refuses, and a little more (a byte order mark, integers beyond 64 bits, some texts 64 levels
+    // deep): whatever it refuses goes to the parser above, which accepts it as before or names the
+    // place of the failure. Its own depth limit keeps out any text deeper than ours.
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(text.constData(), std::size_t(text.size())).get(root) == simdjson::SUCCESS) {
+    if (parser.allocate(std::size_t(text.size()), maxDepth) == simdjson::SUCCESS &&
+        parser.parse(text.constData(), std::size_t(text.size())).get(root) == simdjson::SUCCESS) {
         SimdTreeBuilder builder;
         Json result = builder.build(root);
         if (!builder.sawZero() || !mayHoldMinusZero(text))

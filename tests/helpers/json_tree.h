@@ -15,11 +15,24 @@ namespace velmoria::test {
 inline std::optional<std::string> firstTreeDifference(const Json& actual, const Json& expected,
                                                       const std::string& path = "$")
 {
+    const auto kind = [](const Json& value) -> std::string {
+        switch (value.type()) {
+        case Json::value_t::number_integer:
+            return "signed integer";
+        case Json::value_t::number_unsigned:
+            return "unsigned integer";
+        case Json::value_t::number_float:
+            return "real";
+        default:
+            return value.type_name();
+        }
+    };
+    const auto text = [](const Json& value) {
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
     const auto differ = [&] {
-        return path + ": " + actual.type_name() + " " + actual.dump(-1, ' ', false,
-                                                                     Json::error_handler_t::replace) +
-               " for " + expected.type_name() + " " +
-               expected.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return path + ": " + kind(actual) + " " + text(actual) + " for " + kind(expected) + " " +
+               text(expected);
     };
     if (actual.type() != expected.type())
         return differ();

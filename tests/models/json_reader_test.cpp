@@ -148,6 +148,8 @@ TEST(JsonReader, RejectsMalformedTexts)
         {"not an object", "[1, 2]", "must hold an object"},
         {"nested 200 deep", QByteArray(200, '[') + QByteArray(200, ']'),
          "nested deeper than 64 levels"},
+        {"nested 65 deep", QByteArray(65, '[') + QByteArray(65, ']'),
+         "nested deeper than 64 levels"},
         {"ill-formed UTF-8", "{\"a\": \"\xff\"}", "Invalid JSON"},
         {"too large", QByteArray(json::maxTextBytes + 1, ' '), "exceeds the limit"},
     };
@@ -163,6 +165,7 @@ TEST(JsonReader, RejectsMalformedTexts)
     // Brackets inside texts are not nesting.
     EXPECT_NO_THROW(json::parseObject("{\"a\": \"" + QByteArray(200, '[') + "\\\"\"}"));
     EXPECT_NO_THROW(json::parse(QByteArray(64, '[') + QByteArray(64, ']')));
+    EXPECT_NO_THROW(json::parse(QByteArray("{\"a\":").repeated(64) + "1" + QByteArray(64, '}')));
 }
 
 // Whatever the parser refuses leaves it as our own failure with the place it stopped at, never as
