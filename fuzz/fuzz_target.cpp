@@ -9,6 +9,7 @@ std::unique_ptr<FuzzTarget> makeRecordsTarget();
 std::unique_ptr<FuzzTarget> makeEventScriptsTarget(const QString& sourceDir);
 std::unique_ptr<FuzzTarget> makeModJsonTarget(const QString& sourceDir);
 std::unique_ptr<FuzzTarget> makeDlcPackagesTarget(const QString& sourceDir);
+std::unique_ptr<FuzzTarget> makeJsonTextTarget();
 
 std::unique_ptr<FuzzTarget> makeFuzzTarget(const std::string& name, const QString& sourceDir)
 {
@@ -20,6 +21,8 @@ std::unique_ptr<FuzzTarget> makeFuzzTarget(const std::string& name, const QStrin
         return makeModJsonTarget(sourceDir);
     if (name == "dlc_packages")
         return makeDlcPackagesTarget(sourceDir);
+    if (name == "json_text")
+        return makeJsonTextTarget();
     return nullptr;
 }
 

@@ -22,7 +22,7 @@ public:
 
 // The names of the targets, as scripts/fuzz and the corpus folders use them.
 inline constexpr const char* targetNames[] = {"records", "event_scripts", "mod_json",
-                                              "dlc_packages"};
+                                              "dlc_packages", "json_text"};
 
 // The target of that name over the shipped content of the source tree; none for an unknown name.
 // A QCoreApplication must exist, and no other platform messenger may be installed.

@@ -5,6 +5,7 @@ set(VELMORIA_FUZZ_TARGET_SOURCES
     ${CMAKE_SOURCE_DIR}/fuzz/event_scripts_target.cpp
     ${CMAKE_SOURCE_DIR}/fuzz/fuzz_files.cpp ${CMAKE_SOURCE_DIR}/fuzz/fuzz_files.h
     ${CMAKE_SOURCE_DIR}/fuzz/fuzz_target.cpp ${CMAKE_SOURCE_DIR}/fuzz/fuzz_target.h
+    ${CMAKE_SOURCE_DIR}/fuzz/json_text_target.cpp
     ${CMAKE_SOURCE_DIR}/fuzz/mod_json_target.cpp
     ${CMAKE_SOURCE_DIR}/fuzz/package_seeds.cpp ${CMAKE_SOURCE_DIR}/fuzz/package_seeds.h
     ${CMAKE_SOURCE_DIR}/fuzz/records_target.cpp)

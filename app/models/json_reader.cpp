@@ -1,5 +1,7 @@
 #include "json_reader.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -83,6 +85,100 @@ private:
     const QByteArray& text_;
 };
 
+// The tree of a text simdjson accepted, as the parser above builds it: keys in the order of the
+// text, a repeated key keeping its first place and its last value, an integer without a minus
+// unsigned, any number with a fraction or an exponent real.
+class SimdTreeBuilder {
+public:
+    Json build(simdjson::dom::element element)
+    {
+        using Type = simdjson::dom::element_type;
+        switch (element.type()) {
+        case Type::ARRAY: {
+            const simdjson::dom::array items = element.get_array().value_unsafe();
+            Json array = Json::array();
+            auto& elements = array.get_ref<Json::array_t&>();
+            elements.reserve(items.size());
+            for (const simdjson::dom::element item : items)
+                elements.push_back(build(item));
+            return array;
+        }
+        case Type::OBJECT: {
+            const simdjson::dom::object fields = element.get_object().value_unsafe();
+            Json object = Json::object();
+            // The keys' own vector, so that a key is moved in rather than copied, as the
+            // object's operator[] would.
+            auto& entries = object.get_ref<Json::object_t&>();
+            entries.reserve(fields.size());
+            for (const simdjson::dom::key_value_pair field : fields) {
+                const auto same =
+                    std::find_if(entries.begin(), entries.end(),
+                                 [&](const auto& entry) { return entry.first == field.key; });
+                if (same == entries.end())
+                    entries.emplace_back(std::string(field.key), build(field.value));
+                else
+                    same->second = build(field.value);
+            }
+            return object;
+        }
+        case Type::INT64: {
+            const std::int64_t number = element.get_int64().value_unsafe();
+            if (number < 0)
+                return Json(number);
+            sawZero_ = sawZero_ || number == 0;
+            return Json(std::uint64_t(number));
+        }
+        case Type::UINT64:
+            return Json(element.get_uint64().value_unsafe());
+        case Type::DOUBLE:
+            return Json(element.get_double().value_unsafe());
+        case Type::STRING:
+            return Json(std::string(element.get_string().value_unsafe()));
+        case Type::BOOL:
+            return Json(element.get_bool().value_unsafe());
+        case Type::NULL_VALUE:
+            break;
+        }
+        return Json();
+    }
+
+    // Whether an integer 0 was read: simdjson reads "-0" as it reads "0", which the parser above
+    // keeps apart as a signed integer.
+    bool sawZero() const { return sawZero_; }
+
+private:
+    bool sawZero_ = false;
+};
+
+// Whether "-0" stands as a whole integer anywhere in the text: between a start and an end of a
+// value, so that dates and other texts rarely look like one (one that does only costs speed).
+bool mayHoldMinusZero(const QByteArray& text)
+{
+    const auto isStart = [](char c) {
+        return c == '[' || c == ':' || c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
+    const auto isEnd = [](char c) {
+        return c == ']' || c == '}' || c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
+    for (qsizetype at = text.indexOf("-0"); at >= 0; at = text.indexOf("-0", at + 2)) {
+        const bool starts = at == 0 || isStart(text[at - 1]);
+        const bool ends = at + 2 == text.size() || isEnd(text[at + 2]);
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+// The parser above, which names the place of a failure, after the depth check.
+Json parseWithPlaces(const QByteArray& text)
+{
+    checkDepth(text);
+    Json result;
+    TreeBuilder builder(result, text);
+    Json::sax_parse(text.constBegin(), text.constEnd(), &builder);
+    return result;
+}
+
 } // namespace
 
 QString describe(const Json& value)
@@ -114,11 +210,20 @@ Json parse(const QByteArray& text)
         throw FormatException(QStringLiteral("JSON text of %1 bytes exceeds the limit of %2 bytes")
                                   .arg(text.size())
                                   .arg(maxTextBytes));
-    checkDepth(text);
-    Json result;
-    TreeBuilder builder(result, text);
-    Json::sax_parse(text.constBegin(), text.constEnd(), &builder);
-    return result;
+    // simdjson reads a valid text far faster than the parser above. It refuses all that one
+    // refuses, and a little more (a byte order mark, integers beyond 64 bits, some texts 64 levels
+    // deep): whatever it refuses goes to the parser above, which accepts it as before or names the
+    // place of the failure. Its own depth limit keeps out any text deeper than ours.
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.allocate(std::size_t(text.size()), maxDepth) == simdjson::SUCCESS &&
+        parser.parse(text.constData(), std::size_t(text.size())).get(root) == simdjson::SUCCESS) {
+        SimdTreeBuilder builder;
+        Json result = builder.build(root);
+        if (!builder.sawZero() || !mayHoldMinusZero(text))
+            return result;
+    }
+    return parseWithPlaces(text);
 }
 
 Json parseObject(const QByteArray& text)

@@ -1,10 +1,15 @@
+#include "helpers/json_tree.h"
 #include "helpers/qt_printing.h"
 #include "models/enum_info.h"
 #include "models/json_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+
 #include <functional>
+#include <random>
 
 namespace velmoria {
 
@@ -143,6 +148,8 @@ TEST(JsonReader, RejectsMalformedTexts)
         {"not an object", "[1, 2]", "must hold an object"},
         {"nested 200 deep", QByteArray(200, '[') + QByteArray(200, ']'),
          "nested deeper than 64 levels"},
+        {"nested 65 deep", QByteArray(65, '[') + QByteArray(65, ']'),
+         "nested deeper than 64 levels"},
         {"ill-formed UTF-8", "{\"a\": \"\xff\"}", "Invalid JSON"},
         {"too large", QByteArray(json::maxTextBytes + 1, ' '), "exceeds the limit"},
     };
@@ -158,6 +165,7 @@ TEST(JsonReader, RejectsMalformedTexts)
     // Brackets inside texts are not nesting.
     EXPECT_NO_THROW(json::parseObject("{\"a\": \"" + QByteArray(200, '[') + "\\\"\"}"));
     EXPECT_NO_THROW(json::parse(QByteArray(64, '[') + QByteArray(64, ']')));
+    EXPECT_NO_THROW(json::parse(QByteArray("{\"a\":").repeated(64) + "1" + QByteArray(64, '}')));
 }
 
 // Whatever the parser refuses leaves it as our own failure with the place it stopped at, never as
@@ -196,6 +204,158 @@ TEST(JsonReader, NamesThePlaceOfEveryParserFailure)
     }
     // The largest doubles still read.
     EXPECT_EQ(json::requireReal(json::parseObject("{\"r\": 1.7e308}"), "r"), 1.7e308);
+}
+
+// The same tree down to the type of every number, the bits of every real and the order of keys.
+testing::AssertionResult sameTree(const Json& actual, const Json& expected)
+{
+    if (const auto difference = test::firstTreeDifference(actual, expected))
+        return testing::AssertionFailure() << *difference;
+    return testing::AssertionSuccess();
+}
+
+Json libraryParse(const QByteArray& text)
+{
+    return Json::parse(text.constBegin(), text.constEnd());
+}
+
+// json::parse takes a faster road for valid texts; what it builds must not tell the roads apart.
+TEST(JsonReader, BuildsWhatTheLibraryParserBuilds)
+{
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"keys in text order", R"({"b": 1, "a": {"d": [1, 2.5, "x"], "c": null}, "_": true})"},
+        {"repeated key keeps its first place and last value", R"({"a": 1, "b": 2, "a": 3})"},
+        {"repeated key replaces a whole tree", R"({"a": {"x": [1]}, "a": [{"y": 2}], "z": {}})"},
+        {"integers and reals apart", "[30, 30.0, 3e1, -7, -7.0, 0, 0.0, -0.0, 1E-2, 0.1e1]"},
+        {"minus zero integer", "[-0, 0]"},
+        {"minus zero integer alone", "-0"},
+        {"minus zero only inside a text", R"({"t": "-0", "n": 0, "m": -0.5})"},
+        {"64-bit edges", "[9223372036854775807, 9223372036854775808, 18446744073709551615, "
+                         "-9223372036854775808]"},
+        {"integers beyond 64 bits become reals", "[18446744073709551616, -9223372036854775809]"},
+        {"reals at the edges of a double",
+         "[1.7976931348623157e308, 2.2250738585072011e-308, 4.9406564584124654e-324, 1e-400, "
+         "-1e-400, 0e999999]"},
+        {"reals needing every digit",
+         "[0.30000000000000004441, 9007199254740993, 9007199254740993.0, "
+         "123456789012345678901234567890e-10, 2.4703282292062328e-324, "
+         "7.2057594037927933e16, 1.00000000000000011102230246251565404236316680908203125]"},
+        {"escapes",
+         R"(["\u00e9\ud83d\ude00\n\t\"\\\/\b\f\r", "\u0000 inside", "\u20AC", "\uFFFF"])"},
+        {"UTF-8 text and keys", R"({"名前": "こんにちは", "é": "😀"})"},
+        {"byte order mark", "\xEF\xBB\xBF{\"a\": 1}"},
+        {"scalar roots", "\"text\""},
+        {"truth and null", "[true, false, null]"},
+        {"whitespace around", " \t\r\n{ \"a\" : [ ] } \n"},
+        {"empty containers", R"([{}, [], [[]], {"a": {}}])"},
+        {"a zero byte ends the text", QByteArray("{\"a\": 1}\0 trailing", 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(sameTree(json::parse(c.text), libraryParse(c.text)));
+    }
+}
+
+// Random numbers of every shape, where a faster number reader would round differently.
+TEST(JsonReader, ReadsNumbersAsTheLibraryParserDoes)
+{
+    std::mt19937_64 random(20261217);
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += char('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        std::string number = random() % 2 ? "-" : "";
+        const std::string whole = digits(1 + int(random() % 22));
+        number += whole.size() > 1 ? std::to_string(1 + random() % 9) + whole.substr(1) : whole;
+        if (random() % 3)
+            number += "." + digits(1 + int(random() % 25));
+        if (random() % 3 == 0) {
+            // Down to below the smallest double, up to short of the largest.
+            const bool negative = random() % 2;
+            number += (random() % 2 ? "e" : "E") + std::string(negative ? "-" : "+") +
+                      std::to_string(random() % (negative ? 360 : 280));
+        }
+        // One text each: a single "-0" would send a whole list the library's way.
+        const QByteArray text = QByteArray::fromStdString("[" + number + "]");
+        ASSERT_TRUE(sameTree(json::parse(text), libraryParse(text))) << number;
+    }
+}
+
+TEST(JsonReader, BuildsWhatTheLibraryParserBuildsForEveryShippedFile)
+{
+    int files = 0;
+    for (const char* folder : {"/data/mods", "/assets/configs"}) {
+        QDirIterator it(QStringLiteral(VELMORIA_SOURCE_DIR) + QLatin1String(folder),
+                        {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QByteArray text = file.readAll();
+            EXPECT_TRUE(sameTree(json::parse(text), libraryParse(text)))
+                << file.fileName().toStdString();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+// What the library parser refuses stays refused, with the place of the failure.
+TEST(JsonReader, RefusesWhatTheLibraryParserRefuses)
+{
+    const QByteArray texts[] = {
+        "[1.e5]",
+        "[.5]",
+        "[01]",
+        "[-01]",
+        "[+1]",
+        "[1e]",
+        "[-]",
+        "[1e400]",
+        "[NaN]",
+        "[Infinity]",
+        "[truefalse]",
+        "[nulll]",
+        "[tru]",
+        "[1 2]",
+        "[1,]",
+        "{\"a\": 1,}",
+        "{\"a\" 1}",
+        "{1: 2}",
+        "{\"a\": 1 \"b\": 2}",
+        "['a']",
+        "[\"\\a\"]",
+        "[\"\\U0041\"]",
+        "[\"\\u12\"]",
+        "[\"\\ud800\"]",
+        "[\"\\udc00\"]",
+        "[\"\\ud800\\u0041\"]",
+        "[\"\x01\"]",
+        "[\"tab\there\"]",
+        "[\"\xed\xa0\x80\"]",
+        "[\"\xc0\x80\"]",
+        "[\"\xf5\x80\x80\x80\"]",
+        "[\"unterminated]",
+        "[1] [2]",
+        "\xEF\xBB{}",
+        "[\x7f]",
+    };
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_THROW(libraryParse(text), Json::exception);
+        try {
+            json::parse(text);
+            ADD_FAILURE() << "parsed";
+        } catch (const FormatException& e) {
+            EXPECT_TRUE(e.message().startsWith("Invalid JSON at line 1, column "))
+                << e.message().toStdString();
+        }
+    }
 }
 
 TEST(JsonReader, WritesCompactUtf8InKeyOrder)
