@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace velmoria {
 
@@ -39,20 +41,105 @@ QCoro::Task<QString> platformDirectory(QString method)
     co_return path;
 }
 
-// Reads a whole JSON object from a file, failing with the cause alone.
+struct ClosedOnExit {
+    int descriptor;
+    ~ClosedOnExit() { ::close(descriptor); }
+};
+
+// Reads a whole JSON object from a file, failing with the cause alone. Opens the file once and
+// learns its kind and size from that descriptor: a script read at start-up costs an open, an
+// fstat, the reads and a close. The failures are worded as if the file had been asked about
+// first: missing, then too large, then not to be opened.
 Json readJsonObject(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw VelmoriaException(QStringLiteral("File not found: %1").arg(path));
-    if (file.size() > json::maxTextBytes)
-        throw FormatException(QStringLiteral("File of %1 bytes exceeds the limit of %2 bytes")
-                                  .arg(file.size())
-                                  .arg(json::maxTextBytes));
-    FileService::openRegularFile(file);
-    // Sized by the file, not by the limit: read() allocates what it is asked for. One byte more
-    // shows a file that grew past the limit meanwhile.
-    return json::parseObject(file.read(std::min<qint64>(file.size(), json::maxTextBytes) + 1));
+    const auto tooLarge = [](qint64 size) {
+        return FormatException(QStringLiteral("File of %1 bytes exceeds the limit of %2 bytes")
+                                   .arg(size)
+                                   .arg(json::maxTextBytes));
+    };
+    const auto cannotOpen = [&path](const QString& cause) {
+        return VelmoriaException(QStringLiteral("Cannot open %1: %2").arg(path, cause));
+    };
+    // Without O_NONBLOCK the open itself would wait on a pipe; a regular file ignores the flag.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+        const QFileInfo info(path);
+        if (!info.exists())
+            throw VelmoriaException(QStringLiteral("File not found: %1").arg(path));
+        if (info.size() > json::maxTextBytes)
+            throw tooLarge(info.size());
+        throw cannotOpen(cause);
+    }
+    const ClosedOnExit closer{descriptor};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        throw cannotOpen(QStringLiteral("not a regular file"));
+    if (status.st_size > json::maxTextBytes)
+        throw tooLarge(status.st_size);
+    // Sized by the file, not by the limit. One byte more shows a file that grew past the limit
+    // meanwhile; a read that fails keeps what came before it.
+    QByteArray text(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(descriptor, text.data() + filled, size_t(text.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    text.truncate(filled);
+    return json::parseObject(text);
+}
+
+// A listed folder, kept open while subfolders of it wait to be opened relative to it.
+class OpenFolder {
+public:
+    explicit OpenFolder(DIR* folder) : folder_(folder) {}
+    ~OpenFolder() { ::closedir(folder_); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    DIR* stream() const { return folder_; }
+    int descriptor() const { return ::dirfd(folder_); }
+
+private:
+    DIR* folder_;
+};
+
+enum class FolderAccess { listable, absent, refused };
+
+// Whether the game may read and search the folder, asked as QFileInfo asks it (access() with
+// the real ids), so that the walk refuses exactly the folders that listDirectory refuses.
+FolderAccess folderAccess(int parent, const char* name)
+{
+    if (::faccessat(parent, name, R_OK | X_OK, 0) == 0)
+        return FolderAccess::listable;
+    return errno == ENOENT || errno == ENOTDIR ? FolderAccess::absent : FolderAccess::refused;
+}
+
+// The name as a text; none when it is not UTF-8, which no path of ours can name.
+std::optional<QString> decodedName(const char* name)
+{
+    const QByteArrayView bytes(name);
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+TreeEntry::Kind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return TreeEntry::Kind::file;
+    if (S_ISDIR(mode))
+        return TreeEntry::Kind::folder;
+    return S_ISLNK(mode) ? TreeEntry::Kind::link : TreeEntry::Kind::other;
 }
 
 } // namespace
@@ -205,6 +292,82 @@ QCoro::Task<QList<DirectoryEntry>> FileService::listDirectory(QString path) cons
         entries.append(
             {joinPath(path, child.fileName()), child.isDir(), child.isFile(), child.isSymLink()});
     co_return entries;
+}
+
+QList<TreeEntry> FileService::listTreeSync(const QString& path) const
+{
+    QList<TreeEntry> entries;
+    const QByteArray rootName = QFile::encodeName(path);
+    struct stat rootStatus {};
+    if (path.isEmpty() || ::stat(rootName.constData(), &rootStatus) != 0 ||
+        !S_ISDIR(rootStatus.st_mode))
+        return entries;
+
+    // Each folder is opened relative to its listed parent, by name and without following a link
+    // that may have taken the folder's place since the listing: one system call per folder and
+    // none per entry but a size query for each regular file.
+    struct Pending {
+        std::shared_ptr<const OpenFolder> parent;
+        QByteArray name;
+        QString relativePath;
+    };
+    std::vector<Pending> pending{{nullptr, rootName, QString()}};
+    while (!pending.empty()) {
+        Pending folder = std::move(pending.back());
+        pending.pop_back();
+        const int parent = folder.parent ? folder.parent->descriptor() : AT_FDCWD;
+        const auto refusal = [&] {
+            return VelmoriaException(QStringLiteral("Cannot list the folder %1")
+                                         .arg(joinPath(path, folder.relativePath)));
+        };
+        const FolderAccess access = folderAccess(parent, folder.name.constData());
+        if (access == FolderAccess::absent)
+            continue;
+        if (access == FolderAccess::refused)
+            throw refusal();
+        const int descriptor =
+            ::openat(parent, folder.name.constData(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.parent ? O_NOFOLLOW : 0));
+        if (descriptor < 0) {
+            // Gone or replaced since its parent was listed.
+            if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)
+                continue;
+            throw refusal();
+        }
+        DIR* const stream = ::fdopendir(descriptor);
+        if (!stream) {
+            ::close(descriptor);
+            throw refusal();
+        }
+        const auto open = std::make_shared<const OpenFolder>(stream);
+        while (const dirent* child = ::readdir(stream)) {
+            const char* name = child->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            const std::optional<QString> decoded = decodedName(name);
+            if (!decoded)
+                continue;
+            TreeEntry entry{folder.relativePath.isEmpty() ? *decoded
+                                                          : folder.relativePath + u'/' + *decoded};
+            if (child->d_type == DT_DIR) {
+                entry.kind = TreeEntry::Kind::folder;
+            } else if (child->d_type == DT_LNK) {
+                entry.kind = TreeEntry::Kind::link;
+            } else if (child->d_type == DT_REG || child->d_type == DT_UNKNOWN) {
+                struct stat status {};
+                // Gone meanwhile: nothing to count.
+                if (::fstatat(open->descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                entry.kind = kindOf(status.st_mode);
+                if (entry.kind == TreeEntry::Kind::file)
+                    entry.size = status.st_size;
+            }
+            if (entry.kind == TreeEntry::Kind::folder)
+                pending.push_back({open, QByteArray(name), entry.relativePath});
+            entries.append(std::move(entry));
+        }
+    }
+    return entries;
 }
 
 QCoro::Task<QList<DirectoryEntry>> FileService::listSubdirectories(QString path) const

@@ -31,6 +31,16 @@ struct UndecodableEntry {
     bool isSymLink = false;
 };
 
+// One entry below a walked folder.
+struct TreeEntry {
+    enum class Kind { file, folder, link, other };
+    // From the walked folder, names joined by "/".
+    QString relativePath;
+    Kind kind = Kind::other;
+    // Of a regular file; 0 for anything else.
+    qint64 size = 0;
+};
+
 // Where the game keeps its files on disk, and the file operations the content services need.
 // Holds no state: every call asks the platform and the file system again.
 class FileService {
@@ -71,6 +81,13 @@ public:
     QCoro::Task<qint64> getFileSize(QString path) const;
     QCoro::Task<QList<DirectoryEntry>> listDirectory(QString path) const;
     QCoro::Task<QList<DirectoryEntry>> listSubdirectories(QString path) const;
+    // Every entry below the folder, with the size of each regular file, in one walk that asks
+    // the file system once per entry at most: a folder's subfolders after all its own entries,
+    // the last listed first. Links are listed and never followed, and names that are not UTF-8
+    // are left out, as listDirectory does. Nothing for a path that is no folder (the path itself
+    // may be a link). Fails with "Cannot list the folder <path>" at the first folder the game may
+    // not read or search.
+    QList<TreeEntry> listTreeSync(const QString& path) const;
     // What listDirectory leaves out; nothing for a path that is no folder.
     QCoro::Task<QList<UndecodableEntry>> listUndecodableEntries(QString path) const;
     QCoro::Task<> deleteDirectory(QString path) const;

@@ -66,6 +66,14 @@ Confinement confineWithoutLinks(const QByteArray& realFolder, const QString& cle
     return regular ? Confinement::regularFile : Confinement::notRegularFile;
 }
 
+// The path cleaned as it is joined to the folder; none when it leaves the folder by its text.
+std::optional<QString> cleanedInside(const QString& relativePath)
+{
+    if (!staysInsideFolder(relativePath))
+        return std::nullopt;
+    return QDir::cleanPath(relativePath);
+}
+
 } // namespace
 
 bool staysInsideFolder(const QString& relativePath)
@@ -95,11 +103,11 @@ std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QStr
 {
     if (folder.realPath.isEmpty())
         return std::nullopt;
-    if (!staysInsideFolder(relativePath))
+    const std::optional<QString> cleaned = cleanedInside(relativePath);
+    if (!cleaned)
         return std::nullopt;
-    const QString cleaned = QDir::cleanPath(relativePath);
-    std::optional<QString> path = FileService::joinPath(folder.path, cleaned);
-    switch (confineWithoutLinks(folder.realPath, cleaned)) {
+    std::optional<QString> path = FileService::joinPath(folder.path, *cleaned);
+    switch (confineWithoutLinks(folder.realPath, *cleaned)) {
     case Confinement::regularFile:
         return path;
     case Confinement::notRegularFile:
@@ -113,6 +121,35 @@ std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QStr
     if (real.isEmpty() || !liesInside(real, folder.realPath) || !isRegularFile(real))
         return std::nullopt;
     return path;
+}
+
+WalkedFolder walkedFolder(const QList<TreeEntry>& entries)
+{
+    WalkedFolder walked;
+    walked.regularFiles.reserve(entries.size());
+    for (const TreeEntry& entry : entries) {
+        if (entry.kind == TreeEntry::Kind::file)
+            walked.regularFiles.insert(entry.relativePath);
+        else if (entry.kind == TreeEntry::Kind::link)
+            walked.hasLinks = true;
+    }
+    return walked;
+}
+
+std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const WalkedFolder& walked,
+                                        const QString& relativePath)
+{
+    if (folder.realPath.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> cleaned = cleanedInside(relativePath);
+    if (!cleaned)
+        return std::nullopt;
+    // Reached without a link, so inside the folder by its path alone.
+    if (walked.regularFiles.contains(*cleaned))
+        return FileService::joinPath(folder.path, *cleaned);
+    if (walked.hasLinks)
+        return fileToOpenInside(folder, relativePath);
+    return std::nullopt;
 }
 
 } // namespace velmoria

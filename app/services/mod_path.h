@@ -1,6 +1,10 @@
 #pragma once
 
+#include "services/file_service.h"
+
 #include <QByteArray>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -31,5 +35,21 @@ ConfinedFolder confinedFolder(const QString& folder);
 // counts as a missing file, which is never opened. Costs one openat2 and one fstat, and a
 // realpath as well for a path that meets a link.
 std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QString& relativePath);
+
+// What one walk of a MOD's folder (FileService::listTreeSync) found, for answering many
+// questions about its files without asking the file system each time.
+struct WalkedFolder {
+    // Every regular file reached from the folder without passing a link, by its path inside it.
+    QSet<QString> regularFiles;
+    // Whether the walk met a link: a path through one is the file system's to resolve.
+    bool hasLinks = false;
+};
+
+WalkedFolder walkedFolder(const QList<TreeEntry>& entries);
+
+// The same answer as above, from the walk where it can give it: a regular file it found is the
+// answer as it stands, and in a folder without links nothing else can be. No system call then.
+std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const WalkedFolder& walked,
+                                        const QString& relativePath);
 
 } // namespace velmoria

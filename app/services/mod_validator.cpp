@@ -46,11 +46,11 @@ void runSyncStep(Step step, const char* failureCode, QList<Finding>& findings)
     }
 }
 
-QSet<QString> collectLocationIds(const Json& locationsFile)
+std::unordered_set<std::string> collectLocationIds(const Json& locationsFile)
 {
-    QSet<QString> ids;
+    std::unordered_set<std::string> ids;
     for (const Json& location : json::requireArray(locationsFile, "locations"))
-        ids.insert(json::requireString(location, "id"));
+        ids.insert(json::requireString(location, "id").toStdString());
     return ids;
 }
 
@@ -90,7 +90,7 @@ QCoro::Task<ModValidator::Outcome> ModValidator::check(ConfinedFolder modFolder,
     ValidationResult result;
     QList<ValidationError>& errors = result.errors;
     QList<ValidationWarning>& warnings = result.warnings;
-    ModFolder folder{std::move(modFolder), {}, {}, {}, {}};
+    ModFolder folder{std::move(modFolder), {}, {}, {}, {}, {}};
 
     co_await runStep(loadSystemConfigs(folder), "SYSTEM_CONFIG_LOAD_FAILED", warnings);
     runSyncStep([&] { validateMetadata(metadata, errors, warnings); }, "METADATA_VALIDATION_FAILED",
@@ -138,9 +138,28 @@ std::optional<QString> ModValidator::modFile(ModFolder& folder, const QString& r
 {
     if (const auto known = folder.files.constFind(relativePath); known != folder.files.cend())
         return *known;
-    const std::optional<QString> found = fileToOpenInside(folder.root, relativePath);
+    const ModFolder::Walk& walk = walkedFolder(folder);
+    const std::optional<QString> found =
+        walk.failure ? fileToOpenInside(folder.root, relativePath)
+                     : fileToOpenInside(folder.root, walk.found, relativePath);
     folder.files.insert(relativePath, found);
     return found;
+}
+
+const ModValidator::ModFolder::Walk& ModValidator::walkedFolder(ModFolder& folder) const
+{
+    if (!folder.walk) {
+        ModFolder::Walk& walk = folder.walk.emplace();
+        try {
+            const QList<TreeEntry> entries = files_.listTreeSync(folder.root.path);
+            walk.found = velmoria::walkedFolder(entries);
+            for (const TreeEntry& entry : entries)
+                walk.totalSize += entry.size;
+        } catch (...) {
+            walk = ModFolder::Walk{{}, 0, std::current_exception()};
+        }
+    }
+    return *folder.walk;
 }
 
 QCoro::Task<std::optional<ModValidator::ScriptRead>>
@@ -192,16 +211,18 @@ QCoro::Task<> ModValidator::loadSystemConfigs(ModFolder& folder) const
             const std::optional<Json> locations = files_.readJsonFileSync(
                 FileService::assetFilePath(QStringLiteral("assets/configs/locations.json")));
             configs.locationsRead = locations.has_value();
+            TextSet ids;
             try {
-                configs.locationIds = locations ? collectLocationIds(*locations) : QSet<QString>();
+                if (locations)
+                    ids = collectLocationIds(*locations);
             } catch (const std::exception&) {
-                configs.locationIds = QSet<QString>();
+                ids.clear();
             }
+            configs.locationIds = std::make_shared<const TextSet>(std::move(ids));
         }
         folder.locationIds = configs.locationIds;
     }
-    folder.audioActions = QSet<QString>{QStringLiteral("play"), QStringLiteral("stop"),
-                                        QStringLiteral("pause"), QStringLiteral("resume")};
+    folder.audioActions = TextSet{"play", "stop", "pause", "resume"};
     co_return;
 }
 
@@ -290,25 +311,16 @@ QCoro::Task<> ModValidator::validateAssets(ModFolder& folder, const ModMetadata&
 
 // ---- Step 5: total size ----
 
-QCoro::Task<> ModValidator::validateFileSizes(const ModFolder& folder,
+QCoro::Task<> ModValidator::validateFileSizes(ModFolder& folder,
                                               QList<ValidationError>& errors) const
 {
     if (!co_await files_.directoryExists(folder.root.path))
         co_return;
-    qint64 total = 0;
-    QStringList pending{folder.root.path};
-    while (!pending.isEmpty()) {
-        const QString directory = pending.takeLast();
-        for (const DirectoryEntry& entry : co_await files_.listDirectory(directory)) {
-            // Links are not followed: what they point to may lie outside the MOD, or loop.
-            if (entry.isSymLink)
-                continue;
-            if (entry.isDirectory)
-                pending.append(entry.path);
-            else if (entry.isFile)
-                total += co_await files_.getFileSize(entry.path);
-        }
-    }
+    // Links are not followed: what they point to may lie outside the MOD, or loop.
+    const ModFolder::Walk& walk = walkedFolder(folder);
+    if (walk.failure)
+        std::rethrow_exception(walk.failure);
+    const qint64 total = walk.totalSize;
     if (total > sizeLimitBytes(gameConfig_.maxModSizeMb))
         errors.append(error("MOD_SIZE_EXCEEDED",
                             Json{{"size", QString::number(double(total) / 1024 / 1024, 'f', 2)},

@@ -16,11 +16,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
-
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 namespace velmoria {
 
@@ -66,6 +68,8 @@ public:
     static bool isValidEndingType(const QString& text);
 
 private:
+    using TextSet = std::unordered_set<std::string>;
+
     // What reading a script gave: the decoded object, or the text of the failure.
     struct ScriptRead {
         std::shared_ptr<const Json> script;
@@ -76,13 +80,23 @@ private:
     // shared by the steps that look at it: decoding is most of what a check costs.
     struct ModFolder {
         ConfinedFolder root;
-        // The system configuration as this check found it.
-        QSet<QString> locationIds;
-        QSet<QString> audioActions;
+        // The system configuration as this check found it, as the script holds its texts so
+        // that a value is looked up without converting it.
+        std::shared_ptr<const TextSet> locationIds;
+        TextSet audioActions;
         // Both by the path the MOD names: where each file was found (none for a missing one),
         // and what each script read gave.
         QHash<QString, std::optional<QString>> files;
         QHash<QString, std::optional<ScriptRead>> scripts;
+        // The one walk of the folder, made at the first need of it: the files it found answer
+        // modFile without a system call, and their sizes make the size step. None until then.
+        struct Walk {
+            WalkedFolder found;
+            qint64 totalSize = 0;
+            // Why the folder could not be walked; modFile then asks the file system.
+            std::exception_ptr failure;
+        };
+        std::optional<Walk> walk;
     };
 
     // Findings with the empty message.
@@ -96,6 +110,8 @@ private:
     // The file a MOD names, when a regular file exists inside the MOD's folder; none otherwise.
     // Looked for once per check.
     std::optional<QString> modFile(ModFolder& folder, const QString& relativePath) const;
+    // The folder's walk, made at the first call of a check.
+    const ModFolder::Walk& walkedFolder(ModFolder& folder) const;
     // The script a definition names, looked for and read at its first use in this check; none
     // when the file is missing, which the asset step reports.
     QCoro::Task<std::optional<ScriptRead>> readScript(ModFolder& folder,
@@ -125,7 +141,7 @@ private:
                           QList<ValidationWarning>& warnings) const;
     QCoro::Task<> validateAssets(ModFolder& folder, const ModMetadata& metadata,
                                  QList<ValidationError>& errors) const;
-    QCoro::Task<> validateFileSizes(const ModFolder& folder, QList<ValidationError>& errors) const;
+    QCoro::Task<> validateFileSizes(ModFolder& folder, QList<ValidationError>& errors) const;
     QCoro::Task<> validateEventScripts(ModFolder& folder, const ModMetadata& metadata,
                                        QList<ValidationError>& errors,
                                        QList<ValidationWarning>& warnings) const;
@@ -144,12 +160,13 @@ private:
     // The checks of one decoded script. Each throws when the script has a shape it cannot
     // read, which ends that script's checks with the findings made so far.
     void validateEventScriptEnums(const Json& script, const QString& scriptFile,
-                                  const QSet<QString>& audioActions,
+                                  const TextSet& audioActions,
                                   QList<ValidationError>& errors) const;
-    // Scene type and scene relationship, the only enumeration tests of an ending script.
-    static void validateTypeAndRelationship(const Json& scene, std::size_t index,
-                                            const QString& scriptFile,
-                                            QList<ValidationError>& errors);
+    // Scene type and scene relationship, the only enumeration tests of an ending script. Gives
+    // the scene's type as written, nullptr when it has none.
+    static const std::string* validateTypeAndRelationship(const Json& scene, std::size_t index,
+                                                          const QString& scriptFile,
+                                                          QList<ValidationError>& errors);
     void validateEndingScriptEnums(const Json& script, const QString& scriptFile,
                                    QList<ValidationError>& errors) const;
     void validatePortraitPathsInScript(const Json& script, const QString& scriptFile,
@@ -167,7 +184,7 @@ private:
     struct SystemConfigs {
         std::mutex mutex;
         bool locationsRead = false;
-        QSet<QString> locationIds;
+        std::shared_ptr<const TextSet> locationIds = std::make_shared<const TextSet>();
     };
 
     FileService files_;

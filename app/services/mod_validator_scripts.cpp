@@ -207,20 +207,19 @@ QCoro::Task<> ModValidator::validateEnumValues(ModFolder& folder, const ModMetad
 }
 
 void ModValidator::validateEventScriptEnums(const Json& script, const QString& scriptFile,
-                                            const QSet<QString>& audioActions,
+                                            const TextSet& audioActions,
                                             QList<ValidationError>& errors) const
 {
     const Json* scenes = scenesOf(script);
     if (!scenes)
         return;
     const auto isAudioAction = [&audioActions](const Json& action) {
-        return action.is_string() &&
-               audioActions.contains(qText(action.get_ref<const std::string&>()));
+        return action.is_string() && audioActions.contains(action.get_ref<const std::string&>());
     };
 
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         const Json& scene = objectAt(*scenes, i);
-        validateTypeAndRelationship(scene, i, scriptFile, errors);
+        const std::string* type = validateTypeAndRelationship(scene, i, scriptFile, errors);
 
         const struct {
             const char* key;
@@ -234,7 +233,6 @@ void ModValidator::validateEventScriptEnums(const Json& script, const QString& s
                                     sceneField(i, key), scriptFile));
 
         // The type as written: a scene typed timeAdvance or endingTitle is not looked at here.
-        const std::string* type = requiredTextAt(scene, "type");
         if (type && *type == "time_advance")
             if (const std::string* time = requiredTextAt(scene, "advance_to_time");
                 time && !isName<TimeOfDay>(*time))
@@ -262,11 +260,12 @@ void ModValidator::validateEventScriptEnums(const Json& script, const QString& s
     }
 }
 
-void ModValidator::validateTypeAndRelationship(const Json& scene, std::size_t index,
-                                               const QString& scriptFile,
-                                               QList<ValidationError>& errors)
+const std::string* ModValidator::validateTypeAndRelationship(const Json& scene, std::size_t index,
+                                                             const QString& scriptFile,
+                                                             QList<ValidationError>& errors)
 {
-    if (const std::string* type = requiredTextAt(scene, "type"); type && !isSceneTypeName(*type))
+    const std::string* type = requiredTextAt(scene, "type");
+    if (type && !isSceneTypeName(*type))
         errors.append(error("INVALID_SCENE_TYPE",
                             Json{{"type", *type}, {"scene", indexText(index)}},
                             sceneField(index, "type"), scriptFile));
@@ -275,6 +274,7 @@ void ModValidator::validateTypeAndRelationship(const Json& scene, std::size_t in
         errors.append(error("INVALID_RELATIONSHIP",
                             Json{{"relationship", *relationship}, {"scene", indexText(index)}},
                             sceneField(index, "relationship"), scriptFile));
+    return type;
 }
 
 void ModValidator::validateEndingScriptEnums(const Json& script, const QString& scriptFile,
@@ -364,11 +364,13 @@ void ModValidator::validateAssetReferencesInScript(ModFolder& folder, const Char
     const Json* scenes = scenesOf(script);
     if (!scenes)
         return;
-    const QSet<QString>& locationIds = folder.locationIds;
+    // Without step 1 no location is known.
+    const TextSet noLocations;
+    const TextSet& locationIds = folder.locationIds ? *folder.locationIds : noLocations;
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         const Json& scene = objectAt(*scenes, i);
         if (const std::string* location = textAt(scene, "location");
-            location && !locationIds.contains(qText(*location)))
+            location && !locationIds.contains(*location))
             errors.append(error("INVALID_LOCATION_ID",
                                 Json{{"id", *location}, {"scene", indexText(i)}},
                                 sceneField(i, "location"), scriptFile));
@@ -376,7 +378,7 @@ void ModValidator::validateAssetReferencesInScript(ModFolder& folder, const Char
         // Besides locations a background may be the protagonist's room, a CG or a MOD's own.
         if (const std::string* background = textAt(scene, "background");
             background && !background->starts_with("custom_") && !background->starts_with("cg:") &&
-            *background != "my_room" && !locationIds.contains(qText(*background)))
+            *background != "my_room" && !locationIds.contains(*background))
             warnings.append(warning("INVALID_BACKGROUND_ID",
                                     Json{{"id", *background}, {"scene", indexText(i)}},
                                     sceneField(i, "background"), scriptFile));

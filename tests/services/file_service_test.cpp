@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 namespace velmoria {
@@ -84,18 +85,23 @@ TEST_F(FileServiceTest, ReadsJsonObjectsAndExplainsFailures)
     writeFile(dir + "/list.json", "[1, 2]");
     writeFile(dir + "/broken.json", "{\"a\": ");
     writeFile(dir + "/bad-utf8.json", "{\"a\": \"\xc3\x28\"}");
+    writeFile(dir + "/large.json", "{}");
+    ASSERT_TRUE(QFile::resize(dir + "/large.json", json::maxTextBytes + 1));
+    QDir().mkpath(dir + "/folder.json");
 
     EXPECT_EQ(awaitTask(files.readJsonFile(dir + "/ok.json")), Json::parse(R"({"a": 1})"));
     EXPECT_EQ(files.readJsonFileSync(dir + "/ok.json"), Json::parse(R"({"a": 1})"));
 
     const struct {
         const char* file;
-        const char* cause;
+        std::string cause;
     } failures[] = {
-        {"/missing.json", "File not found"},
+        {"/missing.json", "File not found: " + dir.toStdString() + "/missing.json"},
         {"/list.json", "must hold an object"},
         {"/broken.json", "Invalid JSON"},
         {"/bad-utf8.json", "Invalid JSON"},
+        {"/large.json", "exceeds the limit"},
+        {"/folder.json", "Cannot open " + dir.toStdString() + "/folder.json: not a regular file"},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.file);
@@ -106,7 +112,8 @@ TEST_F(FileServiceTest, ReadsJsonObjectsAndExplainsFailures)
         } catch (const VelmoriaException& e) {
             EXPECT_TRUE(e.message().startsWith("Failed to read JSON file: " + path + ", Error: "))
                 << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(f.cause)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromStdString(f.cause)))
+                << e.message().toStdString();
         }
         EXPECT_EQ(files.readJsonFileSync(path), std::nullopt);
     }
@@ -220,6 +227,58 @@ TEST_F(FileServiceTest, ListsMeasuresAndDeletes)
     awaitTask(files.deleteDirectory(dir + "/sub"));
     awaitTask(files.deleteDirectory(dir + "/none"));
     EXPECT_FALSE(QFileInfo::exists(dir + "/sub"));
+}
+
+TEST_F(FileServiceTest, WalksATreeWithSizesAndFollowsNoLink)
+{
+    const QString dir = platform.documentsDirectory() + "/walk";
+    const QString outside = platform.documentsDirectory() + "/outside";
+    writeFile(dir + "/a.txt", "12345");
+    writeFile(dir + "/sub/inner/b.txt", "x");
+    writeFile(dir + "/sub/.hidden", "abc");
+    QDir().mkpath(dir + "/empty");
+    writeFile(outside + "/big.bin", QByteArray(4096, 'b'));
+    ASSERT_TRUE(QFile::link(outside + "/big.bin", dir + "/linked.bin"));
+    ASSERT_TRUE(QFile::link(outside, dir + "/sub/linked_folder"));
+    ASSERT_TRUE(QFile::link(dir, dir + "/sub/loop"));
+    ASSERT_TRUE(test::makeNamedPipe(dir + "/pipe"));
+    // Names that no path of ours can name are left out, and so is what lies below them.
+    const QByteArray raw = QFile::encodeName(dir);
+    ASSERT_EQ(::mkdir(raw + "/folder\xff", 0700), 0);
+    for (const QByteArray& name : {raw + "/folder\xff/c.txt", raw + "/file\xfe"}) {
+        const int undecodable = ::open(name, O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(undecodable, 0);
+        ASSERT_EQ(::write(undecodable, "dd", 2), 2);
+        ::close(undecodable);
+    }
+
+    using Kind = TreeEntry::Kind;
+    const auto walked = [this](const QString& path) {
+        QList<std::tuple<QString, Kind, qint64>> entries;
+        for (const TreeEntry& entry : files.listTreeSync(path))
+            entries.append({entry.relativePath, entry.kind, entry.size});
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const QList<std::tuple<QString, Kind, qint64>> expected{
+        {"a.txt", Kind::file, 5},
+        {"empty", Kind::folder, 0},
+        {"linked.bin", Kind::link, 0},
+        {"pipe", Kind::other, 0},
+        {"sub", Kind::folder, 0},
+        {"sub/.hidden", Kind::file, 3},
+        {"sub/inner", Kind::folder, 0},
+        {"sub/inner/b.txt", Kind::file, 1},
+        {"sub/linked_folder", Kind::link, 0},
+        {"sub/loop", Kind::link, 0},
+    };
+    EXPECT_EQ(walked(dir), expected);
+    // The walked folder itself may be reached through a link.
+    ASSERT_TRUE(QFile::link(dir, platform.documentsDirectory() + "/alias"));
+    EXPECT_EQ(walked(platform.documentsDirectory() + "/alias"), expected);
+    EXPECT_TRUE(walked(dir + "/none").isEmpty());
+    EXPECT_TRUE(walked(dir + "/a.txt").isEmpty());
+    EXPECT_TRUE(walked(QString()).isEmpty());
 }
 
 TEST_F(FileServiceTest, DeletingALinkedFolderLeavesItsTargetAlone)

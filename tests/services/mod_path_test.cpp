@@ -82,6 +82,52 @@ TEST_F(FileToOpenTest, OnlyRegularFilesWhoseRealLocationIsInsideTheFolderAreOpen
             << path.toStdString();
 }
 
+// The walk answers as the file system does, with and without links in the folder: a walk that
+// took a path through a link for a path inside would let a MOD reach any file.
+TEST_F(FileToOpenTest, AWalkOfTheFolderGivesTheSameAnswers)
+{
+    const test::ModFolderWriter plain{temporary.path() + "/plain"};
+    plain.writeJson("mod.json", Json::object());
+    plain.writeJson("scripts/a.json", Json::object());
+    plain.writeJson(".hidden.json", Json::object());
+    ASSERT_TRUE(test::makeNamedPipe(plain.filePath("pipe.json")));
+
+    const QString secret = outside.filePath("secret.json");
+    const QStringList paths{"mod.json",
+                            "scripts/a.json",
+                            "./scripts/../mod.json",
+                            "scripts//a.json",
+                            "scripts/a.json/",
+                            ".hidden.json",
+                            "inner.json",
+                            "inner_folder/a.json",
+                            "out.json",
+                            "out_folder/secret.json",
+                            "prefixed.json",
+                            "root" + QDir::cleanPath(secret),
+                            "scripts/up.json",
+                            "dangling.json",
+                            "loop.json",
+                            "pipe.json",
+                            "pipe_link.json",
+                            "scripts",
+                            "missing.json",
+                            "mod.json/x",
+                            "../outside/secret.json",
+                            "../mod/mod.json",
+                            secret,
+                            ""};
+    const FileService files;
+    for (const QString& folderPath : {mod.path(), plain.path(), temporary.path() + "/absent"}) {
+        const ConfinedFolder folder = confinedFolder(folderPath);
+        const WalkedFolder walked = walkedFolder(files.listTreeSync(folderPath));
+        EXPECT_EQ(walked.hasLinks, folderPath == mod.path());
+        for (const QString& path : paths)
+            EXPECT_EQ(fileToOpenInside(folder, walked, path), fileToOpenInside(folder, path))
+                << folderPath.toStdString() << ": " << path.toStdString();
+    }
+}
+
 TEST_F(FileToOpenTest, TheFolderMayBeReachedThroughALinkButMustExist)
 {
     const QTemporaryDir aliases;
