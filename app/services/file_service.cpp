@@ -39,8 +39,8 @@ QCoro::Task<QString> platformDirectory(QString method)
     co_return path;
 }
 
-// Reads a whole JSON object from a file, failing with the cause alone.
-Json readJsonObject(const QString& path)
+// The whole text of a JSON file, failing with the cause alone.
+QByteArray readJsonText(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
@@ -52,7 +52,13 @@ Json readJsonObject(const QString& path)
     FileService::openRegularFile(file);
     // Sized by the file, not by the limit: read() allocates what it is asked for. One byte more
     // shows a file that grew past the limit meanwhile.
-    return json::parseObject(file.read(std::min<qint64>(file.size(), json::maxTextBytes) + 1));
+    return file.read(std::min<qint64>(file.size(), json::maxTextBytes) + 1);
+}
+
+// Reads a whole JSON object from a file, failing with the cause alone.
+Json readJsonObject(const QString& path)
+{
+    return json::parseObject(readJsonText(path));
 }
 
 } // namespace
@@ -154,6 +160,18 @@ QCoro::Task<Json> FileService::readJsonFile(QString path) const
 {
     try {
         co_return readJsonObject(path);
+    } catch (const std::exception& error) {
+        throw VelmoriaException(
+            QStringLiteral("Failed to read JSON file: %1, Error: %2").arg(path, errorText(error)));
+    }
+}
+
+QCoro::Task<JsonFileText> FileService::readJsonFileText(QString path) const
+{
+    try {
+        QByteArray text = readJsonText(path);
+        Json object = json::parseObject(text);
+        co_return JsonFileText{std::move(text), std::move(object)};
     } catch (const std::exception& error) {
         throw VelmoriaException(
             QStringLiteral("Failed to read JSON file: %1, Error: %2").arg(path, errorText(error)));
