@@ -372,7 +372,8 @@ ModLoader::readScripts(CharacterMod mod, ConfinedFolder folder, std::optional<Ch
                 continue;
             seen.insert(scriptPath);
             if (const auto known = decoded.constFind(scriptPath); known != decoded.cend()) {
-                texts.append({scriptPath, *known});
+                if (!known->isEmpty())
+                    texts.append({scriptPath, *known});
                 continue;
             }
             const std::optional<QString> path = fileToOpenInside(folder, scriptPath);

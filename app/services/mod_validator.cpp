@@ -115,7 +115,7 @@ QCoro::Task<ModValidator::Outcome> ModValidator::check(ConfinedFolder modFolder,
     result.isValid = errors.isEmpty();
     DecodedScripts scripts;
     for (auto read = folder.scripts.cbegin(); read != folder.scripts.cend(); ++read)
-        if (read.value() && read.value()->script)
+        if (read.value())
             scripts.insert(read.key(), read.value()->text);
     co_return Outcome{std::move(result), std::move(scripts)};
 }

@@ -36,7 +36,8 @@ namespace velmoria {
 // One validator may check several MODs at once on different threads.
 class ModValidator {
 public:
-    // The text of each script the check decoded as a JSON object, by the path the MOD names.
+    // The text of each script the check read, by the path the MOD names; empty for one that did
+    // not decode as a JSON object, so that nobody reads it again.
     using DecodedScripts = QHash<QString, QByteArray>;
     // A check's findings and the scripts it decoded for them, so that whoever loads the MOD
     // keeps what the check read rather than reading it again. The text, not the decoded object:

@@ -201,34 +201,50 @@ TEST_F(ModLoaderTest, FoldersReadAtOnceAreTakenInTheListingsOrder)
     }
 }
 
-// What the check decodes is what the preload keeps: a scan opens each file of a MOD once, and
-// starting its event afterwards opens none, in either language.
+// What the check decodes is what the preload keeps: a scan opens each file of a MOD once, a
+// script that did not decode included, and starting its event afterwards opens none, in either
+// language.
 TEST_F(ModLoaderTest, AScanOpensEachFileOfAModOnce)
 {
     const QString folder = userRoot() + "/mod";
-    writeCharacterMod(folder, "mod", "character", "line");
-    std::vector<std::unique_ptr<test::FileOpenCounter>> counters;
     const QStringList files{"mod.json", "character.json", "events.json", "scripts/meet.json",
                             "scripts/end.json"};
-    for (const QString& file : files) {
-        counters.push_back(std::make_unique<test::FileOpenCounter>(folder + "/" + file));
-        ASSERT_TRUE(counters.back()->watching());
+    for (const bool brokenScript : {false, true}) {
+        SCOPED_TRACE(brokenScript ? "broken event script" : "well-formed MOD");
+        QDir(folder).removeRecursively();
+        writeCharacterMod(folder, "mod", "character", "line");
+        if (brokenScript)
+            test::ModFolderWriter(folder).writeBytes("scripts/meet.json", "[]");
+        std::vector<std::unique_ptr<test::FileOpenCounter>> counters;
+        for (const QString& file : files) {
+            counters.push_back(std::make_unique<test::FileOpenCounter>(folder + "/" + file));
+            ASSERT_TRUE(counters.back()->watching());
+        }
+
+        const auto loader = makeLoader();
+        const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
+
+        ASSERT_EQ(mods.size(), 1);
+        EXPECT_EQ(codes(mods[0].validationResult),
+                  brokenScript ? QStringList{"INVALID_JSON"} : QStringList{});
+        for (std::size_t i = 0; i < counters.size(); ++i)
+            EXPECT_EQ(counters[i]->opens(), 1) << files[qsizetype(i)].toStdString();
+
+        if (brokenScript) {
+            // Nothing was kept of it: asking reads the file and fails as the read does.
+            EXPECT_THROW(
+                awaitTask(loader->loadEventScript(mods[0], "scripts/meet.json", QLocale("ja"))),
+                VelmoriaException);
+            EXPECT_EQ(counters[3]->opens(), 2);
+            continue;
+        }
+        for (const char* language : {"ja", "en"})
+            for (int round = 0; round < 2; ++round)
+                EXPECT_EQ(firstLine(awaitTask(loader->loadEventScript(mods[0], "scripts/meet.json",
+                                                                      QLocale(language)))),
+                          QStringLiteral("line ") + language);
+        EXPECT_EQ(counters[3]->opens(), 1) << "scripts/meet.json";
     }
-
-    const auto loader = makeLoader();
-    const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
-
-    ASSERT_EQ(mods.size(), 1);
-    EXPECT_TRUE(mods[0].isValid) << codes(mods[0].validationResult).join(", ").toStdString();
-    for (std::size_t i = 0; i < counters.size(); ++i)
-        EXPECT_EQ(counters[i]->opens(), 1) << files[qsizetype(i)].toStdString();
-
-    for (const char* language : {"ja", "en"})
-        for (int round = 0; round < 2; ++round)
-            EXPECT_EQ(firstLine(awaitTask(loader->loadEventScript(mods[0], "scripts/meet.json",
-                                                                  QLocale(language)))),
-                      QStringLiteral("line ") + language);
-    EXPECT_EQ(counters[3]->opens(), 1) << "scripts/meet.json";
 }
 
 TEST_F(ModLoaderTest, MissingRootsGiveNothingAndTheUserRootIsCreated)
