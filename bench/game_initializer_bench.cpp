@@ -57,7 +57,7 @@ void BM_ScriptCacheFootprint(benchmark::State& state)
     GameInitializer root(scheduler);
     QCoro::waitFor(root.initializeWithProgress());
     ModLoader& loader = root.modManager().modLoader();
-    // Every arena: a scan reads on threads of its own.
+    // In use on every arena, not only this thread's.
     const auto heapInUse = [] {
         const struct mallinfo2 info = mallinfo2();
         return double(info.uordblks + info.hblkhd);

@@ -136,7 +136,7 @@ private:
     QCoro::Task<std::optional<Character>> loadCharacter(ConfinedFolder folder, Json manifest) const;
     QCoro::Task<ModValidator::Outcome> validate(ConfinedFolder folder, ModMetadata metadata) const;
     // The texts of the MOD's event scripts that read as JSON objects, each looked for inside the
-    // folder given; a script the check already decoded is not read again. Never fails.
+    // folder given; a script the check already read is not read again. Never fails.
     QCoro::Task<QList<ScriptText>> readScripts(CharacterMod mod, ConfinedFolder folder,
                                                std::optional<Character> character,
                                                ModValidator::DecodedScripts decoded) const;
