@@ -52,37 +52,52 @@ void BM_StartUp(benchmark::State& state)
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// What the event-script cache holds per byte of script JSON, both languages together: the heap
-// that parsing the shipped MODs' scripts into an empty cache takes, on this thread's arena.
+// What the event-script cache holds per byte of script JSON: the heap that the shipped MODs'
+// event scripts take in an empty cache once kept as a scan keeps them (per_json_byte), and once
+// every one of them has also been played in both languages (played_per_json_byte).
 void BM_ScriptCacheFootprint(benchmark::State& state)
 {
     QtScheduler scheduler;
     GameInitializer root(scheduler);
     QCoro::waitFor(root.initializeWithProgress());
     ModLoader& loader = root.modManager().modLoader();
-    double heapBytes = 0;
+    // In use on every arena, not only this thread's.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd);
+    };
+    double keptBytes = 0;
+    double playedBytes = 0;
     double jsonBytes = 0;
+    QList<CharacterMod> characters;
+    QList<std::pair<const CharacterMod*, QString>> scripts;
+    for (const CharacterMod& mod : root.modManager().getAllMods())
+        if (mod.isSystemMod && mod.metadata.character)
+            characters.append(mod);
+    for (const CharacterMod& mod : characters) {
+        QSet<QString> paths;
+        for (const EventDefinition& event : mod.metadata.character->events)
+            paths.insert(event.scriptFile);
+        for (const QString& path : paths) {
+            jsonBytes += double(QFileInfo(mod.modPath + u'/' + path).size());
+            scripts.append({&mod, path});
+        }
+    }
     for (auto _ : state) {
         loader.clearEventScriptCache();
-        jsonBytes = 0;
-        const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
-        for (const CharacterMod& mod : root.modManager().getAllMods()) {
-            if (!mod.isSystemMod || !mod.metadata.character)
-                continue;
-            QSet<QString> scripts;
-            for (const EventDefinition& event : mod.metadata.character->events)
-                scripts.insert(event.scriptFile);
-            for (const QString& script : scripts) {
-                jsonBytes += double(QFileInfo(mod.modPath + u'/' + script).size());
-                for (const char* language : {"ja", "en"})
-                    QCoro::waitFor(loader.loadEventScript(mod, script, QLocale(language)));
-            }
-        }
-        heapBytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before);
+        const double before = heapInUse();
+        for (const CharacterMod& mod : characters)
+            QCoro::waitFor(loader.preloadAllEventScripts(mod, mod.metadata.character));
+        keptBytes = heapInUse() - before;
+        for (const auto& [mod, path] : scripts)
+            for (const char* language : {"ja", "en"})
+                QCoro::waitFor(loader.loadEventScript(*mod, path, QLocale(language)));
+        playedBytes = heapInUse() - before;
     }
     state.counters["json_MB"] = jsonBytes / 1e6;
-    state.counters["cache_MB"] = heapBytes / 1e6;
-    state.counters["per_json_byte"] = heapBytes / jsonBytes;
+    state.counters["cache_MB"] = keptBytes / 1e6;
+    state.counters["per_json_byte"] = keptBytes / jsonBytes;
+    state.counters["played_per_json_byte"] = playedBytes / jsonBytes;
 }
 
 BENCHMARK(BM_ScriptCacheFootprint)->Unit(benchmark::kMillisecond)->Iterations(1);

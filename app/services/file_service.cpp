@@ -46,11 +46,11 @@ struct ClosedOnExit {
     ~ClosedOnExit() { ::close(descriptor); }
 };
 
-// Reads a whole JSON object from a file, failing with the cause alone. Opens the file once and
-// learns its kind and size from that descriptor: a script read at start-up costs an open, an
-// fstat, the reads and a close. The failures are worded as if the file had been asked about
-// first: missing, then too large, then not to be opened.
-Json readJsonObject(const QString& path)
+// The whole text of a JSON file, failing with the cause alone. Opens the file once and learns
+// its kind and size from that descriptor: a script read at start-up costs an open, an fstat, the
+// reads and a close. The failures are worded as if the file had been asked about first: missing,
+// then too large, then not to be opened.
+QByteArray readJsonText(const QString& path)
 {
     const auto tooLarge = [](qint64 size) {
         return FormatException(QStringLiteral("File of %1 bytes exceeds the limit of %2 bytes")
@@ -91,7 +91,13 @@ Json readJsonObject(const QString& path)
         filled += got;
     }
     text.truncate(filled);
-    return json::parseObject(text);
+    return text;
+}
+
+// Reads a whole JSON object from a file, failing with the cause alone.
+Json readJsonObject(const QString& path)
+{
+    return json::parseObject(readJsonText(path));
 }
 
 // A listed folder, kept open while subfolders of it wait to be opened relative to it.
@@ -241,6 +247,18 @@ QCoro::Task<Json> FileService::readJsonFile(QString path) const
 {
     try {
         co_return readJsonObject(path);
+    } catch (const std::exception& error) {
+        throw VelmoriaException(
+            QStringLiteral("Failed to read JSON file: %1, Error: %2").arg(path, errorText(error)));
+    }
+}
+
+QCoro::Task<JsonFileText> FileService::readJsonFileText(QString path) const
+{
+    try {
+        QByteArray text = readJsonText(path);
+        Json object = json::parseObject(text);
+        co_return JsonFileText{std::move(text), std::move(object)};
     } catch (const std::exception& error) {
         throw VelmoriaException(
             QStringLiteral("Failed to read JSON file: %1, Error: %2").arg(path, errorText(error)));

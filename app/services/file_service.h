@@ -41,6 +41,12 @@ struct TreeEntry {
     qint64 size = 0;
 };
 
+// A JSON object and the text it was read from.
+struct JsonFileText {
+    QByteArray text;
+    Json object;
+};
+
 // Where the game keeps its files on disk, and the file operations the content services need.
 // Holds no state: every call asks the platform and the file system again.
 class FileService {
@@ -72,6 +78,8 @@ public:
 
     // Fails with "Failed to read JSON file: <path>, Error: <cause>".
     QCoro::Task<Json> readJsonFile(QString path) const;
+    // The same, with the text as read, for a caller that keeps the text rather than the object.
+    QCoro::Task<JsonFileText> readJsonFileText(QString path) const;
     // Nothing on any failure.
     std::optional<Json> readJsonFileSync(const QString& path) const;
     // An asset path such as "assets/configs/locations.json"; fails with

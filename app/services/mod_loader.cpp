@@ -16,9 +16,6 @@ namespace velmoria {
 
 namespace {
 
-// The interface languages whose scripts a scan puts into the cache.
-const QStringList preloadLanguages{QStringLiteral("ja"), QStringLiteral("en")};
-
 // The kind of a MOD follows the text of its path, written with either kind of separator.
 bool pathHasSegment(const QString& path, const QString& segment)
 {
@@ -247,8 +244,8 @@ QCoro::Task<ModLoader::LoadedFolder> ModLoader::readModFolder(QString modPath,
     const ValidationResult& result = checked.result;
 
     const CharacterMod mod{metadata, modPath, result.isValid, result.isValid, isSystemMod, result};
-    QList<ParsedScript> scripts =
-        co_await parseScripts(mod, folder, character, std::move(checked.scripts));
+    QList<ScriptText> scripts =
+        co_await readScripts(mod, folder, character, std::move(checked.scripts));
     co_return LoadedFolder{mod, std::move(scripts)};
 }
 
@@ -351,16 +348,16 @@ CharacterMod ModLoader::errorRecord(const QString& modPath, const QString& modId
 QCoro::Task<> ModLoader::preloadAllEventScripts(CharacterMod mod,
                                                 std::optional<Character> character)
 {
-    const QList<ParsedScript> scripts =
-        co_await parseScripts(mod, confinedFolder(mod.modPath), character, {});
+    const QList<ScriptText> scripts =
+        co_await readScripts(mod, confinedFolder(mod.modPath), character, {});
     keepScripts(mod.modPath, scripts);
 }
 
-QCoro::Task<QList<ModLoader::ParsedScript>>
-ModLoader::parseScripts(CharacterMod mod, ConfinedFolder folder, std::optional<Character> character,
-                        ModValidator::DecodedScripts decoded) const
+QCoro::Task<QList<ModLoader::ScriptText>>
+ModLoader::readScripts(CharacterMod mod, ConfinedFolder folder, std::optional<Character> character,
+                       ModValidator::DecodedScripts decoded) const
 {
-    QList<ParsedScript> parsed;
+    QList<ScriptText> texts;
     try {
         QList<EventDefinition> events;
         if (character && !character->events.isEmpty())
@@ -374,38 +371,34 @@ ModLoader::parseScripts(CharacterMod mod, ConfinedFolder folder, std::optional<C
             if (seen.contains(scriptPath))
                 continue;
             seen.insert(scriptPath);
+            if (const auto known = decoded.constFind(scriptPath); known != decoded.cend()) {
+                if (!known->isEmpty())
+                    texts.append({scriptPath, *known});
+                continue;
+            }
+            const std::optional<QString> path = fileToOpenInside(folder, scriptPath);
+            if (!path)
+                continue;
             try {
-                std::shared_ptr<const Json> object = decoded.value(scriptPath);
-                if (!object) {
-                    const std::optional<QString> path = fileToOpenInside(folder, scriptPath);
-                    if (!path)
-                        continue;
-                    object = std::make_shared<const Json>(co_await files_.readJsonFile(*path));
-                }
-                // One read serves both languages: only the parse depends on the language.
-                for (const QString& language : preloadLanguages) {
-                    try {
-                        parsed.append({scriptPath, language,
-                                       EventScript::fromJson(*object, QLocale(language))});
-                    } catch (const std::exception&) {
-                    }
-                }
+                // Awaited apart from the list's element: GCC mishandles a co_await inside a
+                // braced initialiser.
+                JsonFileText file = co_await files_.readJsonFileText(*path);
+                texts.append({scriptPath, std::move(file.text)});
             } catch (const std::exception&) {
             }
         }
     } catch (...) {
         // A preload only saves later reads; nothing it meets may fail the MOD.
     }
-    co_return parsed;
+    co_return texts;
 }
 
-void ModLoader::keepScripts(const QString& modPath, const QList<ParsedScript>& scripts)
+void ModLoader::keepScripts(const QString& modPath, const QList<ScriptText>& scripts)
 {
-    for (const ParsedScript& script : scripts) {
-        const EventScriptCacheKey key =
-            getCacheKey(modPath, script.scriptPath, script.languageCode);
-        if (!cache_.contains(key))
-            cache_.insert(key, script.script);
+    for (const ScriptText& script : scripts) {
+        const ScriptFileKey key{modPath, script.scriptPath};
+        if (!scriptTexts_.contains(key))
+            scriptTexts_.insert(key, script.text);
     }
 }
 
@@ -434,6 +427,14 @@ QCoro::Task<EventScript> ModLoader::loadEventScript(CharacterMod mod, QString sc
     if (const auto cached = cache_.constFind(key); cached != cache_.cend())
         co_return *cached;
 
+    if (const auto kept = scriptTexts_.constFind(ScriptFileKey{mod.modPath, scriptPath});
+        kept != scriptTexts_.cend()) {
+        // It read as a JSON object when it was kept, so only the build for the locale can fail.
+        const EventScript script = EventScript::fromJson(json::parseObject(*kept), locale);
+        cache_.insert(key, script);
+        co_return script;
+    }
+
     const std::optional<QString> path = fileToOpenInside(confinedFolder(mod.modPath), scriptPath);
     if (!path)
         throw VelmoriaException(
@@ -454,6 +455,7 @@ EventScriptCacheKey ModLoader::getCacheKey(const QString& modPath, const QString
 void ModLoader::clearEventScriptCache()
 {
     cache_.clear();
+    scriptTexts_.clear();
 }
 
 std::optional<QString> ModLoader::resolveAssetPath(const CharacterMod& mod,

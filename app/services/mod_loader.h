@@ -23,8 +23,8 @@
 
 namespace velmoria {
 
-// One parsed script of the cache. Keyed by the MOD's folder rather than its id: a MOD that takes
-// over another's id must still play the scripts of its own folder.
+// One script of the cache in one language. Keyed by the MOD's folder rather than its id: a MOD
+// that takes over another's id must still play the scripts of its own folder.
 struct EventScriptCacheKey {
     QString modPath;
     // As the event names it, relative to the MOD folder.
@@ -37,8 +37,11 @@ struct EventScriptCacheKey {
 std::size_t qHash(const EventScriptCacheKey& key, std::size_t seed = 0) noexcept;
 
 // Finds the MOD folders of the three MOD roots and reads each into a CharacterMod with its
-// character and the validator's verdict, and keeps every event script it has parsed. A scan
-// never stops on a bad MOD: a folder that cannot be read becomes a disabled record that carries
+// character and the validator's verdict, and keeps its event scripts so that starting an event
+// reads no file. A scan keeps the text of each event script (one copy for both languages: the
+// typed script costs many times its text); a script is built for a language when it is first
+// asked for and kept typed from then on, until the next scan or clear. A scan never stops on a
+// bad MOD: a folder that cannot be read becomes a disabled record that carries
 // the reason, so that the screens can list it. A scan reads the folders on a pool of threads of
 // its own; everything else, the cache included, belongs to the thread that made the loader.
 class ModLoader {
@@ -70,18 +73,19 @@ public:
     QCoro::Task<std::optional<CharacterMod>>
     createErrorMod(QString modPath, std::exception_ptr failure, bool isSystemRoot) const;
 
-    // Puts the scripts of the MOD's events into the cache in both interface languages. Never
-    // fails: a script that cannot be read is read again when asked for.
+    // Keeps the text of the MOD's event scripts, for both interface languages. Never fails: a
+    // script that cannot be read as a JSON object is not kept, and is read again when asked for.
     QCoro::Task<> preloadAllEventScripts(CharacterMod mod, std::optional<Character> character);
 
-    // The script from the cache, else read, parsed for the locale's language and cached. A
-    // failure to read or parse reaches the caller and caches nothing.
+    // The script from the cache, else built for the locale's language from the kept text or,
+    // without one, from the file, and cached. A failure to read or build reaches the caller and
+    // caches nothing.
     QCoro::Task<EventScript> loadEventScript(CharacterMod mod, QString scriptPath, QLocale locale);
 
     static EventScriptCacheKey getCacheKey(const QString& modPath, const QString& scriptPath,
                                            const QString& languageCode);
+    // Drops the typed scripts and the kept texts.
     void clearEventScriptCache();
-    const QHash<EventScriptCacheKey, EventScript>& eventScriptCache() const { return cache_; }
 
     // The file that a path named by the MOD stands for, inside the MOD's folder. None for a path
     // that is empty, absolute or climbs out of the folder: callers treat it as a missing file.
@@ -99,17 +103,27 @@ private:
         // replacement characters and reaches no file.
         std::optional<QByteArray> undecodableName;
     };
-    // A script of a MOD parsed for one language, on its way into the cache.
-    struct ParsedScript {
+    // The text of a script of a MOD, on its way into the cache.
+    struct ScriptText {
         QString scriptPath;
-        QString languageCode;
-        EventScript script;
+        QByteArray text;
     };
-    // What reading one MOD folder gave: its record and its parsed scripts. Made on a worker
+    // A script file of one MOD folder, whatever the language.
+    struct ScriptFileKey {
+        QString modPath;
+        QString scriptPath;
+
+        bool operator==(const ScriptFileKey&) const = default;
+        friend std::size_t qHash(const ScriptFileKey& key, std::size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.modPath, key.scriptPath);
+        }
+    };
+    // What reading one MOD folder gave: its record and its scripts' texts. Made on a worker
     // thread and handed to the loader's own thread whole.
     struct LoadedFolder {
         CharacterMod mod;
-        QList<ParsedScript> scripts;
+        QList<ScriptText> scripts;
     };
 
     QCoro::Task<QList<ModFolder>> collectModFolders(ModRoot root) const;
@@ -121,14 +135,14 @@ private:
     QCoro::Task<LoadedFolder> readModFolder(QString modPath, bool isSystemMod) const;
     QCoro::Task<std::optional<Character>> loadCharacter(ConfinedFolder folder, Json manifest) const;
     QCoro::Task<ModValidator::Outcome> validate(ConfinedFolder folder, ModMetadata metadata) const;
-    // The MOD's event scripts parsed in both interface languages, each looked for inside the
-    // folder given; a script the check already decoded is not read again. Never fails.
-    QCoro::Task<QList<ParsedScript>> parseScripts(CharacterMod mod, ConfinedFolder folder,
-                                                  std::optional<Character> character,
-                                                  ModValidator::DecodedScripts decoded) const;
+    // The texts of the MOD's event scripts that read as JSON objects, each looked for inside the
+    // folder given; a script the check already read is not read again. Never fails.
+    QCoro::Task<QList<ScriptText>> readScripts(CharacterMod mod, ConfinedFolder folder,
+                                               std::optional<Character> character,
+                                               ModValidator::DecodedScripts decoded) const;
     QCoro::Task<QList<EventDefinition>> readPlayerEvents(ConfinedFolder folder) const;
-    // Puts the scripts into the cache where their keys are not there yet.
-    void keepScripts(const QString& modPath, const QList<ParsedScript>& scripts);
+    // Keeps the texts whose scripts are not kept yet.
+    void keepScripts(const QString& modPath, const QList<ScriptText>& scripts);
     // The disabled, invalid record of a folder that failed to load.
     CharacterMod errorRecord(const QString& modPath, const QString& modId, const QString& modName,
                              std::exception_ptr failure, bool isSystemRoot) const;
@@ -137,7 +151,10 @@ private:
     FileService files_;
     ModValidator validator_;
     std::shared_ptr<const AppLocalizations> localizations_;
+    // The scripts built so far, each for one language.
     QHash<EventScriptCacheKey, EventScript> cache_;
+    // The texts a scan or load kept, each for both languages.
+    QHash<ScriptFileKey, QByteArray> scriptTexts_;
     // Reads the folders of a scan. Last, so that it is destroyed first: its destruction waits for
     // the reads still running, which use the members above.
     QThreadPool readers_;

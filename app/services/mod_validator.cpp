@@ -115,8 +115,8 @@ QCoro::Task<ModValidator::Outcome> ModValidator::check(ConfinedFolder modFolder,
     result.isValid = errors.isEmpty();
     DecodedScripts scripts;
     for (auto read = folder.scripts.cbegin(); read != folder.scripts.cend(); ++read)
-        if (read.value() && read.value()->script)
-            scripts.insert(read.key(), read.value()->script);
+        if (read.value())
+            scripts.insert(read.key(), read.value()->text);
     co_return Outcome{std::move(result), std::move(scripts)};
 }
 
@@ -171,7 +171,9 @@ ModValidator::readScript(ModFolder& folder, const QString& scriptFile) const
     if (const std::optional<QString> path = modFile(folder, scriptFile)) {
         read.emplace();
         try {
-            read->script = std::make_shared<const Json>(co_await files_.readJsonFile(*path));
+            JsonFileText file = co_await files_.readJsonFileText(*path);
+            read->script = std::make_shared<const Json>(std::move(file.object));
+            read->text = std::move(file.text);
         } catch (const std::exception& failure) {
             read->failure = errorText(failure);
         }

@@ -38,10 +38,12 @@ namespace velmoria {
 // One validator may check several MODs at once on different threads.
 class ModValidator {
 public:
-    // Each script the check could decode, by the path the MOD names.
-    using DecodedScripts = QHash<QString, std::shared_ptr<const Json>>;
+    // The text of each script the check read, by the path the MOD names; empty for one that did
+    // not decode as a JSON object, so that nobody reads it again.
+    using DecodedScripts = QHash<QString, QByteArray>;
     // A check's findings and the scripts it decoded for them, so that whoever loads the MOD
-    // keeps what the check read rather than reading it again.
+    // keeps what the check read rather than reading it again. The text, not the decoded object:
+    // it is what a loader keeps, and it costs far less.
     struct Outcome {
         ValidationResult result;
         DecodedScripts scripts;
@@ -70,9 +72,11 @@ public:
 private:
     using TextSet = std::unordered_set<std::string>;
 
-    // What reading a script gave: the decoded object, or the text of the failure.
+    // What reading a script gave: the decoded object and the text it was decoded from, or the
+    // text of the failure.
     struct ScriptRead {
         std::shared_ptr<const Json> script;
+        QByteArray text;
         QString failure;
     };
 

@@ -154,18 +154,16 @@ TEST_F(ModLoaderTest, ScanGoesRootByRootAndReportsEveryFolder)
 }
 
 // More folders than reading threads, every third one broken: whichever read ends first, the
-// records, the reports and each folder's cached scripts follow the listing.
+// records, the reports and each folder's kept scripts follow the listing.
 TEST_F(ModLoaderTest, FoldersReadAtOnceAreTakenInTheListingsOrder)
 {
     const int count = 3 * QThread::idealThreadCount() + 2;
-    int good = 0;
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("mod_%1").arg(i);
         if (i % 3 == 1) {
             test::ModFolderWriter(userRoot() + "/" + name).writeBytes("mod.json", "{");
         } else {
             writeCharacterMod(userRoot() + "/" + name, name, "character_" + name, name);
-            ++good;
         }
     }
     const QStringList listed =
@@ -180,6 +178,9 @@ TEST_F(ModLoaderTest, FoldersReadAtOnceAreTakenInTheListingsOrder)
 
     ASSERT_EQ(mods.size(), count);
     ASSERT_EQ(reports.size(), count);
+    // What plays from here on was kept by the scan.
+    for (const QString& name : listed)
+        QDir(userRoot() + "/" + name + "/scripts").removeRecursively();
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(listed[i].toStdString());
         const CharacterMod& mod = mods[i];
@@ -190,35 +191,60 @@ TEST_F(ModLoaderTest, FoldersReadAtOnceAreTakenInTheListingsOrder)
         EXPECT_EQ(mod.isValid, !broken) << codes(mod.validationResult).join(", ").toStdString();
         if (broken)
             continue;
-        const auto meet = loader->eventScriptCache().constFind(
-            ModLoader::getCacheKey(mod.modPath, "scripts/meet.json", "ja"));
-        ASSERT_NE(meet, loader->eventScriptCache().cend());
-        EXPECT_EQ(firstLine(*meet), listed[i] + " ja");
+        for (const char* language : {"ja", "en"})
+            EXPECT_EQ(firstLine(awaitTask(
+                          loader->loadEventScript(mod, "scripts/meet.json", QLocale(language)))),
+                      listed[i] + " " + language);
+        // Only the scripts of events are kept; an ending's is read when it is asked for.
+        EXPECT_THROW(awaitTask(loader->loadEventScript(mod, "scripts/end.json", QLocale("ja"))),
+                     VelmoriaException);
     }
-    EXPECT_EQ(loader->eventScriptCache().size(), 2 * good);
 }
 
-// What the check decodes is what the preload keeps: a scan opens each file of a MOD once.
+// What the check decodes is what the preload keeps: a scan opens each file of a MOD once, a
+// script that did not decode included, and starting its event afterwards opens none, in either
+// language.
 TEST_F(ModLoaderTest, AScanOpensEachFileOfAModOnce)
 {
     const QString folder = userRoot() + "/mod";
-    writeCharacterMod(folder, "mod", "character", "line");
-    std::vector<std::unique_ptr<test::FileOpenCounter>> counters;
     const QStringList files{"mod.json", "character.json", "events.json", "scripts/meet.json",
                             "scripts/end.json"};
-    for (const QString& file : files) {
-        counters.push_back(std::make_unique<test::FileOpenCounter>(folder + "/" + file));
-        ASSERT_TRUE(counters.back()->watching());
+    for (const bool brokenScript : {false, true}) {
+        SCOPED_TRACE(brokenScript ? "broken event script" : "well-formed MOD");
+        QDir(folder).removeRecursively();
+        writeCharacterMod(folder, "mod", "character", "line");
+        if (brokenScript)
+            test::ModFolderWriter(folder).writeBytes("scripts/meet.json", "[]");
+        std::vector<std::unique_ptr<test::FileOpenCounter>> counters;
+        for (const QString& file : files) {
+            counters.push_back(std::make_unique<test::FileOpenCounter>(folder + "/" + file));
+            ASSERT_TRUE(counters.back()->watching());
+        }
+
+        const auto loader = makeLoader();
+        const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
+
+        ASSERT_EQ(mods.size(), 1);
+        EXPECT_EQ(codes(mods[0].validationResult),
+                  brokenScript ? QStringList{"INVALID_JSON"} : QStringList{});
+        for (std::size_t i = 0; i < counters.size(); ++i)
+            EXPECT_EQ(counters[i]->opens(), 1) << files[qsizetype(i)].toStdString();
+
+        if (brokenScript) {
+            // Nothing was kept of it: asking reads the file and fails as the read does.
+            EXPECT_THROW(
+                awaitTask(loader->loadEventScript(mods[0], "scripts/meet.json", QLocale("ja"))),
+                VelmoriaException);
+            EXPECT_EQ(counters[3]->opens(), 2);
+            continue;
+        }
+        for (const char* language : {"ja", "en"})
+            for (int round = 0; round < 2; ++round)
+                EXPECT_EQ(firstLine(awaitTask(loader->loadEventScript(mods[0], "scripts/meet.json",
+                                                                      QLocale(language)))),
+                          QStringLiteral("line ") + language);
+        EXPECT_EQ(counters[3]->opens(), 1) << "scripts/meet.json";
     }
-
-    const auto loader = makeLoader();
-    const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
-
-    ASSERT_EQ(mods.size(), 1);
-    EXPECT_TRUE(mods[0].isValid) << codes(mods[0].validationResult).join(", ").toStdString();
-    EXPECT_EQ(loader->eventScriptCache().size(), 2);
-    for (std::size_t i = 0; i < counters.size(); ++i)
-        EXPECT_EQ(counters[i]->opens(), 1) << files[qsizetype(i)].toStdString();
 }
 
 TEST_F(ModLoaderTest, MissingRootsGiveNothingAndTheUserRootIsCreated)
@@ -394,18 +420,17 @@ TEST_F(ModLoaderTest, ScanPreloadsEveryEventScriptInBothLanguages)
     const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
     ASSERT_EQ(mods.size(), 1);
 
-    EXPECT_EQ(loader->eventScriptCache().size(), 4);
     // Served from the cache: the files are gone.
     QDir(player.filePath("scripts")).removeRecursively();
-    EXPECT_EQ(
-        firstLine(awaitTask(loader->loadEventScript(mods[0], "scripts/a.json", QLocale("ja")))),
-        "first ja");
-    EXPECT_EQ(
-        firstLine(awaitTask(loader->loadEventScript(mods[0], "scripts/b.json", QLocale("en")))),
-        "second en");
+    const std::pair<const char*, const char*> scripts[] = {{"scripts/a.json", "first"},
+                                                           {"scripts/b.json", "second"}};
+    for (const auto& [script, line] : scripts)
+        for (const char* language : {"ja", "en"})
+            EXPECT_EQ(
+                firstLine(awaitTask(loader->loadEventScript(mods[0], script, QLocale(language)))),
+                QStringLiteral("%1 %2").arg(line, language));
 
     loader->clearEventScriptCache();
-    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
     EXPECT_THROW(awaitTask(loader->loadEventScript(mods[0], "scripts/a.json", QLocale("ja"))),
                  VelmoriaException);
 }
@@ -419,7 +444,6 @@ TEST_F(ModLoaderTest, UnreadableScriptIsSkippedByThePreloadAndFailsWhenAsked)
     const auto loader = makeLoader();
     const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
     ASSERT_EQ(mods.size(), 1);
-    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
     try {
         awaitTask(loader->loadEventScript(mods[0], "scripts/broken.json", QLocale("ja")));
         FAIL() << "an unreadable script loaded";
@@ -428,7 +452,11 @@ TEST_F(ModLoaderTest, UnreadableScriptIsSkippedByThePreloadAndFailsWhenAsked)
             "Failed to read JSON file: " + player.filePath("scripts/broken.json") + ", Error: "))
             << error.message().toStdString();
     }
-    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
+    // The failure kept nothing: the mended file is read.
+    player.writeJson("scripts/broken.json", dialogueScript("a", "mended"));
+    EXPECT_EQ(firstLine(awaitTask(
+                  loader->loadEventScript(mods[0], "scripts/broken.json", QLocale("ja")))),
+              "mended ja");
 }
 
 TEST_F(ModLoaderTest, OtherLanguagesAreReadOnFirstUseThenCached)
@@ -436,17 +464,22 @@ TEST_F(ModLoaderTest, OtherLanguagesAreReadOnFirstUseThenCached)
     const test::ModFolderWriter folder = writePlayerMod(userRoot() + "/m", "m");
     folder.writeJson("scripts/x.json", dialogueScript("x", "line"));
     const auto loader = makeLoader();
+    test::FileOpenCounter opens(folder.filePath("scripts/x.json"));
+    ASSERT_TRUE(opens.watching());
     const CharacterMod mod = awaitTask(loader->loadMod(folder.path()));
-    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
+    // No event names it, so the load kept nothing of it.
+    EXPECT_EQ(opens.opens(), 0);
 
     // Any language but English reads the Japanese texts.
     EXPECT_EQ(firstLine(awaitTask(loader->loadEventScript(mod, "scripts/x.json", QLocale("fr")))),
               "line ja");
+    EXPECT_EQ(opens.opens(), 1);
     QFile::remove(folder.filePath("scripts/x.json"));
     EXPECT_EQ(firstLine(awaitTask(loader->loadEventScript(mod, "scripts/x.json", QLocale("fr")))),
               "line ja");
-    EXPECT_TRUE(loader->eventScriptCache().contains(
-        ModLoader::getCacheKey(folder.path(), "scripts/x.json", "fr")));
+    // Cached for French only: Japanese asks for the file again.
+    EXPECT_THROW(awaitTask(loader->loadEventScript(mod, "scripts/x.json", QLocale("ja"))),
+                 VelmoriaException);
 }
 
 // A MOD that takes over another's id must play the scripts of its own folder, in both languages,
@@ -459,7 +492,8 @@ TEST_F(ModLoaderTest, ModsSharingAnIdKeepTheirOwnScripts)
     const auto loader = makeLoader();
     const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
     ASSERT_EQ(mods.size(), 2);
-    EXPECT_EQ(loader->eventScriptCache().size(), 4);
+    QDir(systemRoot() + "/hero/scripts").removeRecursively();
+    QDir(userRoot() + "/my_hero/scripts").removeRecursively();
 
     for (const char* language : {"ja", "en"}) {
         EXPECT_EQ(firstLine(awaitTask(
@@ -509,7 +543,6 @@ TEST_F(ModLoaderTest, FilesNamedOutsideTheFolderCountAsMissing)
 
     ASSERT_EQ(mods.size(), 1);
     EXPECT_FALSE(mods[0].metadata.character);
-    EXPECT_TRUE(loader->eventScriptCache().isEmpty());
     EXPECT_THROW(awaitTask(loader->loadEventScript(mods[0], climb + "/script.json", QLocale("ja"))),
                  VelmoriaException);
 }
@@ -526,8 +559,9 @@ TEST_F(ModLoaderTest, ScanDoesNotFollowLinksOutOfARoot)
     EXPECT_EQ(mods[0].metadata.modId, "real");
 }
 
-// What a scan gave, one line per MOD and one per cached script, and what a later read of the
-// script gives: two scans that agree here treated the MOD's files alike.
+// What a scan gave, one line per MOD, and what the script then gives in each interface language
+// (and whether that opened its file, which a kept script does not) and in one that is always read
+// on demand: two scans that agree here treated the MOD's files alike.
 QStringList scanOutcome(ModLoader& loader, const QString& scriptPath)
 {
     QStringList lines;
@@ -547,18 +581,16 @@ QStringList scanOutcome(ModLoader& loader, const QString& scriptPath)
                                  events.join(u','), findings.join(u',')}
                          .join(u'|'));
     }
-    QStringList cached;
-    for (auto entry = loader.eventScriptCache().cbegin(); entry != loader.eventScriptCache().cend();
-         ++entry)
-        cached.append(entry.key().scriptPath + u' ' + entry.key().languageCode + u' ' +
-                      firstLine(entry.value()));
-    cached.sort();
-    lines += cached;
-    try {
-        lines.append(
-            firstLine(awaitTask(loader.loadEventScript(mods.value(0), scriptPath, QLocale("fr")))));
-    } catch (const VelmoriaException&) {
-        lines.append(QStringLiteral("read failed"));
+    test::FileOpenCounter opens(mods.value(0).modPath + "/" + scriptPath);
+    for (const char* language : {"ja", "en", "fr"}) {
+        QString line;
+        try {
+            line = firstLine(
+                awaitTask(loader.loadEventScript(mods.value(0), scriptPath, QLocale(language))));
+        } catch (const VelmoriaException&) {
+            line = QStringLiteral("read failed");
+        }
+        lines.append(line + (opens.opens() > 0 ? " opened" : ""));
     }
     return lines;
 }
@@ -738,7 +770,18 @@ TEST_F(ModLoaderTest, ShippedModsLoadValidAndEnabled)
         EXPECT_TRUE(mod.isSystemMod);
         EXPECT_TRUE(mod.metadata.character || mod.metadata.isPlayerMod);
     }
-    EXPECT_FALSE(loader->eventScriptCache().isEmpty());
+    // The first event script of a shipped character plays without opening its file again.
+    const auto character = std::find_if(mods.cbegin(), mods.cend(), [](const CharacterMod& mod) {
+        return mod.metadata.character && !mod.metadata.character->events.isEmpty();
+    });
+    ASSERT_NE(character, mods.cend());
+    const QString script = character->metadata.character->events[0].scriptFile;
+    test::FileOpenCounter opens(character->modPath + "/" + script);
+    ASSERT_TRUE(opens.watching());
+    for (const char* language : {"ja", "en"})
+        EXPECT_FALSE(awaitTask(loader->loadEventScript(*character, script, QLocale(language)))
+                         .scenes.isEmpty());
+    EXPECT_EQ(opens.opens(), 0);
 }
 
 } // namespace
