@@ -138,7 +138,7 @@ std::optional<QString> ModValidator::modFile(ModFolder& folder, const QString& r
 {
     if (const auto known = folder.files.constFind(relativePath); known != folder.files.cend())
         return *known;
-    const ModFolder::Walk& walk = walkedFolder(folder);
+    const ModFolderWalk& walk = walkedFolder(folder);
     const std::optional<QString> found =
         walk.failure ? fileToOpenInside(folder.root, relativePath)
                      : fileToOpenInside(folder.root, walk.found, relativePath);
@@ -146,17 +146,17 @@ std::optional<QString> ModValidator::modFile(ModFolder& folder, const QString& r
     return found;
 }
 
-const ModValidator::ModFolder::Walk& ModValidator::walkedFolder(ModFolder& folder) const
+const ModFolderWalk& ModValidator::walkedFolder(ModFolder& folder) const
 {
     if (!folder.walk) {
-        ModFolder::Walk& walk = folder.walk.emplace();
+        ModFolderWalk& walk = folder.walk.emplace();
         try {
             const QList<TreeEntry> entries = files_.listTreeSync(folder.root.path);
             walk.found = velmoria::walkedFolder(entries);
             for (const TreeEntry& entry : entries)
                 walk.totalSize += entry.size;
         } catch (...) {
-            walk = ModFolder::Walk{{}, 0, std::current_exception()};
+            walk = ModFolderWalk{{}, 0, std::current_exception()};
         }
     }
     return *folder.walk;
@@ -319,7 +319,7 @@ QCoro::Task<> ModValidator::validateFileSizes(ModFolder& folder,
     if (!co_await files_.directoryExists(folder.root.path))
         co_return;
     // Links are not followed: what they point to may lie outside the MOD, or loop.
-    const ModFolder::Walk& walk = walkedFolder(folder);
+    const ModFolderWalk& walk = walkedFolder(folder);
     if (walk.failure)
         std::rethrow_exception(walk.failure);
     const qint64 total = walk.totalSize;

@@ -35,6 +35,15 @@ namespace velmoria {
 // "..", or leads out through a link counts as missing and is never opened, and so does one that
 // is not a regular file (a named pipe would block the check for ever).
 //
+// What one walk of a MOD folder gave a check. Outside the validator: a class nested in one still
+// being defined cannot be default-made by std::optional with every compiler.
+struct ModFolderWalk {
+    WalkedFolder found;
+    qint64 totalSize = 0;
+    // Why the folder could not be walked; file lookups then ask the file system.
+    std::exception_ptr failure;
+};
+
 // One validator may check several MODs at once on different threads.
 class ModValidator {
 public:
@@ -94,13 +103,7 @@ private:
         QHash<QString, std::optional<ScriptRead>> scripts;
         // The one walk of the folder, made at the first need of it: the files it found answer
         // modFile without a system call, and their sizes make the size step. None until then.
-        struct Walk {
-            WalkedFolder found;
-            qint64 totalSize = 0;
-            // Why the folder could not be walked; modFile then asks the file system.
-            std::exception_ptr failure;
-        };
-        std::optional<Walk> walk;
+        std::optional<ModFolderWalk> walk;
     };
 
     // Findings with the empty message.
@@ -115,7 +118,7 @@ private:
     // Looked for once per check.
     std::optional<QString> modFile(ModFolder& folder, const QString& relativePath) const;
     // The folder's walk, made at the first call of a check.
-    const ModFolder::Walk& walkedFolder(ModFolder& folder) const;
+    const ModFolderWalk& walkedFolder(ModFolder& folder) const;
     // The script a definition names, looked for and read at its first use in this check; none
     // when the file is missing, which the asset step reports.
     QCoro::Task<std::optional<ScriptRead>> readScript(ModFolder& folder,
