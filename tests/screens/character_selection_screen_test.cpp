@@ -193,13 +193,6 @@ protected:
     // Replacements of the top screen so far.
     int replacements = 0;
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     // A female protagonist's names typed on the new-game screen, then on to MOD selection.
     CharacterSelectionScreenState& reachSelection()
     {

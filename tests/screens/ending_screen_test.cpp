@@ -86,13 +86,6 @@ protected:
         return ending;
     }
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     // Plays the event on top as a player would, the first choice of every question, until its
     // screen has closed.
     void playTopEvent()

@@ -89,13 +89,6 @@ protected:
         return opened;
     }
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     static EventExecutionState state(const EventScreenState& screen)
     {
         return screen.eventProvider()->executionState();

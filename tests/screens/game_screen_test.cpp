@@ -116,13 +116,6 @@ protected:
         return *hub;
     }
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     // The frame, and what it set going.
     void frame()
     {

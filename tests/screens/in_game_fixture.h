@@ -93,13 +93,6 @@ protected:
         return *selection;
     }
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     // One event screen as the driver saw it.
     struct PlayedEvent {
         QString id;

@@ -83,13 +83,6 @@ protected:
         ScreenTest::TearDown();
     }
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     ModManagementScreenState* open()
     {
         navigator.push(screens.make(routes::modManagement, context));

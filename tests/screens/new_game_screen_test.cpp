@@ -35,13 +35,6 @@ protected:
     // Replacements of the top screen so far.
     int replacements = 0;
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     NewGameScreenState& open()
     {
         navigator.push(std::make_unique<NewGameScreenState>(context));

@@ -35,13 +35,6 @@ protected:
         ScreenTest::TearDown();
     }
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     GameState newGameState(const GameState::Changes& changes = {})
     {
         GameState start = runTask(scheduler, game->startNewGame({}, protagonist(Gender::female),

@@ -133,6 +133,14 @@ protected:
         context.game = game.get();
     }
 
+    // Runs posted work and then every timer, until nothing is left to run.
+    void settle()
+    {
+        scheduler.flush();
+        while (scheduler.advanceToNextTimer()) {
+        }
+    }
+
     // Runs posted work and then timer after timer until the condition holds; false when nothing
     // is left to run first or an hour of virtual time has gone by.
     bool runUntil(const std::function<bool()>& done)

@@ -39,13 +39,6 @@ protected:
         ScreenTest::TearDown();
     }
 
-    void settle()
-    {
-        scheduler.flush();
-        while (scheduler.advanceToNextTimer()) {
-        }
-    }
-
     SettingsScreenState& open()
     {
         navigator.push(screens.make(routes::settings, context));
