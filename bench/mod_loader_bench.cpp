@@ -1,5 +1,6 @@
 // The start-up MOD scan: the shipped system MODs plus 200 user MODs, each read, validated and
 // its scripts preloaded in both languages, as the composition root does it.
+#include "async/scheduler.h"
 #include "bench_support.h"
 #include "core/mod_manager.h"
 #include "l10n/app_localizations.h"
@@ -32,10 +33,11 @@ void BM_ScanLoadAndValidateMods(benchmark::State& state)
     const GameConfig config = QCoro::waitFor(SystemLoader().loadGameConfig());
     qsizetype modCount = 0;
     qsizetype validCount = 0;
+    QtScheduler scheduler;
     for (auto _ : state) {
-        ModManager manager(std::make_unique<ModLoader>(FileService(),
-                                                       ModValidator(FileService(), config),
-                                                       lookupAppLocalizations(QLocale("ja"))));
+        ModManager manager(
+            std::make_unique<ModLoader>(FileService(), ModValidator(FileService(), config),
+                                        lookupAppLocalizations(QLocale("ja")), scheduler));
         QCoro::waitFor(manager.initialize());
         const QList<CharacterMod> mods = manager.getAllMods();
         modCount = mods.size();

@@ -3,6 +3,7 @@
 #include "fuzz_files.h"
 #include "fuzz_target.h"
 
+#include "async/scheduler.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "l10n/app_localizations.h"
@@ -32,7 +33,7 @@ public:
         const GameConfig config = test::awaitTask(SystemLoader().loadGameConfig());
         validator_.emplace(FileService(), config);
         loader_.emplace(FileService(), ModValidator(FileService(), config),
-                        lookupAppLocalizations(QLocale(QStringLiteral("ja"))));
+                        lookupAppLocalizations(QLocale(QStringLiteral("ja"))), scheduler_);
         character_ =
             Character::fromJson(json::parseObject(readFile(modFolder() + "/character.json")));
     }
@@ -86,6 +87,7 @@ private:
     test::FakePlatform platform_;
     QTemporaryDir root_;
     std::optional<ModValidator> validator_;
+    QtScheduler scheduler_;
     std::optional<ModLoader> loader_;
     Character character_;
 };

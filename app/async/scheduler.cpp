@@ -1,5 +1,7 @@
 #include "scheduler.h"
 
+#include "async/completion.h"
+
 #include <QMetaObject>
 #include <QTimer>
 
@@ -34,6 +36,13 @@ ScheduledCall Scheduler::singleShot(std::chrono::milliseconds delay, Callback ca
 QCoro::Task<> Scheduler::sleep(std::chrono::milliseconds delay)
 {
     co_await SleepAwaiter{this, delay};
+}
+
+QCoro::Task<> Scheduler::nextTurn()
+{
+    const Completion<bool> turn;
+    post([turn] { turn.complete(true); });
+    co_await turn;
 }
 
 qint64 Scheduler::millisecondsSinceEpoch() const

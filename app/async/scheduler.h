@@ -44,6 +44,9 @@ public:
     ScheduledCall singleShot(std::chrono::milliseconds delay, Callback callback);
     // Resumes the awaiting coroutine after the delay.
     QCoro::Task<> sleep(std::chrono::milliseconds delay);
+    // Resumes the awaiting coroutine on a later turn of the event loop, after the work posted
+    // before: what the loop has to do meanwhile (drawing a frame, a tap) gets its turn.
+    QCoro::Task<> nextTurn();
 
     virtual TimePoint now() const = 0;
     qint64 millisecondsSinceEpoch() const;

@@ -121,14 +121,15 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     localizations_ = localizationsFor(settings.language);
 
     // The audio players are created now and settle while the MODs are read, which needs no
-    // sound; the service is handed out only once it is ready, after the scan, as before.
+    // sound. The service is handed out after the scan; its first sound waits out whatever is
+    // left of the settling.
     auto audio = std::make_unique<AudioService>(scheduler_, *audioContent_,
                                                 systemData_->uiConfig.audioFadeConfig);
-    QCoro::Task<> audioReady = audio->initialize();
+    QCoro::Task<> audioReady = audio->createPlayers();
 
     const FileService files;
     modManager_ = std::make_shared<ModManager>(std::make_unique<ModLoader>(
-        files, ModValidator(files, systemData_->gameConfig), localizations_));
+        files, ModValidator(files, systemData_->gameConfig), localizations_, scheduler_));
     // A named local: a temporary callback inside the co_await would be destroyed twice.
     const ModLoader::ProgressCallback modProgress = [progress](const QString& name, int current,
                                                                int total) {

@@ -254,7 +254,7 @@ QCoro::Task<> AssetPreloader::warmImage(QString path, ItemDone done)
     } catch (...) {
     }
     // The batch's other requests go out before any of them counts as done.
-    co_await nextTurn();
+    co_await scheduler_.nextTurn();
     if (warmed)
         loadedImages_.insert(path);
     done();
@@ -319,15 +319,8 @@ QCoro::Task<> AssetPreloader::readInChunks(QString filePath) const
         if (file.read(readChunkBytes).isEmpty() && file.error() != QFileDevice::NoError)
             throw VelmoriaException(
                 QStringLiteral("Cannot read %1: %2").arg(filePath, file.errorString()));
-        co_await nextTurn();
+        co_await scheduler_.nextTurn();
     }
-}
-
-QCoro::Task<> AssetPreloader::nextTurn() const
-{
-    const Completion<bool> turn;
-    scheduler_.post([turn] { turn.complete(true); });
-    co_await turn;
 }
 
 FileImagePtr AssetPreloader::getFileImage(const QString& path)

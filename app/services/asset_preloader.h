@@ -90,7 +90,6 @@ private:
     // Whether the file was read through before the audio read limit.
     QCoro::Task<bool> readWithinLimit(QString filePath);
     QCoro::Task<> readInChunks(QString filePath) const;
-    QCoro::Task<> nextTurn() const;
 
     // A step's text with the count of items done and the step's total.
     using StepText = QString (AppLocalizations::*)(qsizetype done, qsizetype total) const;

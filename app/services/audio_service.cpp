@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmoria {
@@ -90,6 +91,22 @@ QCoro::Task<> AudioService::initialize()
         co_return;
     const Operation running = beginOperation();
     const AliveGuard guard = alive_.guard();
+    co_await createPlayers();
+    if (!guard)
+        co_return;
+    const auto rest =
+        std::chrono::ceil<std::chrono::milliseconds>(playersSettle_ - scheduler_.now());
+    // A clock set back meanwhile waits no longer than a whole settle.
+    if (rest > 0ms)
+        co_await scheduler_.sleep(std::min<std::chrono::milliseconds>(rest, settleAfterCreate));
+    if (guard)
+        initialized_ = true;
+}
+
+QCoro::Task<> AudioService::createPlayers()
+{
+    const Operation running = beginOperation();
+    const AliveGuard guard = alive_.guard();
     // Only a missing player is created: replacing a healthy one would silence what it plays.
     // A player created during a dispose is kept all the same, for the dispose to release.
     try {
@@ -100,6 +117,7 @@ QCoro::Task<> AudioService::initialize()
             bgmPlayer_ = std::move(player);
             currentBgmPath_.reset();
             bgmPaused_ = false;
+            playersSettle_ = scheduler_.now() + settleAfterCreate;
         }
         if (!voicePlayer_) {
             PlayerPtr player = co_await AudioPlayer::create(voicePlayerId);
@@ -107,15 +125,13 @@ QCoro::Task<> AudioService::initialize()
                 co_return;
             voicePlayer_ = std::move(player);
             currentVoicePath_.reset();
+            playersSettle_ = scheduler_.now() + settleAfterCreate;
         }
     } catch (...) {
         if (guard)
             initialized_ = false;
         throw;
     }
-    co_await scheduler_.sleep(settleAfterCreate);
-    if (guard)
-        initialized_ = true;
 }
 
 QCoro::Task<> AudioService::dispose()

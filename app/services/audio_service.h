@@ -2,6 +2,7 @@
 
 #include "async/completion.h"
 #include "async/run_detached.h"
+#include "models/date_time.h"
 #include "models/enums.h"
 #include "models/ui_config.h"
 #include "services/audio_player.h"
@@ -47,9 +48,9 @@ struct SePlayOptions {
 
 // Plays every sound of the game: one looping music channel whose track changes run one at a
 // time, short-lived sound-effect players and one voice player. Audio is best effort: apart from
-// initialize() (and playSe/playVoice when they must create the players) no operation reports a
-// failure. Players that the platform has released are dropped and created anew on the next
-// start. Every wait goes through the scheduler.
+// initialize() and createPlayers() (and playSe/playVoice when they must create the players) no
+// operation reports a failure. Players that the platform has released are dropped and created
+// anew on the next start. Every wait goes through the scheduler.
 class AudioService {
 public:
     // Both must outlive the service. The fade defaults apply wherever a caller gives no fade.
@@ -61,8 +62,12 @@ public:
     // The fade times, in seconds, that apply where a caller gives none.
     const AudioFadeConfig& fadeDefaults() const { return fades_; }
 
-    // Creates whichever of the music and voice players is missing; fails with the creation error.
+    // Creates whichever of the music and voice players is missing and waits until the players
+    // have settled; fails with the creation error.
     QCoro::Task<> initialize();
+    // Only creates the missing players, so that an owner can hand the service on while they
+    // settle: the first call that needs them waits out the rest of it through initialize().
+    QCoro::Task<> createPlayers();
     // Ends what is under way (fade-ins and the wait for buffering give way at once), then stops
     // everything with the default fade-outs and releases every player; never fails. The service
     // starts nothing afterwards, so its owner may destroy it as soon as this has completed.
@@ -218,6 +223,8 @@ private:
     double voiceVolume_ = 1.0;
     EventSubscription voiceCompleteSubscription_;
 
+    // When the players last made are ready for their first call.
+    TimePoint playersSettle_{};
     bool initialized_ = false;
     bool disposed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "mod_loader.h"
 
+#include "async/scheduler.h"
 #include "models/errors.h"
 #include "services/mod_path.h"
 
@@ -98,8 +99,9 @@ std::size_t qHash(const EventScriptCacheKey& key, std::size_t seed) noexcept
 }
 
 ModLoader::ModLoader(FileService files, ModValidator validator,
-                     std::shared_ptr<const AppLocalizations> localizations)
-    : files_(files), validator_(std::move(validator)), localizations_(std::move(localizations))
+                     std::shared_ptr<const AppLocalizations> localizations, Scheduler& scheduler)
+    : files_(files), validator_(std::move(validator)), localizations_(std::move(localizations)),
+      scheduler_(scheduler)
 {
     Q_ASSERT(localizations_);
 }
@@ -114,8 +116,9 @@ QCoro::Task<QList<CharacterMod>> ModLoader::scanAndLoadMods(ProgressCallback pro
         folders += co_await collectModFolders(root);
 
     // Every folder is read on the pool at once; the records are taken in the listing's order,
-    // so nothing the player sees depends on which thread ended first. The wait blocks this thread
-    // as the single-threaded scan did, and lends it to a read that has not started yet.
+    // so nothing the player sees depends on which thread ended first. The wait for one blocks
+    // this thread and lends it to a read that has not started yet; between two, the event loop
+    // has its turn, so that the window keeps drawing the progress and answering.
     std::vector<QFuture<std::optional<LoadedFolder>>> reads;
     reads.reserve(std::size_t(folders.size()));
     for (const ModFolder& folder : folders)
@@ -136,6 +139,7 @@ QCoro::Task<QList<CharacterMod>> ModLoader::scanAndLoadMods(ProgressCallback pro
         ++done;
         if (progress)
             progress(loaded ? displayName(loaded->mod) : localizations_->unknownMod(), done, total);
+        co_await scheduler_.nextTurn();
     }
     co_return mods;
 }

@@ -44,6 +44,8 @@ std::size_t qHash(const EventScriptCacheKey& key, std::size_t seed = 0) noexcept
 // bad MOD: a folder that cannot be read becomes a disabled record that carries
 // the reason, so that the screens can list it. A scan reads the folders on a pool of threads of
 // its own; everything else, the cache included, belongs to the thread that made the loader.
+class Scheduler;
+
 class ModLoader {
 public:
     // Called once per MOD folder of a scan, after its record was made or failed: the MOD's display
@@ -51,8 +53,10 @@ public:
     using ProgressCallback = std::function<void(const QString& name, int done, int total)>;
 
     // The localisation object only picks the language of the progress names; it must be given.
+    // A scan gives the scheduler's event loop a turn after each folder; the scheduler must
+    // outlive the loader.
     ModLoader(FileService files, ModValidator validator,
-              std::shared_ptr<const AppLocalizations> localizations);
+              std::shared_ptr<const AppLocalizations> localizations, Scheduler& scheduler);
     ModLoader(const ModLoader&) = delete;
     ModLoader& operator=(const ModLoader&) = delete;
 
@@ -151,6 +155,7 @@ private:
     FileService files_;
     ModValidator validator_;
     std::shared_ptr<const AppLocalizations> localizations_;
+    Scheduler& scheduler_;
     // The scripts built so far, each for one language.
     QHash<EventScriptCacheKey, EventScript> cache_;
     // The texts a scan or load kept, each for both languages.

@@ -1,6 +1,7 @@
 // Every reader of content, fed damaged copies of the shipped files: it may read an input or
 // refuse it with the project's own failure, never fail otherwise, hang or trip a sanitizer.
 // Seeds and counts are fixed, so every run tries the same inputs.
+#include "async/scheduler.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/json_mutator.h"
@@ -406,8 +407,9 @@ protected:
         QList<QByteArray> seeds;
         for (const QString& file : files)
             seeds.append(readFile(folder + u'/' + file));
+        QtScheduler scheduler;
         ModLoader loader(FileService(), ModValidator(FileService(), gameConfig_),
-                         lookupAppLocalizations(QLocale(QStringLiteral("ja"))));
+                         lookupAppLocalizations(QLocale(QStringLiteral("ja"))), scheduler);
         const auto tally =
             runMutations("MOD loader, " + modName.toStdString(), seeds, loaderInputs, fixedSeed,
                          [&](qsizetype which, const QByteArray& input) {

@@ -58,6 +58,21 @@ TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
     EXPECT_TRUE(startUp().isEmpty());
 }
 
+TEST_F(GameInitializerTest, StartUpEndsWithoutWaitingForTheAudioPlayersToSettle)
+{
+    startUp();
+    EXPECT_LT(scheduler.elapsed(), std::chrono::milliseconds(50));
+    EXPECT_TRUE(audioPlugin.isLive(QStringLiteral("bgm_player")));
+    EXPECT_TRUE(audioPlugin.isLive(QStringLiteral("voice_player")));
+
+    // The first music waits for what is left of the settle, counted from the players' making.
+    runTask(scheduler,
+            game->audioService().playBgm(QStringLiteral("assets/bgm/title.mp3"), {.fadeIn = 0.0}));
+    const QList<test::AudioCall> plays = audioPlugin.callsOf(QStringLiteral("bgm_player"), "play");
+    ASSERT_EQ(plays.size(), 1);
+    EXPECT_EQ(plays.first().at, std::chrono::milliseconds(50));
+}
+
 TEST_F(GameInitializerTest, TheProgressCallbackIsReleasedExactlyOnce)
 {
     auto screen = std::make_shared<int>(0);

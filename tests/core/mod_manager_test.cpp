@@ -1,3 +1,4 @@
+#include "async/scheduler.h"
 #include "core/mod_manager.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
@@ -90,7 +91,7 @@ protected:
         if (!manager_)
             manager_ = std::make_unique<ModManager>(
                 std::make_unique<ModLoader>(FileService(), ModValidator(FileService(), gameConfig),
-                                            lookupAppLocalizations(QLocale("ja"))));
+                                            lookupAppLocalizations(QLocale("ja")), scheduler));
         return *manager_;
     }
 
@@ -105,6 +106,7 @@ protected:
     test::FakePlatform platform;
     QTemporaryDir program;
     GameConfig gameConfig;
+    QtScheduler scheduler;
     std::unique_ptr<ModManager> manager_;
 };
 

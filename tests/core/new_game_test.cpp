@@ -1,3 +1,4 @@
+#include "async/scheduler.h"
 #include "core/engine_fixture.h"
 #include "core/mod_manager.h"
 #include "core/player_text_replacer.h"
@@ -71,7 +72,7 @@ protected:
     {
         auto loader =
             std::make_unique<ModLoader>(FileService{}, ModValidator(FileService{}, config),
-                                        lookupAppLocalizations(QLocale("en")));
+                                        lookupAppLocalizations(QLocale("en")), scheduler);
         modManager = std::make_shared<ModManager>(std::move(loader));
         awaitTask(modManager->initialize());
         for (const CharacterMod& mod : modManager->getAllMods())
@@ -97,6 +98,7 @@ protected:
     test::FakePlatform platform;
     QTemporaryDir emptyAssets;
     QString previousAssetRoot;
+    QtScheduler scheduler;
 };
 
 TEST_F(NewGameTest, ANewGameHasTheChosenCharactersThenThePlayerEachUnlocked)

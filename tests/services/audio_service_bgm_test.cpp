@@ -51,6 +51,32 @@ TEST_F(AudioBgmTest, FirstTrackStartsSilentAndFadesInAfterTheFixedWaits)
     EXPECT_EQ(audio.state(bgm), "playing");
 }
 
+TEST_F(AudioBgmTest, PlayersMadeAheadSettleWhileTheirOwnerGoesOn)
+{
+    // Made without waiting; the first track waits only for what is left of the settle.
+    const struct {
+        int askedAfterMs;
+        int playsAtMs;
+    } cases[] = {{0, 50}, {30, 50}, {200, 200}};
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.askedAfterMs);
+        audio.clearCalls();
+        AudioService ahead(scheduler, content);
+        const qint64 made = now();
+        run(ahead.createPlayers());
+        EXPECT_EQ(now(), made);
+        EXPECT_EQ(audio.callsOf(bgm, "create").size(), 1);
+        EXPECT_EQ(audio.callsOf(voice, "create").size(), 1);
+        scheduler.advance(std::chrono::milliseconds(example.askedAfterMs));
+
+        playUnfaded(ahead, trackA);
+        ASSERT_EQ(bgmCalls("play").size(), 1);
+        EXPECT_EQ(bgmCalls("play").first().at.count() - made, example.playsAtMs);
+        EXPECT_EQ(audio.callsOf(bgm, "create").size(), 1) << "made once";
+        run(ahead.dispose());
+    }
+}
+
 TEST_F(AudioBgmTest, ChangeFadesOutPausesAndStartsTheNextTrackAudibly)
 {
     playUnfaded(service, trackA);

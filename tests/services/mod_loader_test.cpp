@@ -1,3 +1,4 @@
+#include "async/scheduler.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
 #include "helpers/file_open_counter.h"
@@ -108,7 +109,7 @@ protected:
     std::unique_ptr<ModLoader> makeLoader(const char* language = "ja") const
     {
         return std::make_unique<ModLoader>(FileService(), ModValidator(FileService(), gameConfig),
-                                           lookupAppLocalizations(QLocale(language)));
+                                           lookupAppLocalizations(QLocale(language)), scheduler);
     }
 
     QString systemRoot() const { return program.path() + "/data/mods"; }
@@ -122,6 +123,8 @@ protected:
     test::FakePlatform platform;
     QTemporaryDir program;
     GameConfig gameConfig;
+    // Loaders are awaited on Qt's event loop.
+    mutable QtScheduler scheduler;
 };
 
 TEST_F(ModLoaderTest, ScanGoesRootByRootAndReportsEveryFolder)
