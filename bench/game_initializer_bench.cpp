@@ -25,7 +25,6 @@
 
 #include <malloc.h>
 
-#include <atomic>
 #include <optional>
 
 namespace velmoria {
@@ -113,41 +112,49 @@ QStringList jsonFilesUnder(const QString& folder)
     return files;
 }
 
-// The JSON files a start-up reads, by MOD folder: the system configuration as one group, then
-// each MOD folder of the shipped and the user root with every JSON file it holds (manifest,
+// The JSON files a start-up reads, by folder: the system configuration as one group, then each
+// MOD folder of the shipped and the user root with every JSON file it holds (manifest,
 // character, events and every event and ending script).
-QList<QStringList> startUpFiles(const QString& userModRoot)
+struct StartUpGroup {
+    // The MOD folder; empty for the configuration, which no size limit walks.
+    QString modFolder;
+    QStringList jsonFiles;
+};
+
+QList<StartUpGroup> startUpFiles(const QString& userModRoot)
 {
-    QList<QStringList> groups{
-        jsonFilesUnder(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs"))};
+    QList<StartUpGroup> groups{
+        {QString(), jsonFilesUnder(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs"))}};
     for (const QString& root : {QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods"), userModRoot})
         for (const QFileInfo& folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            groups.append(jsonFilesUnder(folder.filePath()));
+            groups.append({folder.filePath(), jsonFilesUnder(folder.filePath())});
     return groups;
 }
 
-// The floor under BM_StartUp: each file a start-up needs read and parsed once, one MOD folder
-// per task on the same thread pool the start-up uses.
-void BM_ReadAndParseFloor(benchmark::State& state, const QString& userModRoot)
+// The floor under BM_StartUp: each file a start-up needs read and parsed once, one folder per
+// task on the same thread pool the start-up uses. With `walkModFolders`, each MOD folder is also
+// walked once, as the MOD size limit needs it: the least that the validator's size step reads.
+void BM_ReadAndParseFloor(benchmark::State& state, const QString& userModRoot, bool walkModFolders)
 {
-    const QList<QStringList> groups = startUpFiles(userModRoot);
+    const QList<StartUpGroup> groups = startUpFiles(userModRoot);
+    qint64 bytes = 0;
+    qsizetype fileCount = 0;
+    for (const StartUpGroup& group : groups) {
+        fileCount += group.jsonFiles.size();
+        for (const QString& path : group.jsonFiles)
+            bytes += QFileInfo(path).size();
+    }
     const FileService files;
-    std::atomic<qint64> parsed = 0;
-    std::atomic<qint64> bytes = 0;
     for (auto _ : state) {
-        parsed = 0;
-        bytes = 0;
-        QtConcurrent::blockingMap(groups, [&](const QStringList& group) {
-            for (const QString& path : group) {
-                const std::optional<Json> object = files.readJsonFileSync(path);
-                if (!object)
+        QtConcurrent::blockingMap(groups, [&](const StartUpGroup& group) {
+            if (walkModFolders && !group.modFolder.isEmpty())
+                benchmark::DoNotOptimize(files.listTreeSync(group.modFolder));
+            for (const QString& path : group.jsonFiles)
+                if (!files.readJsonFileSync(path))
                     qFatal("cannot read %s", qPrintable(path));
-                ++parsed;
-                bytes += QFileInfo(path).size();
-            }
         });
     }
-    state.counters["files"] = double(parsed);
+    state.counters["files"] = double(fileCount);
     state.counters["MB"] = double(bytes) / 1e6;
     state.counters["threads"] = double(QThreadPool::globalInstance()->maxThreadCount());
 }
@@ -222,11 +229,12 @@ int main(int argc, char** argv)
     bench::writeModCopies(QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods/heroine_kotori"),
                           benchPlatform.userModRoot(), generatedModCount);
 
-    benchmark::RegisterBenchmark("BM_ReadAndParseFloor", BM_ReadAndParseFloor,
-                                 benchPlatform.userModRoot())
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    for (const bool walk : {false, true})
+        benchmark::RegisterBenchmark(walk ? "BM_WalkReadAndParseFloor" : "BM_ReadAndParseFloor",
+                                     BM_ReadAndParseFloor, benchPlatform.userModRoot(), walk)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
