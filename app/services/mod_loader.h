@@ -23,6 +23,8 @@
 
 namespace velmoria {
 
+class Scheduler;
+
 // One script of the cache in one language. Keyed by the MOD's folder rather than its id: a MOD
 // that takes over another's id must still play the scripts of its own folder.
 struct EventScriptCacheKey {
@@ -44,8 +46,6 @@ std::size_t qHash(const EventScriptCacheKey& key, std::size_t seed = 0) noexcept
 // bad MOD: a folder that cannot be read becomes a disabled record that carries
 // the reason, so that the screens can list it. A scan reads the folders on a pool of threads of
 // its own; everything else, the cache included, belongs to the thread that made the loader.
-class Scheduler;
-
 class ModLoader {
 public:
     // Called once per MOD folder of a scan, after its record was made or failed: the MOD's display
