@@ -53,11 +53,13 @@ QCoro::Task<> ModManager::reloadMods(ModLoader::ProgressCallback progress)
 QCoro::Task<> ModManager::scanAndStore(ModLoader::ProgressCallback progress)
 {
     // Built aside and swapped in whole: the registry never answers half-filled or empty.
-    const QList<CharacterMod> records = co_await modLoader_->scanAndLoadMods(std::move(progress));
+    QList<CharacterMod> records = co_await modLoader_->scanAndLoadMods(std::move(progress));
     OrderedMap<QString, CharacterMod> mods;
-    for (const CharacterMod& record : records)
-        mods.insert(record.metadata.modId, record);
-    mods_ = mods;
+    for (CharacterMod& record : records) {
+        const QString modId = record.metadata.modId;
+        mods.insert(modId, std::move(record));
+    }
+    mods_ = std::move(mods);
     isInitialized_ = true;
 }
 

@@ -61,14 +61,14 @@ public:
     }
 
     // A new key goes last; a key already present keeps its place and takes the new value.
-    void insert(const K& key, const V& value)
+    void insert(const K& key, V value)
     {
         if (const auto found = index_.constFind(key); found != index_.cend()) {
-            entries_[*found].second = value;
+            entries_[*found].second = std::move(value);
             return;
         }
         index_.insert(key, entries_.size());
-        entries_.append(Entry(key, value));
+        entries_.append(Entry(key, std::move(value)));
     }
 
     void remove(const K& key)

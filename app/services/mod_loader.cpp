@@ -131,14 +131,15 @@ QCoro::Task<QList<CharacterMod>> ModLoader::scanAndLoadMods(ProgressCallback pro
     const int total = int(folders.size());
     int done = 0;
     for (QFuture<std::optional<LoadedFolder>>& read : reads) {
-        const std::optional<LoadedFolder> loaded = read.takeResult();
+        std::optional<LoadedFolder> loaded = read.takeResult();
+        const QString name = loaded ? displayName(loaded->mod) : localizations_->unknownMod();
         if (loaded) {
             keepScripts(loaded->mod.modPath, loaded->scripts);
-            mods.append(loaded->mod);
+            mods.append(std::move(loaded->mod));
         }
         ++done;
         if (progress)
-            progress(loaded ? displayName(loaded->mod) : localizations_->unknownMod(), done, total);
+            progress(name, done, total);
         co_await scheduler_.nextTurn();
     }
     co_return mods;
