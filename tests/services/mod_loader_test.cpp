@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -774,16 +775,27 @@ TEST_F(ModLoaderTest, ShippedModsLoadValidAndEnabled)
         EXPECT_TRUE(mod.metadata.character || mod.metadata.isPlayerMod);
     }
     // The first event script of a shipped character plays without opening its file again.
+    // Counted on a copy: tests running beside this one open the shipped files too.
     const auto character = std::find_if(mods.cbegin(), mods.cend(), [](const CharacterMod& mod) {
         return mod.metadata.character && !mod.metadata.character->events.isEmpty();
     });
     ASSERT_NE(character, mods.cend());
-    const QString script = character->metadata.character->events[0].scriptFile;
-    test::FileOpenCounter opens(character->modPath + "/" + script);
+    const QString copy = userRoot() + "/shipped";
+    QDirIterator files(character->modPath, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = copy + file.mid(character->modPath.size());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+    }
+    const CharacterMod copied = awaitTask(loader->loadMod(copy));
+    ASSERT_TRUE(copied.isValid);
+    const QString script = copied.metadata.character->events[0].scriptFile;
+    test::FileOpenCounter opens(copy + "/" + script);
     ASSERT_TRUE(opens.watching());
     for (const char* language : {"ja", "en"})
-        EXPECT_FALSE(awaitTask(loader->loadEventScript(*character, script, QLocale(language)))
-                         .scenes.isEmpty());
+        EXPECT_FALSE(
+            awaitTask(loader->loadEventScript(copied, script, QLocale(language))).scenes.isEmpty());
     EXPECT_EQ(opens.opens(), 0);
 }
 
