@@ -104,6 +104,9 @@ ModLoader::ModLoader(FileService files, ModValidator validator,
       scheduler_(scheduler)
 {
     Q_ASSERT(localizations_);
+    // Scans are rare: the reading threads end with each scan instead of idling on for the pool's
+    // default half minute.
+    readers_.setExpiryTimeout(0);
 }
 
 QCoro::Task<QList<CharacterMod>> ModLoader::scanAndLoadMods(ProgressCallback progress)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,5 +17,10 @@ int main(int argc, char* argv[])
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt's shared pool (it scales images, among others) ends its threads now rather than in the
+    // static destructors just before the leak check: a thread still winding down while the check
+    // stops every thread can crash the check itself.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
