@@ -245,12 +245,8 @@ QCoro::Task<bool> FileService::directoryExists(QString path) const
 
 QCoro::Task<Json> FileService::readJsonFile(QString path) const
 {
-    try {
-        co_return readJsonObject(path);
-    } catch (const std::exception& error) {
-        throw VelmoriaException(
-            QStringLiteral("Failed to read JSON file: %1, Error: %2").arg(path, errorText(error)));
-    }
+    JsonFileText file = co_await readJsonFileText(std::move(path));
+    co_return std::move(file.object);
 }
 
 QCoro::Task<JsonFileText> FileService::readJsonFileText(QString path) const
