@@ -6,6 +6,7 @@
 #include "fuzz_target.h"
 
 #include "helpers/json_mutator.h"
+#include "helpers/test_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
     }
     qInstallMessageHandler(dropMessages);
     const std::unique_ptr<fuzz::FuzzTarget> target =
-        fuzz::makeFuzzTarget(argv[1], QStringLiteral(VELMORIA_SOURCE_DIR));
+        fuzz::makeFuzzTarget(argv[1], test::sourceDir());
     if (!target) {
         std::fprintf(stderr, "no fuzz target named %s\n", argv[1]);
         return 2;

@@ -4,6 +4,7 @@
 #include "helpers/fake_platform.h"
 #include "helpers/fake_window_manager.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "models/errors.h"
 #include "platform/asset_root.h"
 #include "platform/platform_channels.h"
@@ -28,7 +29,7 @@ namespace {
 using test::awaitTask;
 using test::FakeScreenPlugin;
 
-const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+const QString sourceDir = test::sourceDir();
 
 // The start-up against fake window and display services, a settings file of the test's making
 // and the shipped game configuration with its window defaults and titles changed.

@@ -9,6 +9,7 @@
 #include "helpers/file_open_counter.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
+#include "helpers/test_paths.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ja.h"
@@ -35,7 +36,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::awaitTask;
 
-const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+const QString sourceDir = test::sourceDir();
 
 // How often a signal was sent.
 class SignalCount {

@@ -6,6 +6,7 @@
 #include "helpers/fake_platform.h"
 #include "helpers/json_mutator.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "helpers/warning_log.h"
 #include "l10n/app_localizations.h"
 #include "models/app_settings.h"
@@ -45,7 +46,7 @@ namespace {
 using test::awaitTask;
 using test::runMutations;
 
-const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+const QString sourceDir = test::sourceDir();
 const QString modsDir = sourceDir + QStringLiteral("/data/mods");
 
 // Inputs per reader, for well under a minute in all on two busy cores of the sanitized build.

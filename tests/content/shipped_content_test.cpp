@@ -3,6 +3,7 @@
 // and every file that any of them names.
 #include "helpers/await_task.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "models/character.h"
 #include "models/errors.h"
 #include "models/event_definition.h"
@@ -37,7 +38,7 @@ namespace {
 
 using test::awaitTask;
 
-const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+const QString sourceDir = test::sourceDir();
 
 Json readJson(const QString& path)
 {

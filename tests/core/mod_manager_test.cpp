@@ -5,6 +5,7 @@
 #include "helpers/mod_folder_writer.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
+#include "helpers/test_paths.h"
 #include "l10n/app_localizations.h"
 #include "models/scene_kinds.h"
 #include "platform/asset_root.h"
@@ -80,7 +81,7 @@ class ModManagerTest : public testing::Test {
 protected:
     ModManagerTest()
     {
-        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        setAssetRoot(test::sourceDir());
         gameConfig = awaitTask(SystemLoader().loadGameConfig());
         setAssetRoot(program.path());
     }

@@ -5,6 +5,7 @@
 #include "helpers/fake_platform.h"
 #include "helpers/fake_scheduler.h"
 #include "helpers/run_task.h"
+#include "helpers/test_paths.h"
 #include "models/game_state.h"
 #include "platform/asset_root.h"
 #include "style/responsive_helper.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         previousRoot_ = assetRoot();
-        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        setAssetRoot(test::sourceDir());
     }
 
     void TearDown() override

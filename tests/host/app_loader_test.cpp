@@ -2,6 +2,7 @@
 #include "engine/engine_host.h"
 #include "helpers/await_task.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 namespace velmoria {
 namespace {
 
-const QString gameDir = QStringLiteral(VELMORIA_GAME_DIR);
+const QString gameDir = test::gameDir();
 
 struct BrokenModuleCase {
     const char* name;

@@ -3,6 +3,7 @@
 #include "host/main_window.h"
 
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ private:
 
 QString shippedGameTitle()
 {
-    QFile file(QStringLiteral(VELMORIA_GAME_DIR "/assets/configs/game_config.json"));
+    QFile file(test::gameDir() + QStringLiteral("/assets/configs/game_config.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromStdString(Json::parse(file.readAll().toStdString()).at("game_title"));
@@ -95,7 +96,7 @@ TEST(MainWindow, OpensAtTheDefaultSizeAndClosingSavesOnlyItsGeometry)
         settings.write(R"({"language": "ja", "text_speed": 0.25, "bgm_volume": 0.3})");
     }
 
-    const LoadedApp app = AppLoader::load(QStringLiteral(VELMORIA_GAME_DIR));
+    const LoadedApp app = AppLoader::load(test::gameDir());
     ASSERT_TRUE(app) << app.error.toStdString();
     MainWindow window;
     ASSERT_TRUE(app.main(window.engineHost()));
@@ -146,7 +147,7 @@ TEST(MainWindow, ShowsAStartUpFailureInsteadOfStayingHidden)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    const LoadedApp app = AppLoader::load(QStringLiteral(VELMORIA_GAME_DIR));
+    const LoadedApp app = AppLoader::load(test::gameDir());
     ASSERT_TRUE(app) << app.error.toStdString();
     MainWindow window;
     ASSERT_TRUE(app.main(window.engineHost()));

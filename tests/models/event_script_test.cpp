@@ -1,4 +1,5 @@
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "models/event_script.h"
 #include "models/scene_kinds.h"
 
@@ -19,7 +20,7 @@ const QLocale english(QLocale::English, QLocale::UnitedStates);
 
 Json fixture(const char* name)
 {
-    QFile file(QStringLiteral(VELMORIA_SOURCE_DIR "/tests/fixtures/models/") + QLatin1String(name));
+    QFile file(test::sourceDir() + QStringLiteral("/tests/fixtures/models/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + std::string(name));
     return json::parseObject(file.readAll());

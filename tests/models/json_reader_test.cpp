@@ -1,5 +1,6 @@
 #include "helpers/json_tree.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "models/enum_info.h"
 #include "models/json_reader.h"
 
@@ -291,8 +292,8 @@ TEST(JsonReader, BuildsWhatTheLibraryParserBuildsForEveryShippedFile)
 {
     int files = 0;
     for (const char* folder : {"/data/mods", "/assets/configs"}) {
-        QDirIterator it(QStringLiteral(VELMORIA_SOURCE_DIR) + QLatin1String(folder),
-                        {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(test::sourceDir() + QLatin1String(folder), {QStringLiteral("*.json")},
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();

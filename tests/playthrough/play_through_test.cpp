@@ -12,6 +12,7 @@
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
+#include "helpers/test_paths.h"
 #include "models/enum_info.h"
 #include "navigation/navigator.h"
 #include "platform/asset_root.h"
@@ -99,7 +100,7 @@ protected:
     void SetUp() override
     {
         previousRoot_ = assetRoot();
-        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        setAssetRoot(test::sourceDir());
         Theme::initialize();
     }
 

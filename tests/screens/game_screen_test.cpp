@@ -3,6 +3,7 @@
 #include "async/run_detached.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
+#include "helpers/test_paths.h"
 #include "models/enum_info.h"
 #include "screens/calendar_screen.h"
 #include "screens/event_screen.h"
@@ -529,7 +530,7 @@ TEST_F(GameScreenWalkTest, ANewDayFirstSeenAtATimeWithoutTheCalendarOpensNoneTha
     // The calendar at the morning, a free time, instead of the automatic wake-up: every day
     // change is seen at the wake-up, so only the first day, whose location selection returns at
     // the morning, has one.
-    QFile shipped(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs/game_config.json"));
+    QFile shipped(test::sourceDir() + QStringLiteral("/assets/configs/game_config.json"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     Json config = json::parseObject(shipped.readAll());
     for (Json& time : config["time_of_day_configs"])

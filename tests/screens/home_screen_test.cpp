@@ -1,6 +1,7 @@
 #include "screens/home_screen.h"
 
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "screens/manufacturer_screen.h"
 #include "screens/screen_fixture.h"
 
@@ -345,7 +346,7 @@ TEST_F(HomeScreenTest, TheTitleFollowsItsConfiguration)
 
         navigator.pushAndRemoveAll(std::make_unique<CoveringScreen>(context));
         runTask(scheduler, game->dispose());
-        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        setAssetRoot(test::sourceDir());
     }
 }
 

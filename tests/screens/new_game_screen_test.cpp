@@ -1,6 +1,7 @@
 #include "screens/new_game_screen.h"
 
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "screens/character_selection_screen.h"
 #include "screens/home_screen.h"
 #include "screens/in_game_fixture.h"
@@ -161,7 +162,7 @@ TEST_F(NewGameScreenTest, WithoutConfiguredNamesTheFieldsKeepTheirTextAndTheHint
     EXPECT_TRUE(screen.female());
     navigator.pop();
     settle();
-    setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+    setAssetRoot(test::sourceDir());
 }
 
 TEST_F(NewGameScreenTest, ASwitchOfGenderReplacesWhatWasTyped)
@@ -202,7 +203,7 @@ TEST_F(NewGameScreenTest, ANameIsBlankWhenOnlyUnicodeSpacesAreLeft)
 TEST_F(NewGameScreenTest, WithoutSeasonsNothingIsChosenAndStartStaysDisabled)
 {
     restartEngine();
-    QFile shipped(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs/game_config.json"));
+    QFile shipped(test::sourceDir() + QStringLiteral("/assets/configs/game_config.json"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     Json config = json::parseObject(shipped.readAll());
     config["available_seasons"] = Json::array();
@@ -218,7 +219,7 @@ TEST_F(NewGameScreenTest, WithoutSeasonsNothingIsChosenAndStartStaysDisabled)
     EXPECT_EQ(top<NewGameScreenState>(), &screen);
     navigator.pop();
     settle();
-    setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+    setAssetRoot(test::sourceDir());
 }
 
 TEST_F(NewGameScreenTest, TheSeasonsAreOfferedInTheirOrderAndTheFirstIsChosen)

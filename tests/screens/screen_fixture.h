@@ -6,6 +6,7 @@
 #include "core/save_manager.h"
 #include "core/shipped_game_fixture.h"
 #include "helpers/fake_frame_scheduler.h"
+#include "helpers/test_paths.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ja.h"
 #include "models/json_reader.h"
@@ -43,7 +44,7 @@ public:
     // Paths relative to assets/configs/ with their new content.
     explicit AssetOverlay(const QMap<QString, QByteArray>& configs)
     {
-        const QDir source(QStringLiteral(VELMORIA_SOURCE_DIR));
+        const QDir source(test::sourceDir());
         const QDir root(folder_.path());
         link(source.filePath(QStringLiteral("data")), root.filePath(QStringLiteral("data")));
         root.mkpath(QStringLiteral("assets/configs"));
@@ -71,7 +72,7 @@ public:
     // The shipped ui_config.json with a change made to it.
     static QByteArray shippedUiConfig(const std::function<void(Json&)>& change)
     {
-        QFile file(QStringLiteral(VELMORIA_SOURCE_DIR "/assets/configs/ui_config.json"));
+        QFile file(test::sourceDir() + QStringLiteral("/assets/configs/ui_config.json"));
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read the shipped ui_config.json");
         Json config = json::parseObject(file.readAll());

@@ -2,6 +2,7 @@
 #include "helpers/fake_frame_scheduler.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "screens/home_screen.h"
 #include "screens/manufacturer_screen.h"
 #include "screens/screen_fixture.h"
@@ -128,7 +129,7 @@ TEST_F(ScreenViewTest, TheTitleShowsItsLogoOrTheLogoBoxAndFourMenuButtons)
         harness.loadSnippet("import QtQuick\nItem {}\n");
         harness.settle();
         runTask(scheduler, game->dispose());
-        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        setAssetRoot(test::sourceDir());
     }
 }
 
@@ -234,7 +235,7 @@ TEST_F(ScreenViewTest, TheSplashShowsItsLogoOrWithoutAReadableConfigurationTheLo
         EXPECT_NE(top<HomeScreenState>(), nullptr);
 
         harness.loadSnippet("import QtQuick\nItem {}\n");
-        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        setAssetRoot(test::sourceDir());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "screens/screen_fixture.h"
 #include "screens/settings_screen.h"
 
@@ -237,7 +238,7 @@ TEST_F(SettingsScreenTest, WithoutAClickEveryControlActsAtOnceAndSilently)
     screen.pressBack();
     settle();
     EXPECT_EQ(navigator.depth(), 1);
-    setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+    setAssetRoot(test::sourceDir());
 }
 
 } // namespace

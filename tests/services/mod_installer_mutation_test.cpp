@@ -1,5 +1,6 @@
 #include "helpers/await_task.h"
 #include "helpers/fake_platform.h"
+#include "helpers/test_paths.h"
 #include "helpers/zip_package_builder.h"
 #include "l10n/app_localizations.h"
 #include "models/game_config.h"
@@ -145,7 +146,7 @@ private:
 test::ZipEntries shippedModFiles()
 {
     test::ZipEntries files;
-    const QDir folder(QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods/") + modName);
+    const QDir folder(test::sourceDir() + QStringLiteral("/data/mods/") + modName);
     QDirIterator it(folder.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();

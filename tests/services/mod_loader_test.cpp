@@ -5,6 +5,7 @@
 #include "helpers/mod_folder_writer.h"
 #include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ja.h"
@@ -101,7 +102,7 @@ class ModLoaderTest : public testing::Test {
 protected:
     ModLoaderTest()
     {
-        setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+        setAssetRoot(test::sourceDir());
         gameConfig = awaitTask(SystemLoader().loadGameConfig());
         setAssetRoot(program.path());
     }
@@ -760,11 +761,11 @@ TEST(AppLocalizationsTest, LooksUpEnglishAndJapaneseOnly)
 
 TEST_F(ModLoaderTest, ShippedModsLoadValidAndEnabled)
 {
-    setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
+    setAssetRoot(test::sourceDir());
     const auto loader = makeLoader();
     const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
 
-    const QStringList shipped = QDir(QStringLiteral(VELMORIA_SOURCE_DIR "/data/mods"))
+    const QStringList shipped = QDir(test::sourceDir() + QStringLiteral("/data/mods"))
                                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(mods.size(), shipped.size());
     for (const CharacterMod& mod : mods) {

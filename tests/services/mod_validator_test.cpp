@@ -2,6 +2,7 @@
 #include "helpers/mod_folder_writer.h"
 #include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "l10n/validation_messages.h"
 #include "models/character.h"
 #include "models/event_definition.h"
@@ -24,7 +25,7 @@ using test::awaitTask;
 using test::ModFiles;
 using test::ModFolderWriter;
 
-const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+const QString sourceDir = test::sourceDir();
 const QString e1 = QStringLiteral("scripts/e1.json");
 const QString end1 = QStringLiteral("scripts/end1.json");
 

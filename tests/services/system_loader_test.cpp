@@ -1,6 +1,7 @@
 #include "helpers/await_task.h"
 #include "helpers/file_open_counter.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "models/errors.h"
 #include "platform/asset_root.h"
 #include "services/system_loader.h"
@@ -20,7 +21,7 @@ namespace {
 
 using test::awaitTask;
 
-const QString sourceDir = QStringLiteral(VELMORIA_SOURCE_DIR);
+const QString sourceDir = test::sourceDir();
 const QString fatalPrefix =
     QStringLiteral("Failed to load game_config.json. This file is required to run the game: ");
 

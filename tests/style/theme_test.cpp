@@ -2,6 +2,7 @@
 
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "platform/asset_root.h"
 #include "style/ui_constants.h"
 
@@ -17,7 +18,7 @@ TEST(Theme, RegistersTheGameFontAsTheFontOfAllText)
 {
     // The entry point's order: the engine exists before the theme is set up.
     test::QmlHarness harness;
-    setAssetRoot(QStringLiteral(VELMORIA_GAME_DIR));
+    setAssetRoot(test::gameDir());
     ASSERT_EQ(Theme::initialize(), "Zen Maru Gothic");
     EXPECT_EQ(Theme::fontFamily(), "Zen Maru Gothic");
     EXPECT_EQ(QGuiApplication::font().family(), "Zen Maru Gothic");

@@ -2,6 +2,7 @@
 
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(UiColors, NoViewSpellsAColourOfItsOwn)
         R"re("#[0-9A-Fa-f]{3,8}"|Qt\.(rgba|rgb|hsla|hsva|hsl|hsv|tint|lighter|darker)\s*\()re"
         R"re(|"(white|black|red|green|blue|gray|grey|yellow|orange|pink)")re"));
     int viewsRead = 0;
-    QDirIterator files(QStringLiteral(VELMORIA_SOURCE_DIR "/app"), {QStringLiteral("*.qml")},
+    QDirIterator files(test::sourceDir() + QStringLiteral("/app"), {QStringLiteral("*.qml")},
                        QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());

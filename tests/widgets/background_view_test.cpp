@@ -5,6 +5,7 @@
 #include "helpers/fake_scheduler.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "models/json_reader.h"
 #include "platform/asset_root.h"
 #include "services/asset_preloader.h"
@@ -124,7 +125,7 @@ TEST(PortraitTint, FactorsFollowTheFilterOrTheSceneColourAndAreOneWhenUntouched)
 TEST(ImageSource, TheProviderInstalledOverTheCompositionRootServesItsCache)
 {
     const QString previousRoot = assetRoot();
-    setAssetRoot(QStringLiteral(VELMORIA_GAME_DIR));
+    setAssetRoot(test::gameDir());
     test::FakeScheduler scheduler;
     GameInitializer root(scheduler);
     QmlHarness harness(QSize(100, 100));
@@ -139,7 +140,7 @@ TEST(ImageSource, TheProviderInstalledOverTheCompositionRootServesItsCache)
     // Before start-up has made the preloader a disk image fails like a missing one.
     const QString asset = QStringLiteral("assets/backgrounds/cafe.jpg");
     BackgroundView images;
-    images.images = {QStringLiteral(VELMORIA_GAME_DIR "/assets/backgrounds/cafe.jpg"), asset};
+    images.images = {test::gameDir() + QStringLiteral("/assets/backgrounds/cafe.jpg"), asset};
     view->setProperty("background", QVariant::fromValue(BackgroundViewData(images)));
     QQuickItem* image = findItem(view, QStringLiteral("backgroundImage"));
     const bool shown = processEventsUntil([&] { return image->property("status").toInt() == 1; });
@@ -301,7 +302,7 @@ TEST_F(BackgroundViewTest, PathsOfAnyTextReachTheProviderAsTheyStand)
 TEST_F(BackgroundViewTest, AssetsComeFromTheImageCacheAndNotAsDiskFiles)
 {
     const QString previousRoot = assetRoot();
-    setAssetRoot(QStringLiteral(VELMORIA_GAME_DIR));
+    setAssetRoot(test::gameDir());
     const QString asset = QStringLiteral("assets/backgrounds/cafe.jpg");
     QQuickItem* view = show(images({asset}));
     ASSERT_NE(view, nullptr);
