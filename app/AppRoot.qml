@@ -69,5 +69,10 @@ Rectangle {
         dialogs: root.dialogs
         notices: root.notices
         backdrop: stack
+        // A back key that no dialog took goes to the top screen, once its entrance is over.
+        onBackRequested: {
+            if (!stack.busy)
+                root.navigator.requestBack();
+        }
     }
 }

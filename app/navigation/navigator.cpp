@@ -52,6 +52,15 @@ ScreenState* Navigator::topScreen() const
     return routes_.isEmpty() ? nullptr : routes_.last()->screen();
 }
 
+bool Navigator::requestBack()
+{
+    ScreenState* screen = topScreen();
+    if (screen == nullptr || !screen->takesBackKey())
+        return false;
+    screen->handleBackRequest();
+    return true;
+}
+
 Completion<QVariant> Navigator::push(std::unique_ptr<ScreenState> screen)
 {
     PageRoute* route = insert(std::move(screen));

@@ -81,6 +81,9 @@ public:
     bool pop(QVariant result = {});
     // Pops every screen above the first.
     void popToFirst();
+    // The back key, when no dialog took it: the top screen's back request, on a screen that
+    // takes one from the key (`takesBackKey`). False when no screen took it.
+    Q_INVOKABLE bool requestBack();
 
 signals:
     // One of these after every change, with the route now on top, and then `changed`.

@@ -43,6 +43,10 @@ public:
     void closeSelf(QVariant result = {});
     // What a back request does on this screen; by default it closes the screen.
     virtual void handleBackRequest() { closeSelf(); }
+    // Whether the back key sends this screen a back request. Only screens that show a way back
+    // (a back arrow or Close) take it; elsewhere a stray key would leave the game or an event
+    // without asking.
+    virtual bool takesBackKey() const { return false; }
 
     // The texts of the current language; English when the language has no table. A holder keeps
     // its language when the settings change.

@@ -117,6 +117,7 @@ public:
     void updatePlaceholderNames();
     // The click, then back to the title.
     void handleBackRequest() override;
+    bool takesBackKey() const override { return true; }
 
 signals:
     void changed();
