@@ -328,7 +328,8 @@ TEST_F(ModLoaderTest, BrokenFoldersBecomeDisabledSubstituteRecords)
 TEST_F(ModLoaderTest, ValidatorVerdictDecidesEnabled)
 {
     writeCharacterMod(userRoot() + "/good", "good", "good_char", "hi");
-    writePlayerMod(userRoot() + "/too_new", "too_new", {}, {{"min_game_version", "9.0.0"}});
+    writePlayerMod(userRoot() + "/too_new", "too_new", {},
+                   {{"min_game_version", "9.0.0"}, {"max_game_version", "9.0.0"}});
 
     const QList<CharacterMod> mods = awaitTask(makeLoader()->scanAndLoadMods());
 

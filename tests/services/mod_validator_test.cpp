@@ -449,6 +449,50 @@ TEST_F(ModValidatorTest, EachBrokenModYieldsExactlyItsFindings)
     }
 }
 
+TEST_F(ModValidatorTest, AMinimumVersionAboveTheMaximumIsAnError)
+{
+    const struct {
+        const char* min;
+        const char* max;
+        QStringList errors;
+        QStringList warnings;
+    } cases[] = {
+        {"1.0.0",
+         "0.9.0",
+         {line("VERSION_RANGE_INVERTED", R"({"minVersion":"1.0.0","maxVersion":"0.9.0"})",
+               "min_game_version")},
+         {line("VERSION_UNTESTED",
+               R"({"currentVersion":"1.0.0","minVersion":"1.0.0","maxVersion":"0.9.0"})",
+               "max_game_version")}},
+        // Compared as numbers, part by part, not as texts.
+        {"0.10.0",
+         "0.9.0",
+         {line("VERSION_RANGE_INVERTED", R"({"minVersion":"0.10.0","maxVersion":"0.9.0"})",
+               "min_game_version")},
+         {line("VERSION_UNTESTED",
+               R"({"currentVersion":"1.0.0","minVersion":"0.10.0","maxVersion":"0.9.0"})",
+               "max_game_version")}},
+        {"0.9.0", "1.0.0", {}, {}},
+        {"1.0.0", "1.0.0", {}, {}},
+        // A version that does not parse is reported as such, and not compared.
+        {"1.0",
+         "0.9.0",
+         {line("INVALID_MIN_VERSION", R"({"version":"1.0"})", "min_game_version")},
+         {line("VERSION_UNTESTED",
+               R"({"currentVersion":"1.0.0","minVersion":"1.0","maxVersion":"0.9.0"})",
+               "max_game_version")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.min) + " - " + c.max);
+        ModFiles mod = validMod();
+        mod.modJson["min_game_version"] = c.min;
+        mod.modJson["max_game_version"] = c.max;
+        const ValidationResult result = check(mod);
+        EXPECT_EQ(lines(result.errors), c.errors);
+        EXPECT_EQ(lines(result.warnings), c.warnings);
+    }
+}
+
 TEST_F(ModValidatorTest, AnUnreadableScriptIsReportedOnceAndSkippedByTheLaterSteps)
 {
     const struct {
