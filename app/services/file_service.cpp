@@ -324,8 +324,9 @@ QList<TreeEntry> FileService::listTreeSync(const QString& path) const
         std::shared_ptr<const OpenFolder> parent;
         QByteArray name;
         QString relativePath;
+        bool undecodable = false;
     };
-    std::vector<Pending> pending{{nullptr, rootName, QString()}};
+    std::vector<Pending> pending{{nullptr, rootName, QString(), false}};
     while (!pending.empty()) {
         Pending folder = std::move(pending.back());
         pending.pop_back();
@@ -358,11 +359,12 @@ QList<TreeEntry> FileService::listTreeSync(const QString& path) const
             const char* name = child->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                 continue;
+            // A name that is not UTF-8 is walked all the same: its files take up room.
             const std::optional<QString> decoded = decodedName(name);
-            if (!decoded)
-                continue;
-            TreeEntry entry{folder.relativePath.isEmpty() ? *decoded
-                                                          : folder.relativePath + u'/' + *decoded};
+            const QString shown = decoded ? *decoded : QString::fromUtf8(name);
+            TreeEntry entry{folder.relativePath.isEmpty() ? shown
+                                                          : folder.relativePath + u'/' + shown};
+            entry.undecodable = folder.undecodable || !decoded;
             if (child->d_type == DT_DIR) {
                 entry.kind = TreeEntry::Kind::folder;
             } else if (child->d_type == DT_LNK) {
@@ -377,7 +379,7 @@ QList<TreeEntry> FileService::listTreeSync(const QString& path) const
                     entry.size = status.st_size;
             }
             if (entry.kind == TreeEntry::Kind::folder)
-                pending.push_back({open, QByteArray(name), entry.relativePath});
+                pending.push_back({open, QByteArray(name), entry.relativePath, entry.undecodable});
             entries.append(std::move(entry));
         }
     }

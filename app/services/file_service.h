@@ -39,6 +39,9 @@ struct TreeEntry {
     Kind kind = Kind::other;
     // Of a regular file; 0 for anything else.
     qint64 size = 0;
+    // Its name, or that of a folder above it, is not UTF-8: no path of ours reaches the entry,
+    // and its relative path, decoded with replacement characters, only tells where it lies.
+    bool undecodable = false;
 };
 
 // A JSON object and the text it was read from.
@@ -91,8 +94,9 @@ public:
     QCoro::Task<QList<DirectoryEntry>> listSubdirectories(QString path) const;
     // Every entry below the folder, with the size of each regular file, in one walk that asks
     // the file system once per entry at most: a folder's subfolders after all its own entries,
-    // the last listed first. Links are listed and never followed, and names that are not UTF-8
-    // are left out, as listDirectory does. Nothing for a path that is no folder (the path itself
+    // the last listed first. Links are listed and never followed. Entries whose names are not
+    // UTF-8 are listed too, marked, so that what they hold is counted; listDirectory leaves them
+    // out. Nothing for a path that is no folder (the path itself
     // may be a link). Fails with "Cannot list the folder <path>" at the first folder the game may
     // not read or search.
     QList<TreeEntry> listTreeSync(const QString& path) const;

@@ -128,6 +128,9 @@ WalkedFolder walkedFolder(const QList<TreeEntry>& entries)
     WalkedFolder walked;
     walked.regularFiles.reserve(entries.size());
     for (const TreeEntry& entry : entries) {
+        // Its path stands for another name, which may be that of no file or of another one.
+        if (entry.undecodable)
+            continue;
         if (entry.kind == TreeEntry::Kind::file)
             walked.regularFiles.insert(entry.relativePath);
         else if (entry.kind == TreeEntry::Kind::link)

@@ -39,7 +39,8 @@ std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QStr
 // What one walk of a MOD's folder (FileService::listTreeSync) found, for answering many
 // questions about its files without asking the file system each time.
 struct WalkedFolder {
-    // Every regular file reached from the folder without passing a link, by its path inside it.
+    // Every regular file reached from the folder without passing a link, by its path inside it;
+    // a file whose path is not UTF-8 has none that a MOD could write.
     QSet<QString> regularFiles;
     // Whether the walk met a link: a path through one is the file system's to resolve.
     bool hasLinks = false;

@@ -242,7 +242,8 @@ TEST_F(FileServiceTest, WalksATreeWithSizesAndFollowsNoLink)
     ASSERT_TRUE(QFile::link(outside, dir + "/sub/linked_folder"));
     ASSERT_TRUE(QFile::link(dir, dir + "/sub/loop"));
     ASSERT_TRUE(test::makeNamedPipe(dir + "/pipe"));
-    // Names that no path of ours can name are left out, and so is what lies below them.
+    // Names that no path of ours can name are listed, marked, and so is what lies below them:
+    // they take up room like any other file.
     const QByteArray raw = QFile::encodeName(dir);
     ASSERT_EQ(::mkdir(raw + "/folder\xff", 0700), 0);
     for (const QByteArray& name : {raw + "/folder\xff/c.txt", raw + "/file\xfe"}) {
@@ -253,25 +254,30 @@ TEST_F(FileServiceTest, WalksATreeWithSizesAndFollowsNoLink)
     }
 
     using Kind = TreeEntry::Kind;
+    using Walked = std::tuple<QString, Kind, qint64, bool>;
     const auto walked = [this](const QString& path) {
-        QList<std::tuple<QString, Kind, qint64>> entries;
+        QList<Walked> entries;
         for (const TreeEntry& entry : files.listTreeSync(path))
-            entries.append({entry.relativePath, entry.kind, entry.size});
+            entries.append({entry.relativePath, entry.kind, entry.size, entry.undecodable});
         std::sort(entries.begin(), entries.end());
         return entries;
     };
-    const QList<std::tuple<QString, Kind, qint64>> expected{
-        {"a.txt", Kind::file, 5},
-        {"empty", Kind::folder, 0},
-        {"linked.bin", Kind::link, 0},
-        {"pipe", Kind::other, 0},
-        {"sub", Kind::folder, 0},
-        {"sub/.hidden", Kind::file, 3},
-        {"sub/inner", Kind::folder, 0},
-        {"sub/inner/b.txt", Kind::file, 1},
-        {"sub/linked_folder", Kind::link, 0},
-        {"sub/loop", Kind::link, 0},
+    QList<Walked> expected{
+        {"a.txt", Kind::file, 5, false},
+        {"empty", Kind::folder, 0, false},
+        {QString::fromUtf8("file\xfe"), Kind::file, 2, true},
+        {QString::fromUtf8("folder\xff"), Kind::folder, 0, true},
+        {QString::fromUtf8("folder\xff/c.txt"), Kind::file, 2, true},
+        {"linked.bin", Kind::link, 0, false},
+        {"pipe", Kind::other, 0, false},
+        {"sub", Kind::folder, 0, false},
+        {"sub/.hidden", Kind::file, 3, false},
+        {"sub/inner", Kind::folder, 0, false},
+        {"sub/inner/b.txt", Kind::file, 1, false},
+        {"sub/linked_folder", Kind::link, 0, false},
+        {"sub/loop", Kind::link, 0, false},
     };
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(walked(dir), expected);
     // The walked folder itself may be reached through a link.
     ASSERT_TRUE(QFile::link(dir, platform.documentsDirectory() + "/alias"));

@@ -11,6 +11,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velmoria {
 namespace {
 
@@ -91,6 +94,11 @@ TEST_F(FileToOpenTest, AWalkOfTheFolderGivesTheSameAnswers)
     plain.writeJson("scripts/a.json", Json::object());
     plain.writeJson(".hidden.json", Json::object());
     ASSERT_TRUE(test::makeNamedPipe(plain.filePath("pipe.json")));
+    // Its name is not UTF-8: the text that stands for it names another file, which is missing.
+    const int undecodable =
+        ::open(QFile::encodeName(plain.path()) + "/b\xff.json", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(undecodable, 0);
+    ::close(undecodable);
 
     const QString secret = outside.filePath("secret.json");
     const QStringList paths{"mod.json",
@@ -113,6 +121,7 @@ TEST_F(FileToOpenTest, AWalkOfTheFolderGivesTheSameAnswers)
                             "scripts",
                             "missing.json",
                             "mod.json/x",
+                            QString::fromUtf8("b\xff.json"),
                             "../outside/secret.json",
                             "../mod/mod.json",
                             secret,

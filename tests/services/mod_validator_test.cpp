@@ -18,6 +18,10 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace velmoria {
 namespace {
 
@@ -568,6 +572,29 @@ TEST_F(ModValidatorTest, SizeLimitCountsEveryFileOnceAndFollowsNoLink)
 
     config.maxModSizeMb = 150;
     EXPECT_EQ(lines(check(mod.path(), metadata).errors), QStringList());
+}
+
+TEST_F(ModValidatorTest, SizeLimitCountsFilesWhoseNamesAreNotUtf8)
+{
+    constexpr qint64 limit = 100 * 1024 * 1024;
+    ModFiles player;
+    player.modJson = test::samplePlayerModJson(QStringLiteral("hidden_bulk"));
+    const ModFolderWriter mod = newFolder();
+    mod.write(player);
+    mod.writeFile(QStringLiteral("data/a.bin"), limit / 2);
+    // No path of ours can name these, yet they take up the user's disk all the same: a file, and
+    // a file inside a folder, each with a byte that is not UTF-8 in its name.
+    const QByteArray raw = QFile::encodeName(mod.path());
+    ASSERT_EQ(::mkdir(raw + "/bulk\xff", 0700), 0);
+    for (const QByteArray& name : {raw + "/bulk\xff/b.bin", raw + "/c\xfe.bin"}) {
+        const int file = ::open(name.constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::ftruncate(file, limit / 4), 0);
+        ::close(file);
+    }
+
+    EXPECT_EQ(lines(check(mod.path(), metadataOf(player)).errors),
+              QStringList{line("MOD_SIZE_EXCEEDED", R"({"size":"100.00","max_size":"100"})")});
 }
 
 TEST_F(ModValidatorTest, AMissingFolderMissesEveryNamedFileAndNothingElse)
