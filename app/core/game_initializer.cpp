@@ -128,6 +128,7 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     QCoro::Task<> audioReady = audio->createPlayers();
 
     const FileService files;
+    co_await files.moveFormerDlcMods();
     modManager_ = std::make_shared<ModManager>(std::make_unique<ModLoader>(
         files, ModValidator(files, systemData_->gameConfig), localizations_, scheduler_));
     // A named local: a temporary callback inside the co_await would be destroyed twice.

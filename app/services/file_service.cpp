@@ -3,7 +3,9 @@
 #include "models/errors.h"
 #include "platform/asset_root.h"
 #include "platform/platform_channels.h"
+#include "services/folder_moves.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,7 +179,28 @@ QCoro::Task<QString> FileService::getDlcModsDirectory() const
 {
     const QString support =
         co_await platformDirectory(QStringLiteral("getApplicationSupportDirectory"));
-    co_return ensureDirectory(joinPath(support, QStringLiteral("Velmoria/dlc/mods")));
+    co_return ensureDirectory(joinPath(support, QStringLiteral("dlc/mods")));
+}
+
+QCoro::Task<> FileService::moveFormerDlcMods() const
+{
+    try {
+        const QString support =
+            co_await platformDirectory(QStringLiteral("getApplicationSupportDirectory"));
+        const QString former = joinPath(support, QStringLiteral("Velmoria"));
+        if (!QFileInfo(former).isDir())
+            co_return;
+        const QString formerRoot = joinPath(former, QStringLiteral("dlc/mods"));
+        moveEntriesWithoutReplacing(formerRoot, co_await getDlcModsDirectory());
+        // Each goes only when empty: what stayed keeps its folders.
+        const QStringList innermostFirst{formerRoot, joinPath(former, QStringLiteral("dlc")),
+                                         former};
+        for (const QString& folder : innermostFirst)
+            ::rmdir(QFile::encodeName(folder).constData());
+    } catch (const std::exception& failure) {
+        qWarning().noquote() << QStringLiteral("The DLC MODs of the former folder stay there: %1")
+                                    .arg(errorText(failure));
+    }
 }
 
 QCoro::Task<QString> FileService::getDlcModsPath() const

@@ -61,8 +61,13 @@ public:
     QCoro::Task<QString> getSaveDirectory() const;
     // The user MOD root.
     QCoro::Task<QString> getModsDirectory() const;
-    // The DLC MOD root in the application-support folder.
+    // The DLC MOD root, "dlc/mods" in the application-support folder: the platform's folder is
+    // the application's own already (~/.local/share/Velmoria/Velmoria).
     QCoro::Task<QString> getDlcModsDirectory() const;
+    // Earlier versions put the DLC MOD root one folder deeper, in "Velmoria/dlc/mods": moves
+    // each MOD found there into the root, never over one of the same name, which stays where it
+    // is with a log line, and removes the former folders once they are empty. Never fails.
+    QCoro::Task<> moveFormerDlcMods() const;
     QCoro::Task<QString> getDlcModsPath() const;
     QCoro::Task<QString> getExecutableDirectory() const;
     // The system MOD root beside the program; neither created nor tested.

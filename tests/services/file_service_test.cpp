@@ -2,6 +2,7 @@
 #include "helpers/fake_platform.h"
 #include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
+#include "helpers/warning_log.h"
 #include "models/errors.h"
 #include "platform/asset_root.h"
 #include "services/file_service.h"
@@ -47,10 +48,59 @@ TEST_F(FileServiceTest, CreatesTheLayoutFoldersOnDemand)
     EXPECT_TRUE(QFileInfo(documents + "/Velmoria/saves").isDir());
     EXPECT_EQ(awaitTask(files.getModsDirectory()), documents + "/Velmoria/mods");
     EXPECT_TRUE(QFileInfo(documents + "/Velmoria/mods").isDir());
+}
 
+TEST_F(FileServiceTest, TheDlcRootIsDlcModsInTheApplicationDataFolder)
+{
+    // The platform's folder is the application's own already (organisation and application
+    // name, ~/.local/share/Velmoria/Velmoria): the game's name does not go below it once more.
     const QString support = platform.applicationSupportDirectory();
-    EXPECT_EQ(awaitTask(files.getDlcModsPath()), support + "/Velmoria/dlc/mods");
-    EXPECT_TRUE(QFileInfo(support + "/Velmoria/dlc/mods").isDir());
+    EXPECT_EQ(awaitTask(files.getDlcModsPath()), support + "/dlc/mods");
+    EXPECT_TRUE(QFileInfo(support + "/dlc/mods").isDir());
+    EXPECT_FALSE(QFileInfo::exists(support + "/Velmoria"));
+}
+
+TEST_F(FileServiceTest, DlcModsAtTheFormerPlaceMoveToTheDlcRootWithoutOverwritingAny)
+{
+    const QString support = platform.applicationSupportDirectory();
+    const QString former = support + "/Velmoria/dlc/mods";
+    const QString root = support + "/dlc/mods";
+    writeFile(former + "/moved/mod.json", "moved");
+    writeFile(former + "/moved/scripts/a.json", "a");
+    writeFile(former + "/kept/mod.json", "former");
+    writeFile(former + "/notes.txt", "notes");
+    const QByteArray rawName = QFile::encodeName(former) + "/raw\xff";
+    ASSERT_EQ(::mkdir(rawName.constData(), 0700), 0);
+    writeFile(root + "/kept/mod.json", "current");
+
+    const auto content = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    {
+        const test::WarningLog warnings;
+        awaitTask(files.moveFormerDlcMods());
+        EXPECT_EQ(content(root + "/moved/mod.json"), "moved");
+        EXPECT_EQ(content(root + "/moved/scripts/a.json"), "a");
+        EXPECT_EQ(content(root + "/notes.txt"), "notes");
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(root) + "/raw\xff", &status), 0);
+        // One of that name is there already: each stays where it is, and the user is told.
+        EXPECT_EQ(content(root + "/kept/mod.json"), "current");
+        EXPECT_EQ(content(former + "/kept/mod.json"), "former");
+        ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
+        EXPECT_TRUE(warnings.lines().first().contains(former + "/kept"))
+            << warnings.lines().first().toStdString();
+    }
+
+    // Once nothing is left there, the former folders go.
+    ASSERT_TRUE(QDir(former + "/kept").removeRecursively());
+    awaitTask(files.moveFormerDlcMods());
+    EXPECT_FALSE(QFileInfo::exists(support + "/Velmoria"));
+    EXPECT_EQ(content(root + "/kept/mod.json"), "current");
+    // Nothing at the former place is nothing to do.
+    awaitTask(files.moveFormerDlcMods());
+    EXPECT_TRUE(QFileInfo(root + "/moved").isDir());
 }
 
 TEST_F(FileServiceTest, SystemModRootIsBesideTheProgramAndNeverCreated)
