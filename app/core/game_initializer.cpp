@@ -72,6 +72,14 @@ public:
         return entry ? std::optional(*entry) : std::nullopt;
     }
 
+    QStringList allModFolders() const override
+    {
+        QStringList folders;
+        for (const CharacterMod& mod : root_.modManager().getAllMods())
+            folders.append(mod.modPath);
+        return folders;
+    }
+
     std::optional<QString> locationBgm(const QString& locationId, Season season) const override
     {
         const auto location = root_.locationManager()->getLocation(locationId);
