@@ -478,6 +478,13 @@ TEST_F(ModValidatorTest, AMinimumVersionAboveTheMaximumIsAnError)
                "max_game_version")}},
         {"0.9.0", "1.0.0", {}, {}},
         {"1.0.0", "1.0.0", {}, {}},
+        // An absent maximum reads as 0.1.0: the range is untested, not wrong, and the MOD loads.
+        {"1.0.0",
+         nullptr,
+         {},
+         {line("VERSION_UNTESTED",
+               R"({"currentVersion":"1.0.0","minVersion":"1.0.0","maxVersion":"0.1.0"})",
+               "max_game_version")}},
         // A version that does not parse is reported as such, and not compared.
         {"1.0",
          "0.9.0",
@@ -487,10 +494,13 @@ TEST_F(ModValidatorTest, AMinimumVersionAboveTheMaximumIsAnError)
                "max_game_version")}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.min) + " - " + c.max);
+        SCOPED_TRACE(std::string(c.min) + " - " + (c.max ? c.max : "(none)"));
         ModFiles mod = validMod();
         mod.modJson["min_game_version"] = c.min;
-        mod.modJson["max_game_version"] = c.max;
+        if (c.max)
+            mod.modJson["max_game_version"] = c.max;
+        else
+            mod.modJson.erase("max_game_version");
         const ValidationResult result = check(mod);
         EXPECT_EQ(lines(result.errors), c.errors);
         EXPECT_EQ(lines(result.warnings), c.warnings);
