@@ -22,6 +22,8 @@ namespace {
 constexpr const char* childVariable = "VELMORIA_CLOSE_CASE_CHILD";
 
 enum class Where {
+    startingUp,
+    splash,
     title,
     newGame,
     modSelection,
@@ -47,6 +49,8 @@ void PrintTo(const CloseCase& closeCase, std::ostream* out)
 }
 
 const CloseCase closeCases[] = {
+    {"TitleWhileTheGameStarts", Where::startingUp},
+    {"Splash", Where::splash},
     {"Title", Where::title},
     {"NewGame", Where::newGame},
     {"ModSelection", Where::modSelection},
@@ -150,6 +154,15 @@ protected:
     void reach(Where where)
     {
         switch (where) {
+        case Where::startingUp:
+            ASSERT_TRUE(runUntil([&] {
+                const auto* title = top<HomeScreenState>();
+                return title && title->mode() == HomeScreenState::Mode::loading;
+            }));
+            break;
+        case Where::splash:
+            ASSERT_TRUE(runUntil([&] { return top<ManufacturerScreenState>() != nullptr; }));
+            break;
         case Where::title:
             reachTitle();
             break;
