@@ -235,12 +235,15 @@ protected:
     // more; the window's content goes, the native services with it, then the root.
     void closeAndEnd()
     {
+        const qsizetype warningsBefore = harness.warnings().size();
         ASSERT_TRUE(window.requestClose());
         ASSERT_TRUE(runUntil([&] { return window.isDestroyed(); }, 1min))
             << where() << ": the window is never destroyed";
         harness.unload();
         setPlatformMessenger(nullptr);
         app.reset();
+        // Nothing failed on the way, a screen's removal among it.
+        EXPECT_EQ(harness.warnings().mid(warningsBefore), QStringList());
     }
 };
 
