@@ -62,6 +62,9 @@ Rectangle {
         function onPoppedToFirst(route) {
             stack.pop(null);
         }
+        function onClosedAll() {
+            stack.clear(StackView.Immediate);
+        }
     }
 
     OverlayLayer {

@@ -58,7 +58,8 @@ signals:
 protected:
     // When the route is pushed.
     virtual void inserted() {}
-    // When the route leaves the stack, after `isShown` has turned false.
+    // When the route leaves the stack, after `isShown` has turned false. Also runs while the
+    // application root is destroyed; a failure is logged and goes no further.
     virtual void removed() {}
 
     // Plays the button click, then runs the action unless the screen has gone meanwhile.

@@ -117,6 +117,12 @@ CustomDialog::CustomDialog(QObject* parent) : QObject(parent) {}
 
 CustomDialog::~CustomDialog()
 {
+    closeAll();
+}
+
+void CustomDialog::closeAll()
+{
+    closed_ = true;
     for (DialogRoute* route : openDialogs())
         route->close();
 }
@@ -132,6 +138,8 @@ QList<DialogRoute*> CustomDialog::openDialogs() const
 
 QCoro::Task<QVariant> CustomDialog::show(DialogRequest request, QObject* scope)
 {
+    if (closed_)
+        co_return QVariant();
     const Completion<QVariant> answer;
     auto* route = new DialogRoute(std::move(request), answer, this);
     if (scope)

@@ -163,6 +163,9 @@ public:
     int openCount() const { return static_cast<int>(routes_.size()); }
     // The open dialogs, the top one last.
     QList<DialogRoute*> openDialogs() const;
+    // Closes every open dialog without a value and opens none from then on: each later show()
+    // answers at once without a value. For the end of the run.
+    void closeAll();
 
 signals:
     void opened(velmoria::DialogRoute* route);
@@ -170,6 +173,7 @@ signals:
 
 private:
     QList<QPointer<DialogRoute>> routes_;
+    bool closed_ = false;
 };
 
 } // namespace velmoria

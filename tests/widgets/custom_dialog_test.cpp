@@ -169,6 +169,29 @@ TEST(CustomDialog, DialogsStillOpenWhenTheServiceGoesAnswerNone)
     EXPECT_EQ(answer->take(), std::nullopt);
 }
 
+TEST(CustomDialog, ClosingAllAnswersTheOpenDialogsWithNoneAndOpensNoMore)
+{
+    CustomDialog dialogs;
+    const auto confirm = watchTask(confirmReturnToTitle(dialogs));
+    const auto choice =
+        watchTask(dialogs.showChoices(QStringLiteral("Please select"), {"a", "b"}, &dialogs));
+    int opened = 0;
+    QObject::connect(&dialogs, &CustomDialog::opened, [&] { ++opened; });
+
+    dialogs.closeAll();
+    EXPECT_EQ(dialogs.openCount(), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return confirm->done && choice->done; }));
+    EXPECT_EQ(confirm->take(), std::nullopt);
+    EXPECT_EQ(choice->take(), std::nullopt);
+
+    // A dialog asked for afterwards answers at once, unshown.
+    const auto late = watchTask(confirmReturnToTitle(dialogs));
+    EXPECT_TRUE(late->done);
+    EXPECT_EQ(late->take(), std::nullopt);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(dialogs.openCount(), 0);
+}
+
 // --- The view in the overlay layer -----------------------------------------------------------
 
 class CustomDialogView : public testing::Test {
