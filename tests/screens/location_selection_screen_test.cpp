@@ -423,6 +423,26 @@ TEST_F(LocationSelectionTest, ASecondConfirmWhileTheFirstIsDispatchedDoesNothing
     EXPECT_EQ(state().locationSelectionsRemainingToday, 2);
 }
 
+TEST_F(LocationSelectionTest, NoEventsOkPressedTwiceBeforeItsClickMovesTheTimeOnOnce)
+{
+    smallGame({.currentTime = T::morning});
+    openSelection();
+    confirm("classroom");
+    runUntilIdle();
+    ASSERT_EQ(dialogs.openCount(), 1);
+    const QPointer<DialogRoute> noEvent = dialogs.openDialogs().first();
+    noEvent->press(0);
+    noEvent->press(0);
+    // The dialog waits for the click; a tap outside meanwhile changes nothing either.
+    noEvent->dismiss();
+    EXPECT_TRUE(noEvent->isOpen());
+    runUntilIdle();
+    EXPECT_EQ(state().currentTime, T::afternoon);
+    EXPECT_EQ(state().locationSelectionsRemainingToday, 2);
+    EXPECT_TRUE(noEvent.isNull() || !noEvent->isOpen());
+    EXPECT_TRUE(onlyTheHubLeft());
+}
+
 TEST_F(LocationSelectionTest, ConfirmIsGreyWithoutAPickOrASelectionLeftAndSkipStillWorks)
 {
     smallGame({.currentTime = T::afternoon, .locationSelectionsRemainingToday = 0});
