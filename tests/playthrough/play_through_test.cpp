@@ -256,6 +256,27 @@ protected:
         return false;
     }
 
+    // How much of the item the window shows: its opacity times that of every item above it.
+    static double shownOpacity(const QQuickItem& item)
+    {
+        double opacity = 1.0;
+        for (const QQuickItem* level = &item; level != nullptr; level = level->parentItem())
+            opacity *= level->opacity();
+        return opacity;
+    }
+
+    // The title's menu until it can be tapped; false, failing the test, when it never shows.
+    bool untilTheTitle()
+    {
+        const bool shown = runUntil([&] {
+            const auto* title = top<HomeScreenState>();
+            return title && title->titleViewShown() && !stackBusy();
+        });
+        if (!shown)
+            ADD_FAILURE() << where() << ": the title never shows";
+        return shown;
+    }
+
     OverlayHost* overlay() const
     {
         for (QQuickItem* child : harness.root()->childItems()) {
@@ -813,6 +834,58 @@ TEST_F(PlayThroughTest, AWholeGameThroughTheScreensFromTheSplashToTheTitle)
 
     noteNewWarnings();
     EXPECT_EQ(warningSteps, QStringList());
+}
+
+TEST_F(PlayThroughTest, AfterTheFestivalMorningOfALoadedGameLocationSelectionIsNotDarkened)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(AppSettings{}.copyWith({.textSpeed = 1.0})));
+    ASSERT_TRUE(runUntil([&] { return top<ManufacturerScreenState>() != nullptr; }));
+    ASSERT_TRUE(tapItem(QStringLiteral("makerLogo")));
+    ASSERT_TRUE(untilTheTitle());
+    // The slot as saved at the calendar of day 7, the festival's.
+    GameInitializer& game = app->game();
+    Player player;
+    player.familyName = QStringLiteral("春野");
+    player.givenName = QStringLiteral("陽太");
+    player.gender = Gender::male;
+    const GameState start =
+        runTask(scheduler, game.startNewGame({}, player, Season::spring, {"kotori"}));
+    OrderedSet<QString> flags = start.flags;
+    flags.insert(QStringLiteral("prologue_done"));
+    runTask(scheduler, game.saveManager()->save(savedSlot,
+                                                start.copyWith({.currentDay = 7,
+                                                                .dayOfWeek = DayOfWeek::sunday,
+                                                                .currentTime = T::afterDayChange,
+                                                                .flags = flags}),
+                                                savedName));
+
+    ASSERT_TRUE(tapItem(QStringLiteral("menuButton1")));
+    ASSERT_TRUE(runUntil([&] { return top<LoadGameScreenState>() != nullptr; }, 1min));
+    ASSERT_TRUE(tapItem(QStringLiteral("slotCard%1").arg(savedSlot)));
+    ASSERT_TRUE(playUntil(
+        [&] {
+            const auto* selection = top<LocationSelectionScreenState>();
+            return selection && selection->listShown() && state().currentTime == T::morning;
+        },
+        "location selection after the festival morning"));
+    EXPECT_EQ(journal(), QStringList{"player_festival_morning@7/earlyMorning"});
+    EXPECT_EQ(calendars, QList<std::int64_t>{7});
+
+    // Every time of the day, and whatever is on it, shows at full strength.
+    QQuickItem* list = waitForItem(QStringLiteral("locationList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shownOpacity(*list), 1.0);
+    ASSERT_TRUE(tapItem(QStringLiteral("skipButton")));
+    ASSERT_NE(waitForDialog(), nullptr);
+    ASSERT_TRUE(tapItem(QStringLiteral("dialogButton1")));
+    ASSERT_TRUE(runUntil([&] {
+        const auto* selection = top<LocationSelectionScreenState>();
+        return selection && selection->listShown() && !stackBusy() &&
+               state().currentTime == T::afternoon;
+    }));
+    list = waitForItem(QStringLiteral("locationList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shownOpacity(*list), 1.0);
 }
 
 } // namespace

@@ -108,5 +108,32 @@ TEST_F(BlackBackgroundPageRouteView, PushFadesTheNewScreenInOverBlackWhileTheOne
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
 }
 
+TEST_F(BlackBackgroundPageRouteView, AScreenCoveredDuringItsFadeInIsWhollyShownOnceUncovered)
+{
+    // An event screen pushed a frame after location selection, or late in its fade.
+    for (const int coveredAfterMs : {16, 300}) {
+        SCOPED_TRACE(coveredAfterMs);
+        QMetaObject::invokeMethod(root, "pushNext");
+        QQuickItem* page = top();
+        harness.settle();
+        step(coveredAfterMs);
+        ASSERT_LT(page->opacity(), 1.0);
+        QMetaObject::invokeMethod(root, "pushNext");
+        harness.settle();
+        step(400);
+        EXPECT_EQ(page->opacity(), 1.0) << "below the screen above, the screen is whole";
+
+        QMetaObject::invokeMethod(root, "popPage");
+        harness.settle();
+        step(400);
+        ASSERT_EQ(top(), page);
+        EXPECT_EQ(page->opacity(), 1.0);
+        QMetaObject::invokeMethod(root, "popPage");
+        harness.settle();
+        step(400);
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+}
+
 } // namespace
 } // namespace velmoria
