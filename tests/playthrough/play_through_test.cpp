@@ -27,6 +27,7 @@
 #include "screens/location_selection_screen.h"
 #include "screens/manufacturer_screen.h"
 #include "screens/save_game_screen.h"
+#include "screens/settings_screen.h"
 #include "screens/staff_roll_screen.h"
 #include "services/asset_preloader.h"
 #include "services/storage_service.h"
@@ -886,6 +887,46 @@ TEST_F(PlayThroughTest, AfterTheFestivalMorningOfALoadedGameLocationSelectionIsN
     list = waitForItem(QStringLiteral("locationList"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(shownOpacity(*list), 1.0);
+}
+
+TEST_F(PlayThroughTest, ADoubleClickOnReturnToTitleOpensNothingOnTheTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(AppSettings{}.copyWith({.textSpeed = 1.0})));
+    ASSERT_TRUE(runUntil([&] { return top<ManufacturerScreenState>() != nullptr; }));
+    ASSERT_TRUE(tapItem(QStringLiteral("makerLogo")));
+    ASSERT_TRUE(untilTheTitle());
+    QQuickItem* settings = waitForItem(QStringLiteral("menuButton2"));
+    ASSERT_NE(settings, nullptr);
+    const QRectF settingsArea = sceneRect(*settings);
+
+    // Credits of a length that puts their button where the title has Settings.
+    StaffRollConfig credits;
+    credits.sections = {{QStringLiteral("企画"), QStringLiteral("Planning"), {QStringLiteral("A")}},
+                        {QStringLiteral("音楽"), QStringLiteral("Music"), {}}};
+    for (int name = 0; name < 9; ++name)
+        credits.sections.last().names << QStringLiteral("Player %1").arg(name + 1);
+    navigator().push(std::make_unique<StaffRollScreenState>(app->context(), credits));
+    QQuickItem* button = waitForItem(QStringLiteral("returnToTitleButton"));
+    ASSERT_NE(button, nullptr);
+    const QRectF both = sceneRect(*button).intersected(settingsArea);
+    ASSERT_GT(both.height(), 10) << "the credits' button lies elsewhere";
+
+    // The first click leaves for the title; the second, pressed before the title appeared, is
+    // handled only once its entrance is over, as on a slow machine.
+    platformClick(harness.window(), both.center(), 100000, 100080);
+    ASSERT_TRUE(runUntil([&] { return top<HomeScreenState>() != nullptr; }, 1s));
+    frame(500ms);
+    frame(500ms);
+    ASSERT_TRUE(top<HomeScreenState>()->titleViewShown());
+    ASSERT_FALSE(stackBusy());
+    platformClick(harness.window(), both.center(), 100200, 100260);
+    runUntil([] { return false; }, 2s);
+    EXPECT_NE(top<HomeScreenState>(), nullptr) << where();
+    EXPECT_EQ(navigator().depth(), 1);
+
+    // A click of its own, later, opens Settings.
+    platformClick(harness.window(), both.center(), 102000, 102080);
+    EXPECT_TRUE(runUntil([&] { return top<SettingsScreenState>() != nullptr; }, 2s)) << where();
 }
 
 } // namespace
