@@ -110,8 +110,11 @@ TEST_F(SaveGameScreenTest, StoreWithABlankNamePressedTwiceOpensOneError)
     EXPECT_EQ(topDialog(), nameDialog);
     // Once it has closed, Store asks again.
     press(1);
-    EXPECT_EQ(dialogs.openCount(), 2);
+    ASSERT_EQ(dialogs.openCount(), 2);
     EXPECT_EQ(topDialog()->title(), "Error");
+    press(0);
+    press(0); // Cancel
+    EXPECT_EQ(dialogs.openCount(), 0);
 }
 
 TEST_F(SaveGameScreenTest, AFailedWriteIsReportedOverTheOpenDialogAndSaveCanRunOnlyOnceAtATime)
