@@ -203,9 +203,12 @@ Rectangle {
 
         font.family: Theme.fontFamily
         font.pixelSize: 28
-        // The state decides what is checked; a click only asks.
+        // The state decides what is checked; a click on another choice only asks.
         checkable: false
-        onClicked: radio.chosen()
+        onClicked: {
+            if (!radio.checked)
+                radio.chosen();
+        }
         contentItem: Text {
             leftPadding: radio.indicator.width + radio.spacing
             verticalAlignment: Text.AlignVCenter

@@ -97,7 +97,8 @@ public:
     // canStart, and no start is under way.
     bool startEnabled() const { return canStart() && !starting_; }
 
-    // The radios and the button: each after the click sound.
+    // The radios and the button: each after the click sound. Another gender refills the names
+    // for it; the one already chosen changes nothing.
     Q_INVOKABLE void chooseGender(bool female);
     Q_INVOKABLE void chooseSeason(const QString& seasonId);
     Q_INVOKABLE void pressStart();

@@ -254,6 +254,10 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
             co_await scheduler_.sleep(pauseBetweenTracks);
             if (!guard || disposed_)
                 co_return;
+            // A request made during the fade-out plays in place of this track, which would only
+            // start to be faded out again (the screen that asked for it has mostly gone by then).
+            if (pendingBgmRequest_)
+                co_return;
         }
 
         currentBgmPath_ = path;

@@ -75,7 +75,8 @@ public:
 
     // Music.
     // Completes when the change is over, or at once when the request waits behind a running
-    // change (only the latest waiting request runs) or plays nothing.
+    // change (only the latest waiting request runs) or plays nothing. A change whose old track
+    // has faded out while a request waits starts no track of its own: the waiting one follows.
     QCoro::Task<> playBgm(QString bgmId, BgmPlayOptions options = {});
     QCoro::Task<> stopBgm(std::optional<double> fadeOut = std::nullopt);
     QCoro::Task<> pauseBgm();

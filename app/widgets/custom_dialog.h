@@ -30,6 +30,10 @@ struct DialogAction {
     bool isDestructive = false;
     // A name of the standard icon set shown before the label; empty for none.
     QString icon;
+    // Instead of onPressed, an action that waits before it acts (for the click sound, say): until
+    // it has finished the dialog stays open and takes no other press, nor a tap outside. The
+    // route may have gone by the time it resumes.
+    std::function<QCoro::Task<>(QPointer<DialogRoute>)> onPressedAwaited = {};
 };
 
 // The colours of a dialog button by its role; destructive wins over primary.
@@ -106,11 +110,12 @@ public:
     bool isSheet() const { return request_.kind == DialogRequest::Kind::sheet; }
     QStringList choices() const { return request_.choices; }
 
-    // A click on the button at that index.
+    // A click on the button at that index; nothing while an awaited action runs.
     Q_INVOKABLE void press(int index);
     // A tap on the choice at that index: closes a choice dialog with the index.
     Q_INVOKABLE void choose(int index);
-    // A tap outside the panel: closes the dialog without a value; nothing for a choice dialog.
+    // A tap outside the panel: closes the dialog without a value; nothing for a choice dialog or
+    // while an awaited action runs.
     Q_INVOKABLE void dismiss();
     // Closes the dialog with the value (an invalid one for none); nothing once closed.
     void close(const QVariant& value = {});
@@ -123,10 +128,14 @@ signals:
     void closed();
 
 private:
+    QCoro::Task<> runAwaited(std::function<QCoro::Task<>(QPointer<DialogRoute>)> action);
+
     DialogRequest request_;
     Completion<QVariant> outcome_;
     bool open_ = true;
     bool retained_ = false;
+    // An awaited action is under way.
+    bool acting_ = false;
 };
 
 // The application's one modal dialog service. Screens' state classes receive it and await the

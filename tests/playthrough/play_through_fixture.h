@@ -29,6 +29,7 @@
 #include "screens/location_selection_screen.h"
 #include "screens/manufacturer_screen.h"
 #include "screens/save_game_screen.h"
+#include "screens/settings_screen.h"
 #include "screens/staff_roll_screen.h"
 #include "services/asset_preloader.h"
 #include "services/storage_service.h"
@@ -256,6 +257,27 @@ protected:
                 return child->property("busy").toBool();
         }
         return false;
+    }
+
+    // How much of the item the window shows: its opacity times that of every item above it.
+    static double shownOpacity(const QQuickItem& item)
+    {
+        double opacity = 1.0;
+        for (const QQuickItem* level = &item; level != nullptr; level = level->parentItem())
+            opacity *= level->opacity();
+        return opacity;
+    }
+
+    // The title's menu until it can be tapped; false, failing the test, when it never shows.
+    bool untilTheTitle()
+    {
+        const bool shown = runUntil([&] {
+            const auto* title = top<HomeScreenState>();
+            return title && title->titleViewShown() && !stackBusy();
+        });
+        if (!shown)
+            ADD_FAILURE() << where() << ": the title never shows";
+        return shown;
     }
 
     OverlayHost* overlay() const

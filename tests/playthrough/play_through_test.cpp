@@ -122,5 +122,97 @@ TEST_F(PlayThroughTest, AWholeGameThroughTheScreensFromTheSplashToTheTitle)
     EXPECT_EQ(warningSteps, QStringList());
 }
 
+TEST_F(PlayThroughTest, AfterTheFestivalMorningOfALoadedGameLocationSelectionIsNotDarkened)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(AppSettings{}.copyWith({.textSpeed = 1.0})));
+    ASSERT_TRUE(runUntil([&] { return top<ManufacturerScreenState>() != nullptr; }));
+    ASSERT_TRUE(tapItem(QStringLiteral("makerLogo")));
+    ASSERT_TRUE(untilTheTitle());
+    // The slot as saved at the calendar of day 7, the festival's.
+    GameInitializer& game = app->game();
+    Player player;
+    player.familyName = QStringLiteral("春野");
+    player.givenName = QStringLiteral("陽太");
+    player.gender = Gender::male;
+    const GameState start =
+        runTask(scheduler, game.startNewGame({}, player, Season::spring, {"kotori"}));
+    OrderedSet<QString> flags = start.flags;
+    flags.insert(QStringLiteral("prologue_done"));
+    runTask(scheduler, game.saveManager()->save(savedSlot,
+                                                start.copyWith({.currentDay = 7,
+                                                                .dayOfWeek = DayOfWeek::sunday,
+                                                                .currentTime = T::afterDayChange,
+                                                                .flags = flags}),
+                                                savedName));
+
+    ASSERT_TRUE(tapItem(QStringLiteral("menuButton1")));
+    ASSERT_TRUE(runUntil([&] { return top<LoadGameScreenState>() != nullptr; }, 1min));
+    ASSERT_TRUE(tapItem(QStringLiteral("slotCard%1").arg(savedSlot)));
+    ASSERT_TRUE(playUntil(
+        [&] {
+            const auto* selection = top<LocationSelectionScreenState>();
+            return selection && selection->listShown() && state().currentTime == T::morning;
+        },
+        "location selection after the festival morning"));
+    EXPECT_EQ(journal(), QStringList{"player_festival_morning@7/earlyMorning"});
+    EXPECT_EQ(calendars, QList<std::int64_t>{7});
+
+    // Every time of the day, and whatever is on it, shows at full strength.
+    QQuickItem* list = waitForItem(QStringLiteral("locationList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shownOpacity(*list), 1.0);
+    ASSERT_TRUE(tapItem(QStringLiteral("skipButton")));
+    ASSERT_NE(waitForDialog(), nullptr);
+    ASSERT_TRUE(tapItem(QStringLiteral("dialogButton1")));
+    ASSERT_TRUE(runUntil([&] {
+        const auto* selection = top<LocationSelectionScreenState>();
+        return selection && selection->listShown() && !stackBusy() &&
+               state().currentTime == T::afternoon;
+    }));
+    list = waitForItem(QStringLiteral("locationList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shownOpacity(*list), 1.0);
+}
+
+TEST_F(PlayThroughTest, ADoubleClickOnReturnToTitleOpensNothingOnTheTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(AppSettings{}.copyWith({.textSpeed = 1.0})));
+    ASSERT_TRUE(runUntil([&] { return top<ManufacturerScreenState>() != nullptr; }));
+    ASSERT_TRUE(tapItem(QStringLiteral("makerLogo")));
+    ASSERT_TRUE(untilTheTitle());
+    QQuickItem* settings = waitForItem(QStringLiteral("menuButton2"));
+    ASSERT_NE(settings, nullptr);
+    const QRectF settingsArea = sceneRect(*settings);
+
+    // Credits of a length that puts their button where the title has Settings.
+    StaffRollConfig credits;
+    credits.sections = {{QStringLiteral("企画"), QStringLiteral("Planning"), {QStringLiteral("A")}},
+                        {QStringLiteral("音楽"), QStringLiteral("Music"), {}}};
+    for (int name = 0; name < 9; ++name)
+        credits.sections.last().names << QStringLiteral("Player %1").arg(name + 1);
+    navigator().push(std::make_unique<StaffRollScreenState>(app->context(), credits));
+    QQuickItem* button = waitForItem(QStringLiteral("returnToTitleButton"));
+    ASSERT_NE(button, nullptr);
+    const QRectF both = sceneRect(*button).intersected(settingsArea);
+    ASSERT_GT(both.height(), 10) << "the credits' button lies elsewhere";
+
+    // The first click leaves for the title; the second, pressed before the title appeared, is
+    // handled only once its entrance is over, as on a slow machine.
+    platformClick(harness.window(), both.center(), 100000, 100080);
+    ASSERT_TRUE(runUntil([&] { return top<HomeScreenState>() != nullptr; }, 1s));
+    frame(500ms);
+    frame(500ms);
+    ASSERT_TRUE(top<HomeScreenState>()->titleViewShown());
+    ASSERT_FALSE(stackBusy());
+    platformClick(harness.window(), both.center(), 100200, 100260);
+    runUntil([] { return false; }, 2s);
+    EXPECT_NE(top<HomeScreenState>(), nullptr) << where();
+    EXPECT_EQ(navigator().depth(), 1);
+
+    // A click of its own, later, opens Settings.
+    platformClick(harness.window(), both.center(), 102000, 102080);
+    EXPECT_TRUE(runUntil([&] { return top<SettingsScreenState>() != nullptr; }, 2s)) << where();
+}
+
 } // namespace
 } // namespace velmoria::test

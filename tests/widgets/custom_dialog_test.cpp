@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace velmoria::test {
 namespace {
@@ -158,6 +159,59 @@ TEST(CustomDialog, ADialogClosesOnceAndAnActionMayCloseItLaterWithItsOwnValue)
     pressedRoute->dismiss();
     ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
     EXPECT_EQ(answer->take(), QVariant(QStringLiteral("slot 1")));
+}
+
+TEST(CustomDialog, AnAwaitedActionTakesNoSecondPressNorATapOutsideUntilItHasFinished)
+{
+    CustomDialog dialogs;
+    DialogRequest request;
+    request.title = QStringLiteral("No Event");
+    // Like an OK that waits for its click before it acts; a failed action frees the dialog too.
+    int started = 0;
+    Completion<bool> clickDone;
+    DialogAction ok;
+    ok.label = QStringLiteral("OK");
+    ok.onPressedAwaited = [&](QPointer<DialogRoute> route) -> QCoro::Task<> {
+        return
+            [](int& started, Completion<bool> click, QPointer<DialogRoute> route) -> QCoro::Task<> {
+                ++started;
+                if (!co_await click)
+                    throw std::runtime_error("the click failed");
+                if (route)
+                    route->close(QStringLiteral("ok"));
+            }(started, clickDone, std::move(route));
+    };
+    DialogAction cancel;
+    cancel.label = QStringLiteral("Cancel");
+    cancel.onPressed = [](DialogRoute& route) { route.close(QStringLiteral("cancel")); };
+    request.actions = {ok, cancel};
+
+    for (const bool clickPlays : {false, true}) {
+        SCOPED_TRACE(clickPlays ? "the action finishes" : "the action fails");
+        started = 0;
+        clickDone = {};
+        const auto answer = watchTask(dialogs.show(request));
+        DialogRoute& route = *dialogs.openDialogs().first();
+        route.press(0);
+        route.press(0);
+        route.press(1);
+        route.dismiss();
+        drainEvents();
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(route.isOpen());
+        clickDone.complete(clickPlays);
+        drainEvents();
+        if (clickPlays) {
+            ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+            EXPECT_EQ(answer->take(), QVariant(QStringLiteral("ok")));
+            continue;
+        }
+        // Failed: the buttons work again.
+        EXPECT_TRUE(route.isOpen());
+        route.press(1);
+        ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+        EXPECT_EQ(answer->take(), QVariant(QStringLiteral("cancel")));
+    }
 }
 
 TEST(CustomDialog, DialogsStillOpenWhenTheServiceGoesAnswerNone)
