@@ -479,6 +479,7 @@ void LocationSelectionScreenState::showNoEventDialog()
 {
     const std::shared_ptr<const AppLocalizations> table = texts();
     DialogRequest request;
+    request.kind = DialogRequest::Kind::alert;
     request.title = table->noEvent();
     request.message = table->noEventMessage();
     const QPointer<LocationSelectionScreenState> self(this);

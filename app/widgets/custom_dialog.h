@@ -49,7 +49,9 @@ DialogActionColors dialogActionColors(const DialogAction& action);
 // the choices instead, and only a pick closes it. A sheet rises from the bottom edge with one row
 // per action (icon and label), top to bottom; a tap outside and Escape close it.
 struct DialogRequest {
-    enum class Kind { standard, choices, sheet };
+    // A plain alert is a light panel with the title, the text and a row of text buttons: no
+    // icon, no blur, no button faces.
+    enum class Kind { standard, choices, sheet, alert };
 
     Kind kind = Kind::standard;
     QString title;
@@ -84,9 +86,11 @@ class DialogRoute : public QObject {
     // The barrier's accessible name; the service has no language of its own, and the name is the
     // same in every table.
     Q_PROPERTY(QString dismissLabel READ dismissLabel CONSTANT)
-    // Which view shows the route: the choice dialog, the sheet, or the standard one.
+    // Which view shows the route: the choice dialog, the sheet, the plain alert, or the standard
+    // one.
     Q_PROPERTY(bool isChoice READ isChoice CONSTANT)
     Q_PROPERTY(bool isSheet READ isSheet CONSTANT)
+    Q_PROPERTY(bool isAlert READ isAlert CONSTANT)
     Q_PROPERTY(QStringList choices READ choices CONSTANT)
 
 public:
@@ -108,6 +112,7 @@ public:
     bool isOpen() const { return open_; }
     bool isChoice() const { return request_.kind == DialogRequest::Kind::choices; }
     bool isSheet() const { return request_.kind == DialogRequest::Kind::sheet; }
+    bool isAlert() const { return request_.kind == DialogRequest::Kind::alert; }
     QStringList choices() const { return request_.choices; }
 
     // A click on the button at that index; nothing while an awaited action runs.

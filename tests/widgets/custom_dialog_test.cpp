@@ -5,6 +5,7 @@
 #include "helpers/qt_printing.h"
 #include "helpers/stepped_animation_driver.h"
 #include "l10n/app_localizations_en.h"
+#include "style/ui_colors.h"
 #include "widgets/overlay_host.h"
 #include "widgets/view_helpers.h"
 
@@ -340,6 +341,41 @@ TEST_F(CustomDialogView, ShowsTitleMessageAndButtonsInOrderWithoutWarnings)
     EXPECT_NE(part(view, "dialogBlur"), nullptr);
     dialogs.openDialogs().first()->dismiss();
     ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
+TEST_F(CustomDialogView, APlainAlertShowsItsTitleTextAndTextButtonsOnALightPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    QObject scope;
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::alert;
+    request.title = QStringLiteral("No Event");
+    request.message = QStringLiteral("Nothing special happened here.");
+    request.actions = {{.label = QStringLiteral("OK"),
+                        .onPressed = [](DialogRoute& route) { route.close(QStringLiteral("ok")); },
+                        .isPrimary = true,
+                        .isDestructive = false,
+                        .icon = {}}};
+    const auto answer = watchTask(dialogs.show(std::move(request), &scope));
+    QQuickItem* view = openView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(part(view, "dialogTitle")->property("text"), "No Event");
+    EXPECT_EQ(part(view, "dialogMessage")->property("text"), "Nothing special happened here.");
+    // No icon, no blurred dark face: the light panel of a plain alert.
+    EXPECT_EQ(part(view, "dialogIcon"), nullptr);
+    EXPECT_EQ(part(view, "dialogBlur"), nullptr);
+    EXPECT_EQ(part(view, "dialogPanel")->property("color").value<QColor>(),
+              UiColors::alertSurface());
+    QQuickItem* ok = part(view, "dialogButton0");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(part(view, "dialogButton1"), nullptr);
+    // The button's right edge lies inside the panel, at its end.
+    EXPECT_GT(sceneRect(*ok).center().x(), sceneRect(*part(view, "dialogPanel")).center().x());
+
+    tap(*ok);
+    ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+    EXPECT_EQ(answer->take(), QVariant(QStringLiteral("ok")));
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
