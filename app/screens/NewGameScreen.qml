@@ -32,6 +32,7 @@ Rectangle {
                 objectName: "backButton"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "arrow_back"
+                plated: true
                 iconSize: 48
                 color: UiColors.brightText
                 onClicked: screen.state.pressBack()

@@ -34,12 +34,13 @@ Rectangle {
         color: slotCard.card.badgeColor || "transparent"
 
         Text {
+            objectName: "slotBadgeText"
             anchors.centerIn: parent
             text: slotCard.card.badge || ""
             textFormat: Text.PlainText
             color: slotCard.card.badgeTextColor || UiColors.saveLoadForeground
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: UiConstants.saveSlotBadgeSize
             font.bold: true
         }
     }
@@ -56,7 +57,7 @@ Rectangle {
             objectName: "slotTitle"
             text: slotCard.card.title || ""
             color: slotCard.card.titleColor || UiColors.saveLoadForeground
-            font.pixelSize: 20
+            font.pixelSize: UiConstants.saveSlotLineSizes[0]
             font.bold: slotCard.used
         }
         Line {
@@ -64,34 +65,34 @@ Rectangle {
             visible: slotCard.used
             text: slotCard.card.playerLine || ""
             color: UiColors.saveLoadForeground
-            font.pixelSize: 16
+            font.pixelSize: UiConstants.saveSlotLineSizes[1]
         }
         Line {
             objectName: "slotDay"
             visible: slotCard.used
             text: slotCard.card.dayLine || ""
             color: UiColors.saveSlotDayText
-            font.pixelSize: 14
+            font.pixelSize: UiConstants.saveSlotLineSizes[2]
         }
         Line {
             objectName: "slotDate"
             visible: slotCard.used && text !== ""
             text: slotCard.card.dateLine || ""
             color: UiColors.saveSlotDateText
-            font.pixelSize: 13
+            font.pixelSize: UiConstants.saveSlotLineSizes[3]
         }
         Line {
             objectName: "slotVersion"
             visible: slotCard.used
             text: slotCard.card.versionLine || ""
             color: UiColors.saveSlotVersionText
-            font.pixelSize: 12
+            font.pixelSize: UiConstants.saveSlotLineSizes[4]
         }
     }
 
     Text {
         id: chevron
-
+        objectName: "slotChevron"
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter

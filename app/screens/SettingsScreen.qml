@@ -33,6 +33,7 @@ Rectangle {
                 objectName: "backButton"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "arrow_back"
+                plated: true
                 iconSize: 36
                 color: UiColors.saveLoadForeground
                 onClicked: screen.state.pressBack()

@@ -65,16 +65,16 @@ TEST(CharacterSelectionTiles, SubtitlesFollowTheFirstRuleThatHolds)
         QRgb colour;
     } cases[] = {
         {"untested over the type", withFlags(untested, true, true), "Untested Version",
-         "動作未確認のバージョン", 0xFFFF9800},
+         "動作未確認のバージョン", 0xFFFFB74D},
         {"official DLC", withFlags(mod("a", "a"), true, true), "Official MOD DLC", "公式MOD DLC",
          0xFFFFC107},
         {"unofficial DLC", withFlags(mod("a", "a"), false, true), "User MOD", "ユーザーMOD",
-         0xFF9E9E9E},
-        {"user", withFlags(mod("a", "a"), false, false), "User MOD", "ユーザーMOD", 0xFF9E9E9E},
-        {"official", withFlags(mod("a", "a"), true, false), "Official MOD", "公式MOD", 0xFF2196F3},
+         0xFFE0E0E0},
+        {"user", withFlags(mod("a", "a"), false, false), "User MOD", "ユーザーMOD", 0xFFE0E0E0},
+        {"official", withFlags(mod("a", "a"), true, false), "Official MOD", "公式MOD", 0xFF90CAF9},
         {"other warnings keep the type",
          withFlags(mod("a", "a", {}, {warning("EMPTY_EVENT_SCRIPT")}), true, false), "Official MOD",
-         "公式MOD", 0xFF2196F3},
+         "公式MOD", 0xFF90CAF9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
