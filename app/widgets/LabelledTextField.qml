@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Velmoria
 
-// A label beside a text field, with a red message line under the field. The field shows `value`
+// A label beside a text field, with a red message line under the field. The field starts after
+// `labelWidth`, or after the label when the label is wider (a longer language). The field shows `value`
 // and reports its committed text through `edited`: what the input method is still composing is
 // not part of it.
 Item {
@@ -16,6 +17,7 @@ Item {
     // The objectName of the text field itself.
     property string fieldName
     property real labelWidth: 160
+    readonly property real fieldX: Math.max(labelWidth, labelText.implicitWidth + 16)
     readonly property alias field: input
 
     signal edited(string text)
@@ -26,7 +28,7 @@ Item {
     Text {
         id: labelText
 
-        width: root.labelWidth
+        objectName: root.fieldName + "Label"
         height: input.height
         verticalAlignment: Text.AlignVCenter
         color: UiColors.brightText
@@ -39,8 +41,8 @@ Item {
         id: input
 
         objectName: root.fieldName
-        x: root.labelWidth
-        width: root.width - root.labelWidth
+        x: root.fieldX
+        width: root.width - root.fieldX
         height: 64
         text: root.value
         font.family: Theme.fontFamily
@@ -60,7 +62,7 @@ Item {
         id: messageText
 
         objectName: root.fieldName + "Message"
-        x: root.labelWidth
+        x: root.fieldX
         anchors.top: input.bottom
         anchors.topMargin: 6
         width: input.width

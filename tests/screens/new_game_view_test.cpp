@@ -130,6 +130,40 @@ TEST_F(NewGameScreenViewTest, TextBeingComposedCountsOnlyOnceCommitted)
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
+TEST_F(NewGameScreenViewTest, EachLabelStandsBesideItsFieldInBothLanguagesAndSizes)
+{
+    for (const bool japanese : {false, true}) {
+        if (japanese)
+            context.localizations = std::make_shared<AppLocalizationsJa>();
+        else
+            context.localizations = std::make_shared<AppLocalizationsEn>();
+        navigator.push(std::make_unique<NewGameScreenState>(context));
+        settle();
+        ASSERT_NE(show(*top<NewGameScreenState>(), "NewGameScreen"), nullptr)
+            << harness->warningText().toStdString();
+        for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+            harness->resize(window);
+            settle();
+            for (const char* field : {"lastNameField", "firstNameField", "nicknameField"}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2x%3 %4")
+                                 .arg(japanese ? "ja" : "en")
+                                 .arg(window.width())
+                                 .arg(window.height())
+                                 .arg(field)
+                                 .toStdString());
+                const QQuickItem* label = item(QString::fromLatin1(field) + "Label");
+                ASSERT_NE(label, nullptr);
+                const QRectF text = label->mapRectToScene(
+                    QRectF(0, 0, label->property("contentWidth").toDouble(), label->height()));
+                EXPECT_GT(text.width(), 0.0);
+                EXPECT_LE(text.right(), sceneRect(*item(field)).left());
+            }
+        }
+        navigator.pop();
+        settle();
+    }
+}
+
 TEST_F(NewGameScreenViewTest, MessagesShowUnderTheBlankFieldsAfterAStartAttempt)
 {
     navigator.push(std::make_unique<NewGameScreenState>(context));
