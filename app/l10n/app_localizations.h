@@ -212,7 +212,8 @@ public:
     virtual QString failedToLoad(const QString& error) const = 0;
 
     // The settings screen: its headings, the language names and the notice for a write that
-    // failed.
+    // failed. Each language is listed by its own name, the same in both tables, so that a player
+    // who cannot read the current language still finds their own.
     virtual QString language() const = 0;
     virtual QString languageName(const QString& code) const = 0;
     virtual QString textSpeed() const = 0;

@@ -345,7 +345,7 @@ public:
     QString language() const override { return QStringLiteral("Language"); }
     QString languageName(const QString& code) const override
     {
-        return code == u"ja" ? QStringLiteral("Japanese") : QStringLiteral("English");
+        return code == u"ja" ? QStringLiteral("日本語") : QStringLiteral("English");
     }
     QString textSpeed() const override { return QStringLiteral("Text Speed"); }
     QString bgmVolume() const override { return QStringLiteral("BGM Volume"); }

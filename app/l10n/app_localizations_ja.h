@@ -356,7 +356,7 @@ public:
     QString language() const override { return QStringLiteral("言語"); }
     QString languageName(const QString& code) const override
     {
-        return code == u"ja" ? QStringLiteral("日本語") : QStringLiteral("英語");
+        return code == u"ja" ? QStringLiteral("日本語") : QStringLiteral("English");
     }
     QString textSpeed() const override { return QStringLiteral("テキスト速度"); }
     QString bgmVolume() const override { return QStringLiteral("BGM音量"); }
