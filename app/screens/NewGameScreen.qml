@@ -75,6 +75,7 @@ Rectangle {
                                 width: (parent.width - parent.spacing) / 2
                                 labelWidth: 120
                                 fieldName: "lastNameField"
+                                maximumLength: screen.state.nameLengthLimit
                                 label: screen.state.familyNameLabel
                                 value: screen.state.familyName
                                 placeholder: screen.state.familyNameHint
@@ -85,6 +86,7 @@ Rectangle {
                                 width: (parent.width - parent.spacing) / 2
                                 labelWidth: 120
                                 fieldName: "firstNameField"
+                                maximumLength: screen.state.nameLengthLimit
                                 label: screen.state.givenNameLabel
                                 value: screen.state.givenName
                                 placeholder: screen.state.givenNameHint
@@ -96,6 +98,7 @@ Rectangle {
                             width: parent.width
                             labelWidth: 200
                             fieldName: "nicknameField"
+                            maximumLength: screen.state.nameLengthLimit
                             label: screen.state.nicknameLabel
                             value: screen.state.nickname
                             placeholder: screen.state.nicknameHint

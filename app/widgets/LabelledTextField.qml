@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Velmoria
 
 // A label beside a text field, with a red message line under the field. The field starts after
-// `labelWidth`, or after the label when the label is wider (a longer language). The field shows `value`
+// `labelWidth`, or after the label when the label is wider (a longer language). With a
+// `maximumLength` the field takes no more and shows how much of it is used. The field shows `value`
 // and reports its committed text through `edited`: what the input method is still composing is
 // not part of it.
 Item {
@@ -17,6 +18,8 @@ Item {
     // The objectName of the text field itself.
     property string fieldName
     property real labelWidth: 160
+    // 0 for no limit.
+    property int maximumLength: 0
     readonly property real fieldX: Math.max(labelWidth, labelText.implicitWidth + 16)
     readonly property alias field: input
 
@@ -45,6 +48,8 @@ Item {
         width: root.width - root.fieldX
         height: 64
         text: root.value
+        maximumLength: root.maximumLength > 0 ? root.maximumLength : 32767
+        rightPadding: counter.visible ? counter.width + 16 : padding
         font.family: Theme.fontFamily
         font.pixelSize: 28
         color: UiColors.brightText
@@ -56,6 +61,20 @@ Item {
             border.color: root.message !== "" ? UiColors.fieldMessage : UiColors.dimmedText
         }
         onTextChanged: root.edited(text)
+
+        Text {
+            id: counter
+
+            objectName: root.fieldName + "Counter"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.maximumLength > 0
+            text: input.length + " / " + root.maximumLength
+            color: UiColors.dimmedText
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+        }
     }
 
     Text {

@@ -164,6 +164,47 @@ TEST_F(NewGameScreenViewTest, EachLabelStandsBesideItsFieldInBothLanguagesAndSiz
     }
 }
 
+TEST_F(NewGameScreenViewTest, NameFieldsTakeSixteenAndShowTheirLimit)
+{
+    navigator.push(std::make_unique<NewGameScreenState>(context));
+    settle();
+    NewGameScreenState& screen = *top<NewGameScreenState>();
+    ASSERT_NE(show(screen, "NewGameScreen"), nullptr) << harness->warningText().toStdString();
+    EXPECT_EQ(screen.nameLengthLimit(), 16);
+    // Typed or set: the field keeps the first sixteen, never half of a surrogate pair.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8C\xB8");
+    const struct {
+        const char* field;
+        QString entered;
+        QString kept;
+    } cases[] = {
+        {"lastNameField", QString(126, u'長'), QString(16, u'長')},
+        {"firstNameField", QString(15, u'a') + emoji, QString(15, u'a')},
+        {"nicknameField", QString(14, u'b') + emoji + u'c', QString(14, u'b') + emoji},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        QQuickItem* field = item(c.field);
+        field->forceActiveFocus();
+        field->setProperty("text", QString());
+        QInputMethodEvent typing;
+        typing.setCommitString(c.entered);
+        QCoreApplication::sendEvent(field, &typing);
+        settle();
+        EXPECT_EQ(field->property("text").toString(), c.kept);
+        EXPECT_EQ(item(QString::fromLatin1(c.field) + "Counter")->property("text").toString(),
+                  QString::number(c.kept.size()) + " / 16");
+    }
+    EXPECT_EQ(screen.familyName(), QString(16, u'長'));
+    EXPECT_EQ(screen.givenName(), QString(15, u'a'));
+    // The state holds no more than the field, whatever sets it.
+    screen.setFamilyName(QString(126, u'x'));
+    EXPECT_EQ(screen.familyName(), QString(16, u'x'));
+    screen.setNickname(QString(15, u'n') + emoji);
+    EXPECT_EQ(screen.nickname(), QString(15, u'n'));
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
 TEST_F(NewGameScreenViewTest, MessagesShowUnderTheBlankFieldsAfterAStartAttempt)
 {
     navigator.push(std::make_unique<NewGameScreenState>(context));
