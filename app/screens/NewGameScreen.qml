@@ -210,6 +210,28 @@ Rectangle {
         // The state decides what is checked; a click only asks.
         checkable: false
         onClicked: radio.chosen()
+        // A white ring, filled with a blue dot when chosen: the chosen one stands out.
+        indicator: Rectangle {
+            objectName: "radioRing"
+            x: radio.leftPadding
+            y: radio.topPadding + (radio.availableHeight - height) / 2
+            implicitWidth: 32
+            implicitHeight: 32
+            radius: width / 2
+            color: "transparent"
+            border.width: 3
+            border.color: radio.checked ? UiColors.radioChecked : UiColors.radioRing
+
+            Rectangle {
+                objectName: "radioDot"
+                anchors.centerIn: parent
+                width: 16
+                height: 16
+                radius: width / 2
+                visible: radio.checked
+                color: UiColors.radioChecked
+            }
+        }
         contentItem: Text {
             leftPadding: radio.indicator.width + radio.spacing
             verticalAlignment: Text.AlignVCenter

@@ -194,6 +194,8 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor modSelectedTile READ modSelectedTile CONSTANT)
     Q_PROPERTY(QColor modTile READ modTile CONSTANT)
     Q_PROPERTY(QColor formCard READ formCard CONSTANT)
+    Q_PROPERTY(QColor radioRing READ radioRing CONSTANT)
+    Q_PROPERTY(QColor radioChecked READ radioChecked CONSTANT)
     Q_PROPERTY(QColor fieldMessage READ fieldMessage CONSTANT)
     Q_PROPERTY(QColor alertError READ alertError CONSTANT)
     Q_PROPERTY(QColor alertWarning READ alertWarning CONSTANT)
@@ -475,6 +477,9 @@ public:
     // The new-game form's cards and the message under a blank field.
     static QColor formCard() { return QColor::fromRgba(0xB3000000); }
     static QColor fieldMessage() { return errorRed(); }
+    // A radio button on the form: a white ring, and a light blue ring and dot when chosen.
+    static QColor radioRing() { return Qt::white; }
+    static QColor radioChecked() { return QColor::fromRgba(0xFF64B5F6); }
     // MOD selection: the name of a valid and of an invalid MOD, the border of a MOD with errors
     // (red at half opacity), the dark panel of the list, a tile and a ticked tile, and the
     // subtitles' colours: light tones of orange, amber, grey and blue that read on the tiles.

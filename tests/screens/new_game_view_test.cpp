@@ -122,10 +122,18 @@ TEST_F(NewGameScreenViewTest, TextBeingComposedCountsOnlyOnceCommitted)
     EXPECT_EQ(screen.nickname(), "ゆう");
     EXPECT_TRUE(item("newGameStartButton")->isEnabled());
 
+    // The chosen radio button is the one with the dot.
+    EXPECT_TRUE(findItem(item("genderMale"), "radioDot")->isVisible());
+    EXPECT_FALSE(findItem(item("genderFemale"), "radioDot")->isVisible());
+    EXPECT_EQ(findItem(item("genderFemale"), "radioRing")->property("color").value<QColor>(),
+              QColor(Qt::transparent));
+
     // A prefill reaches the fields.
     tap(*item("genderFemale"));
     settle();
     EXPECT_TRUE(screen.female());
+    EXPECT_FALSE(findItem(item("genderMale"), "radioDot")->isVisible());
+    EXPECT_TRUE(findItem(item("genderFemale"), "radioDot")->isVisible());
     EXPECT_EQ(item("firstNameField")->property("text"), "Chiharu");
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
