@@ -227,7 +227,8 @@ public:
     // shade over the background, the counter tag, the Skip button, the grey of a Confirm that
     // cannot act, and the circle behind a scroll arrow.
     static QColor locationCardBackground() { return QColor::fromRgba(0xFF1E1E1E); }
-    static QColor locationDescriptionText() { return QColor::fromRgba(0xFF757575); }
+    // Light enough to read on the card (6:1) and on a picked one (4.7:1).
+    static QColor locationDescriptionText() { return QColor::fromRgba(0xFF9E9E9E); }
     static QColor locationHintBadge() { return QColor::fromRgba(0xFFFFA726); }
     static QColor locationSelectionShade() { return QColor::fromRgba(0x4D000000); }
     static QColor locationCounterBackground() { return QColor::fromRgba(0x8A000000); }
