@@ -116,8 +116,8 @@ TEST_F(LegibilityViewTest, TheTitlesVersionNoticeAndMenu)
         navigator.push(std::make_unique<HomeScreenState>(context));
         frames.presentFrame();
         show(*navigator.topScreen(), "HomeScreen");
-        expectLegible({"versionText", "makerNotice", "menuButton0/buttonLabel",
-                       "menuButton0/buttonIcon"});
+        expectLegible(
+            {"versionText", "makerNotice", "menuButton0/buttonLabel", "menuButton0/buttonIcon"});
         navigator.pop();
         settle();
     }
@@ -175,12 +175,10 @@ TEST_F(LegibilityViewTest, ModSelectionTilesCountAndStartButtonEnabledOrNot)
         settle();
         auto& screen = *top<CharacterSelectionScreenState>();
         show(screen, "CharacterSelectionScreen");
-        const QStringList tiles = {"modTile_heroine_kotori/tileName",
-                                   "modTile_heroine_kotori/tileSubtitle",
-                                   "modTile_user/tileSubtitle",
-                                   "modTile_untested/tileSubtitle",
-                                   "modTile_broken/tileName",
-                                   "modTile_broken/tileSubtitle"};
+        const QStringList tiles = {
+            "modTile_heroine_kotori/tileName", "modTile_heroine_kotori/tileSubtitle",
+            "modTile_user/tileSubtitle",       "modTile_untested/tileSubtitle",
+            "modTile_broken/tileName",         "modTile_broken/tileSubtitle"};
         ASSERT_TRUE(screen.selectedModIds().isEmpty());
         expectLegible(QStringList{"backButton/iconGlyph", "instruction", "selectedCount",
                                   "characterSelectionStartButton/buttonLabel"} +
@@ -254,7 +252,8 @@ TEST_F(LegibilityViewTest, SaveAndLoadCardsUsedAndFree)
                          "slotCard2/slotChevron"};
     for (const QString& line : used)
         cards << "slotCard1/" + line << "slotCardAuto/" + line;
-    cards << "slotCard1/slotChevron" << "slotCardAuto/slotChevron";
+    cards << "slotCard1/slotChevron"
+          << "slotCardAuto/slotChevron";
 
     for (const bool japanese : languages) {
         SCOPED_TRACE(japanese ? "ja" : "en");
@@ -266,8 +265,8 @@ TEST_F(LegibilityViewTest, SaveAndLoadCardsUsedAndFree)
         navigator.pop();
         settle();
 
-        navigator.push(std::make_unique<SaveGameScreenState>(
-            context, QPointer<GameProvider>(running.get())));
+        navigator.push(
+            std::make_unique<SaveGameScreenState>(context, QPointer<GameProvider>(running.get())));
         settle();
         show(*navigator.topScreen(), "SaveGameScreen");
         expectLegible(cards);
