@@ -1,9 +1,10 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Velmoria
 
 // One slot card of the save and load screens: the badge, up to five lines and a chevron, tinted
-// and dimmed as the card's map says. Names are shown as plain text. A card that does not react
-// takes no taps.
+// and dimmed as the card's map says, raised over a soft shadow. Names are shown as plain text. A
+// card that does not react takes no taps.
 Rectangle {
     id: slotCard
 
@@ -20,6 +21,18 @@ Rectangle {
     color: slotCard.card.tint || "transparent"
     radius: UiConstants.borderRadius
     clip: true
+
+    readonly property real elevation: UiConstants.saveSlotElevation
+
+    layer.enabled: elevation > 0
+    layer.effect: DropShadow {
+        objectName: "slotShadow"
+        color: UiColors.cardShadow
+        verticalOffset: slotCard.elevation / 2
+        radius: slotCard.elevation * 2
+        samples: Math.ceil(radius) * 2 + 1
+        transparentBorder: true
+    }
 
     Rectangle {
         id: badge

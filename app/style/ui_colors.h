@@ -186,6 +186,7 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor saveSlotDayText READ saveSlotDayText CONSTANT)
     Q_PROPERTY(QColor saveSlotDateText READ saveSlotDateText CONSTANT)
     Q_PROPERTY(QColor saveSlotVersionText READ saveSlotVersionText CONSTANT)
+    Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
     Q_PROPERTY(QColor settingsPanelBorder READ settingsPanelBorder CONSTANT)
 
     Q_PROPERTY(QColor modNameValid READ modNameValid CONSTANT)
@@ -430,6 +431,8 @@ public:
     static QColor saveSlotVersionText() { return withAlphaF(Qt::white, 0.54); }
     static QColor settingsPanelBorder() { return withAlphaF(Qt::white, 0.24); }
     static QColor saveSlotCard() { return QColor::fromRgba(0xD9212121); }
+    // The shadow under a raised card.
+    static QColor cardShadow() { return QColor::fromRgba(0x4D000000); }
     static QColor autoSaveCard() { return QColor::fromRgba(0xD90D2B45); }
     // A card's badge behind its number (or "AUTO"): brighter for a used slot than for a free one.
     static QColor saveSlotBadge(bool used) { return withAlphaF(Qt::white, used ? 0.3 : 0.12); }

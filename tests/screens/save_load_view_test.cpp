@@ -87,6 +87,12 @@ TEST_F(SaveSlotViewTest, TheLoadGridShowsTenCardsTheAutosaveAndTheArrows)
     EXPECT_EQ(text(findItem(item("slotCard1"), "slotDay")), "Day 5 - Morning");
     EXPECT_EQ(text(findItem(item("slotCard2"), "slotTitle")), "Empty Slot");
     EXPECT_EQ(text(findItem(item("slotCardAuto"), "slotTitle")), "Not Created");
+    // Every card raised at elevation 4 over its shadow.
+    for (const char* card : {"slotCard1", "slotCard2", "slotCardAuto"}) {
+        EXPECT_EQ(item(card)->property("elevation").toDouble(), 4.0) << card;
+        EXPECT_TRUE(item(card)->property("layer").value<QObject*>()->property("enabled").toBool())
+            << card;
+    }
 
     // An arrow's tap scrolls half a view after the click; the upward arrow then shows.
     screen.scrollDown();
