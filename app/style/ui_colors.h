@@ -188,6 +188,10 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor saveSlotVersionText READ saveSlotVersionText CONSTANT)
     Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
     Q_PROPERTY(QColor settingsPanelBorder READ settingsPanelBorder CONSTANT)
+    Q_PROPERTY(QColor switchOnKnob READ switchOnKnob CONSTANT)
+    Q_PROPERTY(QColor switchOnTrack READ switchOnTrack CONSTANT)
+    Q_PROPERTY(QColor switchOffKnob READ switchOffKnob CONSTANT)
+    Q_PROPERTY(QColor switchOffTrack READ switchOffTrack CONSTANT)
 
     Q_PROPERTY(QColor modNameValid READ modNameValid CONSTANT)
     Q_PROPERTY(QColor modNameInvalid READ modNameInvalid CONSTANT)
@@ -430,6 +434,12 @@ public:
     static QColor saveSlotDateText() { return withAlphaF(Qt::white, 0.6); }
     static QColor saveSlotVersionText() { return withAlphaF(Qt::white, 0.54); }
     static QColor settingsPanelBorder() { return withAlphaF(Qt::white, 0.24); }
+    // The settings' switch: a blue knob on a blue track when on, a light grey knob on a faint
+    // white track when off.
+    static QColor switchOnKnob() { return blue(); }
+    static QColor switchOnTrack() { return withAlphaF(blue(), 0.5); }
+    static QColor switchOffKnob() { return QColor::fromRgba(0xFFBDBDBD); }
+    static QColor switchOffTrack() { return withAlphaF(Qt::white, 0.3); }
     static QColor saveSlotCard() { return QColor::fromRgba(0xD9212121); }
     // The shadow under a raised card.
     static QColor cardShadow() { return QColor::fromRgba(0x4D000000); }

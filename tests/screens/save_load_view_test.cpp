@@ -3,6 +3,7 @@
 #include "screens/save_load_fixture.h"
 #include "screens/settings_screen.h"
 #include "services/asset_preloader.h"
+#include "style/ui_colors.h"
 #include "widgets/file_image_provider.h"
 #include "widgets/view_helpers.h"
 
@@ -174,6 +175,20 @@ TEST_F(SettingsScreenViewTest, SwitchingToEnglishRelabelsTheScreenAndTheTitleAft
     settle();
     harness.settle();
     EXPECT_FALSE(label->isVisible());
+
+    // The hint switch: grey while off, blue once on.
+    const auto knob = [&] {
+        return findItem(item("hintSwitch"), "switchKnob")->property("color").value<QColor>();
+    };
+    EXPECT_FALSE(item("hintSwitch")->property("checked").toBool());
+    EXPECT_EQ(knob(), UiColors::switchOffKnob());
+    tap(*item("hintSwitch"));
+    settle();
+    harness.settle();
+    EXPECT_TRUE(item("hintSwitch")->property("checked").toBool());
+    EXPECT_EQ(knob(), UiColors::blue());
+    EXPECT_EQ(findItem(item("hintSwitch"), "switchTrack")->property("color").value<QColor>(),
+              UiColors::switchOnTrack());
 
     screen->chooseLanguage("en");
     settle();
