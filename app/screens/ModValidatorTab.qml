@@ -82,6 +82,8 @@ Item {
             clip: true
 
             TextArea {
+                id: report
+
                 objectName: "reportText"
                 readOnly: true
                 selectByMouse: true
@@ -95,6 +97,12 @@ Item {
                 font.pixelSize: 16
                 background: null
                 padding: 0
+
+                TextLineHeight {
+                    objectName: "reportLineHeight"
+                    document: report.textDocument
+                    lineHeight: 1.5
+                }
             }
         }
     }
