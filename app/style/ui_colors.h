@@ -500,7 +500,7 @@ public:
     static QColor modNameValid() { return Qt::white; }
     static QColor modNameInvalid() { return QColor::fromRgba(0xFFBDBDBD); }
     static QColor modErrorBorder() { return withAlphaF(errorRed(), 0.5); }
-    static QColor modListPanel() { return QColor::fromRgbF(0, 0, 0, 0.8); }
+    static QColor modListPanel() { return QColor::fromRgbF(0, 0, 0, 0.9); }
     static QColor modTile() { return QColor::fromRgba(0x1AFFFFFF); }
     static QColor modSelectedTile() { return primaryMedium(); }
     static QColor modSubtitleUntested() { return QColor::fromRgba(0xFFFFB74D); }
