@@ -229,8 +229,9 @@ public:
     static QColor locationCardHoverSplash() { return primaryMedium(); }
     static QColor locationCardHoverHighlight() { return primaryLight(); }
     // Location selection: the card of an unpicked location, its description, the hint badge, the
-    // shade over the background, the counter tag, the Skip button, the grey of a Confirm that
-    // cannot act, and the circle behind a scroll arrow.
+    // shade over the background, the counter tag, the Skip button (a deep orange, for its white
+    // label), the grey of a Confirm that cannot act (a disabled button's), and the circle behind a
+    // scroll arrow.
     static QColor locationCardBackground() { return QColor::fromRgba(0xFF1E1E1E); }
     // Light enough to read on the card (6:1) and on a picked one (4.7:1).
     static QColor locationDescriptionText() { return QColor::fromRgba(0xFF9E9E9E); }
@@ -238,8 +239,8 @@ public:
     static QColor locationSelectionShade() { return QColor::fromRgba(0x4D000000); }
     static QColor locationCounterBackground() { return QColor::fromRgba(0x8A000000); }
     static QColor locationCounterBorder() { return QColor::fromRgba(0x4DFFFFFF); }
-    static QColor skipButtonBackground() { return QColor::fromRgba(0xFFFF9800); }
-    static QColor confirmButtonDisabled() { return QColor::fromRgba(0xFF9E9E9E); }
+    static QColor skipButtonBackground() { return QColor::fromRgba(0xFFE65100); }
+    static QColor confirmButtonDisabled() { return disabledButtonBackground(); }
     static QColor scrollArrowBackground() { return QColor::fromRgba(0x80000000); }
     // The counter's icon and text, the bar's labels, the header's icons and the arrows.
     static QColor locationSelectionForeground() { return Qt::white; }
@@ -378,7 +379,8 @@ public:
 
     // The calendar: black at alpha 0.5 over the background, a white panel with a soft black
     // shadow, a dark title, a light grey header row over white cells framed in thin black lines,
-    // today in a pink circle with white figures, a green Save and a pink Close with white labels.
+    // today in a pink circle with white figures, a green Save and a pink Close with white labels,
+    // both deep enough for their labels (5:1).
     static QColor calendarShade() { return QColor::fromRgbF(0, 0, 0, 0.5); }
     static QColor calendarPanel() { return Qt::white; }
     static QColor calendarPanelShadow() { return QColor::fromRgbF(0, 0, 0, 0.3); }
@@ -388,8 +390,8 @@ public:
     static QColor calendarGrid() { return Qt::black; }
     static QColor calendarToday() { return QColor::fromRgba(0xFFFF6B9D); }
     static QColor calendarTodayText() { return Qt::white; }
-    static QColor calendarSaveButton() { return QColor::fromRgba(0xFF4CAF50); }
-    static QColor calendarCloseButton() { return QColor::fromRgba(0xFFFF6B9D); }
+    static QColor calendarSaveButton() { return QColor::fromRgba(0xFF2E7D32); }
+    static QColor calendarCloseButton() { return QColor::fromRgba(0xFFD81B60); }
     static QColor calendarButtonText() { return Qt::white; }
     // Each season's colour: green spring, blue summer, orange autumn, grey winter.
     static QColor seasonColor(Season season);

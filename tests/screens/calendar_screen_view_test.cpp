@@ -3,6 +3,7 @@
 #include "screens/calendar_screen.h"
 #include "screens/in_game_fixture.h"
 #include "services/asset_preloader.h"
+#include "widgets/contrast.h"
 #include "widgets/file_image_provider.h"
 #include "widgets/view_helpers.h"
 
@@ -80,6 +81,13 @@ TEST_F(CalendarScreenViewTest, AMonthOfFiveRowsWithTodayMarkedInBothLanguages)
         EXPECT_EQ(text(findItem(item("seasonBadge"), "seasonName")), c.season);
         EXPECT_EQ(text(findItem(item("calendarCloseButton"), "buttonLabel")), c.close);
         EXPECT_TRUE(item("calendarSaveButton")->isEnabled());
+        // The buttons' labels and glyph read on their faces.
+        for (const char* button : {"calendarSaveButton", "calendarCloseButton"}) {
+            const QQuickItem* label = findItem(item(button), "buttonLabel");
+            EXPECT_GE(shownContrast(*label), neededContrast(*label)) << button;
+        }
+        const QQuickItem* glyph = findItem(item("calendarSaveButton"), "buttonIcon");
+        EXPECT_GE(shownContrast(*glyph), neededContrast(*glyph));
 
         // The header, then five rows of seven; the last cell exists, no further one.
         ASSERT_NE(item("calendarCell41"), nullptr);

@@ -3,6 +3,7 @@
 #include "screens/in_game_fixture.h"
 #include "services/asset_preloader.h"
 #include "style/ui_colors.h"
+#include "widgets/contrast.h"
 #include "widgets/file_image_provider.h"
 #include "widgets/view_helpers.h"
 
@@ -84,12 +85,21 @@ TEST_F(LocationSelectionViewTest, CardsShowTheHintBadgeAndConfirmTurnsBlueOnceAP
 
     QQuickItem* confirm = item("confirmButton");
     EXPECT_FALSE(confirm->isEnabled());
-    EXPECT_EQ(confirm->property("color").value<QColor>(), QColor::fromRgba(0xFF9E9E9E));
+    EXPECT_EQ(confirm->property("color").value<QColor>(), UiColors::confirmButtonDisabled());
     EXPECT_TRUE(item("skipButton")->isEnabled());
+    // Each label reads on its button, Confirm disabled and enabled.
+    const auto expectLegible = [&] {
+        for (const char* button : {"skipButton", "confirmButton"}) {
+            const QQuickItem* label = findItem(item(button), "buttonLabel");
+            EXPECT_GE(shownContrast(*label), neededContrast(*label)) << button;
+        }
+    };
+    expectLegible();
     selection->selectLocation(cards.first().toMap().value("id").toString());
     harness.settle();
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_EQ(confirm->property("color").value<QColor>(), QColor::fromRgba(0xFF2196F3));
+    expectLegible();
     EXPECT_EQ(text(findItem(item("locationCard0"), "pickMark")), "check_circle");
     EXPECT_EQ(text(item("selectionsText")), "3 / 3");
     EXPECT_EQ(harness.warnings(), QStringList());
