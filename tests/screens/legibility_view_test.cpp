@@ -1,5 +1,6 @@
 // The contrast of the controls that stand on the menu screens' pastel pictures, measured from the
-// colours the loaded views use, in both languages, enabled and disabled, in the smallest window.
+// colours the loaded views use, in both languages, enabled and disabled, in the smallest window,
+// and their size there.
 #include "helpers/mod_folder_writer.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
@@ -95,6 +96,10 @@ protected:
             scrollTo(*item);
             EXPECT_TRUE(item->isVisible()) << path.toStdString();
             EXPECT_FALSE(item->property("text").toString().isEmpty()) << path.toStdString();
+            // No text smaller than 12 pixels in the smallest window.
+            if (!isGlyph(*item)) {
+                EXPECT_GE(shownPixelSize(*item), 12.0) << path.toStdString();
+            }
             const double needed = neededContrast(*item);
             EXPECT_GE(shownContrast(*item), needed)
                 << path.toStdString() << " (" << item->property("text").toString().toStdString()

@@ -109,17 +109,29 @@ inline double shownContrast(const QQuickItem& item)
     return least;
 }
 
+// The text's size as drawn in the window, in device pixels.
+inline double shownPixelSize(const QQuickItem& item)
+{
+    const double scale = item.mapRectToScene(QRectF(0, 0, 1, 1)).height() *
+                         item.window()->effectiveDevicePixelRatio();
+    return item.property("font").value<QFont>().pixelSize() * scale;
+}
+
+inline bool isGlyph(const QQuickItem& item)
+{
+    return item.property("font").value<QFont>().family() == QLatin1String("Material Icons");
+}
+
 // What the item needs: 3:1 for a glyph and for large text (24 device pixels, or 18.66 bold),
 // 4.5:1 for any other text, its size taken as drawn in the window.
 inline double neededContrast(const QQuickItem& item)
 {
-    const QFont font = item.property("font").value<QFont>();
-    if (font.family() == QLatin1String("Material Icons"))
+    if (isGlyph(item))
         return 3.0;
-    const double scale = item.mapRectToScene(QRectF(0, 0, 1, 1)).height() *
-                         item.window()->effectiveDevicePixelRatio();
-    const double pixels = font.pixelSize() * scale;
-    const bool large = pixels >= 24.0 || (pixels >= 18.66 && font.weight() >= QFont::Bold);
+    const double pixels = shownPixelSize(item);
+    const bool large =
+        pixels >= 24.0 ||
+        (pixels >= 18.66 && item.property("font").value<QFont>().weight() >= QFont::Bold);
     return large ? 3.0 : 4.5;
 }
 
