@@ -37,6 +37,8 @@ public:
     virtual QString modTypeOfficialDlc() const = 0;
     virtual QString modTypeOfficial() const = 0;
     virtual QString modTypeUser() const = 0;
+    // A DLC that is not official: installed from a package, so not one of the player's own MODs.
+    virtual QString modTypeDlc() const = 0;
 
     // The window that start-up shows when it fails: the headline, the line naming the folder the
     // failure is about, and the button that ends the program.
@@ -212,7 +214,8 @@ public:
     virtual QString failedToLoad(const QString& error) const = 0;
 
     // The settings screen: its headings, the language names and the notice for a write that
-    // failed.
+    // failed. Each language is listed by its own name, the same in both tables, so that a player
+    // who cannot read the current language still finds their own.
     virtual QString language() const = 0;
     virtual QString languageName(const QString& code) const = 0;
     virtual QString textSpeed() const = 0;
@@ -250,7 +253,9 @@ public:
     virtual QString pleaseAddMods() const = 0;
     virtual QString startGame() const = 0;
     virtual QString failedToStartGame(const QString& error) const = 0;
-    virtual QString sameCharacterAs(const QString& otherModName) const = 0;
+    // The note on a MOD whose character other listed MODs bring too: "the two" for one other,
+    // "them" for more.
+    virtual QString sameCharacterAs(const QStringList& otherModNames) const = 0;
 
     // The alert card of a MOD's validation findings.
     virtual QString validationResult() const = 0;

@@ -21,6 +21,7 @@ public:
     QString modTypeOfficialDlc() const override { return QStringLiteral("Official MOD DLC"); }
     QString modTypeOfficial() const override { return QStringLiteral("Official MOD"); }
     QString modTypeUser() const override { return QStringLiteral("User MOD"); }
+    QString modTypeDlc() const override { return QStringLiteral("DLC"); }
 
     QString startUpFailedHeadline() const override
     {
@@ -345,7 +346,7 @@ public:
     QString language() const override { return QStringLiteral("Language"); }
     QString languageName(const QString& code) const override
     {
-        return code == u"ja" ? QStringLiteral("Japanese") : QStringLiteral("English");
+        return code == u"ja" ? QStringLiteral("日本語") : QStringLiteral("English");
     }
     QString textSpeed() const override { return QStringLiteral("Text Speed"); }
     QString bgmVolume() const override { return QStringLiteral("BGM Volume"); }
@@ -399,10 +400,13 @@ public:
     {
         return QStringLiteral("Failed to start game: ") + error;
     }
-    QString sameCharacterAs(const QString& otherModName) const override
+    QString sameCharacterAs(const QStringList& otherModNames) const override
     {
-        return QStringLiteral("Same character as \"") + otherModName +
-               QStringLiteral("\": only one of the two can be selected");
+        return QStringLiteral("Same character as \"") +
+               otherModNames.join(QStringLiteral("\", \"")) +
+               (otherModNames.size() == 1
+                    ? QStringLiteral("\": only one of the two can be selected")
+                    : QStringLiteral("\": only one of them can be selected"));
     }
     QString errorsFound(qsizetype count) const override
     {

@@ -18,6 +18,7 @@ public:
     QString modTypeOfficialDlc() const override { return QStringLiteral("公式MOD DLC"); }
     QString modTypeOfficial() const override { return QStringLiteral("公式MOD"); }
     QString modTypeUser() const override { return QStringLiteral("ユーザーMOD"); }
+    QString modTypeDlc() const override { return QStringLiteral("DLC"); }
 
     QString startUpFailedHeadline() const override
     {
@@ -356,7 +357,7 @@ public:
     QString language() const override { return QStringLiteral("言語"); }
     QString languageName(const QString& code) const override
     {
-        return code == u"ja" ? QStringLiteral("日本語") : QStringLiteral("英語");
+        return code == u"ja" ? QStringLiteral("日本語") : QStringLiteral("English");
     }
     QString textSpeed() const override { return QStringLiteral("テキスト速度"); }
     QString bgmVolume() const override { return QStringLiteral("BGM音量"); }
@@ -409,10 +410,12 @@ public:
     {
         return QStringLiteral("ゲームの開始に失敗しました: ") + error;
     }
-    QString sameCharacterAs(const QString& otherModName) const override
+    QString sameCharacterAs(const QStringList& otherModNames) const override
     {
-        return QStringLiteral("「") + otherModName +
-               QStringLiteral("」と同じキャラクターです。どちらか一方だけ選択できます");
+        return QStringLiteral("「") + otherModNames.join(QStringLiteral("」「")) +
+               (otherModNames.size() == 1
+                    ? QStringLiteral("」と同じキャラクターです。どちらか一方だけ選択できます")
+                    : QStringLiteral("」と同じキャラクターです。どれか一つだけ選択できます"));
     }
     QString errorsFound(qsizetype count) const override
     {

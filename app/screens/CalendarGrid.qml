@@ -1,22 +1,33 @@
 import QtQuick
+import QtQuick.Window
 import Velmoria
 
 // The month's table: the weekday header on light grey, then the days seven to a row, each cell
-// framed by thin black lines; today's number sits in a pink circle.
+// framed by thin black lines; today's number sits in a pink circle. The lines are the gaps
+// between the cells over the black table.
 Rectangle {
     id: table
 
     required property CalendarGridModel grid
-    readonly property real cellWidth: (width - 1) / 7
+    // A line is one design unit wide, but never less than one device pixel, so that no line
+    // falls between the pixels of a small window.
+    readonly property real line: {
+        // Read so that the width follows the window and the design resolution.
+        Window.width;
+        Window.height;
+        ResponsiveHelper.designResolution;
+        return Math.max(1, 1 / (ResponsiveHelper.getScale(table) * Screen.devicePixelRatio));
+    }
+    readonly property real cellWidth: (width - line) / 7
 
-    implicitHeight: cells.implicitHeight + 1
+    implicitHeight: cells.implicitHeight + line
     color: UiColors.calendarGrid
 
     Grid {
         id: cells
 
-        x: 1
-        y: 1
+        x: table.line
+        y: table.line
         columns: 7
 
         Repeater {
@@ -35,11 +46,12 @@ Rectangle {
 
                 objectName: "calendarCell" + index
                 width: table.cellWidth
-                height: header ? dayName.implicitHeight + 36 + 1 : 90 + 1
+                height: (header ? dayName.implicitHeight + 36 : 90) + table.line
 
                 Rectangle {
-                    width: parent.width - 1
-                    height: parent.height - 1
+                    objectName: "cellFace"
+                    width: parent.width - table.line
+                    height: parent.height - table.line
                     color: cell.header ? UiColors.calendarHeaderBackground : UiColors.calendarCell
 
                     Text {

@@ -104,14 +104,14 @@ Rectangle {
                         width: (buttons.width - buttons.spacing) / 2
                         glyph: "save"
                         text: screen.state.saveLabel
-                        color: UiColors.calendarSaveButton
+                        faceColor: UiColors.calendarSaveButton
                         onClicked: screen.state.pressSave()
                     }
                     CalendarButton {
                         objectName: "calendarCloseButton"
                         width: (buttons.width - buttons.spacing) / 2
                         text: screen.state.closeLabel
-                        color: UiColors.calendarCloseButton
+                        faceColor: UiColors.calendarCloseButton
                         onClicked: screen.state.pressClose()
                     }
                 }
@@ -127,9 +127,12 @@ Rectangle {
 
         signal clicked
 
+        property color faceColor
+
         height: content.implicitHeight + 48
         radius: UiConstants.cardShape.radius
-        opacity: enabled ? 1 : 0.38
+        // Disabled, the grey face and label of any disabled button.
+        color: enabled ? faceColor : UiColors.disabledButtonBackground
 
         Row {
             id: content
@@ -138,10 +141,12 @@ Rectangle {
             spacing: 8
 
             Text {
+                objectName: "buttonIcon"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: button.glyph !== ""
                 text: button.glyph
-                color: UiColors.calendarButtonText
+                color: button.enabled ? UiColors.calendarButtonText
+                                      : UiColors.disabledButtonForeground
                 font.family: "Material Icons"
                 font.pixelSize: 30
             }
@@ -150,7 +155,8 @@ Rectangle {
 
                 objectName: "buttonLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                color: UiColors.calendarButtonText
+                color: button.enabled ? UiColors.calendarButtonText
+                                      : UiColors.disabledButtonForeground
                 font.family: Theme.fontFamily
                 font.pixelSize: 27
                 font.weight: Font.Bold

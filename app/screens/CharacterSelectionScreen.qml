@@ -54,6 +54,7 @@ Rectangle {
                     objectName: "backButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "arrow_back"
+                    plated: true
                     iconSize: 48
                     color: UiColors.brightText
                     onClicked: screen.state.pressBack()
@@ -65,23 +66,35 @@ Rectangle {
                 }
             }
 
-            Column {
+            Rectangle {
                 id: intro
 
+                objectName: "introPlate"
                 anchors.top: header.bottom
                 anchors.topMargin: 20
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 1400
-                spacing: 10
+                height: introLines.implicitHeight + 24
+                radius: UiConstants.borderRadius
+                color: UiColors.textPlate
 
-                ShadowText {
-                    text: screen.state.instruction
-                    textStyle: UiColors.bodyTextStyle(32)
-                }
-                ShadowText {
-                    objectName: "selectedCount"
-                    text: screen.state.countLine
-                    textStyle: UiColors.lightTextStyle(26)
+                Column {
+                    id: introLines
+
+                    x: 24
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+
+                    ShadowText {
+                        objectName: "instruction"
+                        text: screen.state.instruction
+                        textStyle: UiColors.bodyTextStyle(32)
+                    }
+                    ShadowText {
+                        objectName: "selectedCount"
+                        text: screen.state.countLine
+                        textStyle: UiColors.bodyTextStyle(26)
+                    }
                 }
             }
 
@@ -95,7 +108,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 1400
                 radius: UiConstants.borderRadius
-                color: UiColors.backgroundDark
+                color: UiColors.modListPanel
                 border.width: 2
                 border.color: UiColors.dimmedText
 

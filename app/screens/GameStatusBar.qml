@@ -2,7 +2,8 @@ import QtQuick
 import Velmoria
 
 // The hub's status bar: the day line over the time of day on the left, the actions left beside
-// a clock in the middle, the menu button on the right.
+// a clock in the middle, the menu button on the right; the texts in the body style, shadow and
+// all.
 Rectangle {
     id: bar
 
@@ -26,21 +27,16 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
 
-        Text {
+        ShadowText {
             objectName: "hubDayLine"
             text: bar.state ? bar.state.dayLine : ""
-            color: UiColors.hubStatusText
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
-            font.weight: Font.Bold
+            textStyle: UiColors.bodyTextStyle(16, 700)
         }
 
-        Text {
+        ShadowText {
             objectName: "hubTimeName"
             text: bar.state ? bar.state.timeName : ""
-            color: UiColors.hubStatusText
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
+            textStyle: UiColors.bodyTextStyle(14)
         }
     }
 
@@ -56,13 +52,11 @@ Rectangle {
             font.pixelSize: 20
         }
 
-        Text {
+        ShadowText {
             objectName: "hubActions"
             anchors.verticalCenter: parent.verticalCenter
             text: bar.state ? bar.state.actionsText : ""
-            color: UiColors.hubStatusText
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
+            textStyle: UiColors.bodyTextStyle(14)
         }
     }
 

@@ -2,7 +2,8 @@ import QtQuick
 import Velmoria
 
 // One location of the list: its name with the event hint, its description, and the pick mark.
-// A tap picks it (no click sound).
+// A tap picks it (no click sound), with the pressed highlight and a ripple. The card is opaque,
+// tinted when picked, so the background's picture does not show through it.
 Rectangle {
     id: card
 
@@ -13,14 +14,30 @@ Rectangle {
     objectName: "locationCard" + index
     implicitHeight: content.implicitHeight + 48
     radius: UiConstants.cardShape.radius
-    color: modelData.selected ? UiColors.locationCardSelectedBackground
-                              : UiColors.locationCardBackground
+    color: UiColors.locationCardBackground
+
+    Rectangle {
+        objectName: "pickTint"
+        anchors.fill: parent
+        radius: card.radius
+        visible: card.modelData.selected
+        color: UiColors.locationCardSelectedBackground
+    }
 
     Rectangle {
         anchors.fill: parent
         radius: card.radius
         visible: pointer.pressed
         color: UiColors.locationCardHoverHighlight
+    }
+
+    InkRipple {
+        id: ripple
+
+        objectName: "cardRipple"
+        anchors.fill: parent
+        radius: card.radius
+        color: UiColors.locationCardHoverSplash
     }
 
     Row {
@@ -85,6 +102,7 @@ Rectangle {
         id: pointer
 
         anchors.fill: parent
+        onPressed: mouse => ripple.spread(mouse.x, mouse.y)
         onClicked: card.picked(card.modelData.id)
     }
 }

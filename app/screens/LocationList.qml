@@ -19,8 +19,9 @@ Item {
     Flickable {
         id: list
 
+        // The list's 30 of inner spacing, and below the last card its own 20 besides.
         readonly property real topMargin: 30
-        readonly property real bottomMargin: 10
+        readonly property real bottomMargin: 50
 
         objectName: "locationCards"
         anchors.top: parent.top
@@ -73,9 +74,11 @@ Item {
         }
     }
 
+    // The arrows stand beside the cards, right of the list, so that they cover no card's text.
     ScrollArrow {
         objectName: "scrollUpArrow"
-        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.left: list.right
+        anchors.leftMargin: 24
         // 150 below the canvas's top edge.
         y: 150 - area.y
         visible: area.state.canScrollUp
@@ -85,7 +88,8 @@ Item {
 
     ScrollArrow {
         objectName: "scrollDownArrow"
-        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.left: list.right
+        anchors.leftMargin: 24
         // 150 above the canvas's bottom edge.
         y: area.parent.height - 150 - height - area.y
         visible: area.state.canScrollDown

@@ -58,7 +58,9 @@ Rectangle {
             id: label
 
             anchors.centerIn: parent
-            color: UiColors.locationSelectionForeground
+            objectName: "buttonLabel"
+            color: button.enabled ? UiColors.locationSelectionForeground
+                                  : UiColors.disabledButtonForeground
             font.family: Theme.fontFamily
             font.pixelSize: 32
             font.weight: Font.Bold

@@ -2,7 +2,8 @@ import QtQuick
 import Velmoria
 
 // The install tab: the two buttons, the chosen package, the progress while installing, and the
-// red and green result boxes. Every text the installer or the package gives is plain text.
+// red and green result boxes, 20 apart and 16 after a result box. Every text the installer or
+// the package gives is plain text.
 Flickable {
     id: tab
 
@@ -16,26 +17,26 @@ Flickable {
         id: column
 
         width: tab.width
-        spacing: 20
 
         PrimaryButton {
             objectName: "selectFileButton"
             width: parent.width
             buttonStyle: UiConstants.primaryButtonStyleWithPadding(28, 20, 28, 20)
             icon: "folder"
-            iconSize: 24
-            fontSize: 20
+            iconSize: 28
+            fontSize: 24
             text: tab.state.selectFileLabel
             enabled: !tab.state.isInstalling
             onClicked: tab.state.pressSelectFile()
         }
+        Gap {}
 
         Rectangle {
             objectName: "selectedFileBox"
             width: parent.width
             height: fileRow.implicitHeight + 32
             visible: tab.state.selectedFileName !== ""
-            color: UiColors.backgroundLight
+            color: UiColors.textPlate
             border.color: UiColors.modBoxBorder
             border.width: 1
             radius: 8
@@ -69,25 +70,29 @@ Flickable {
                 }
             }
         }
+        Gap {
+            visible: tab.state.selectedFileName !== ""
+        }
 
         PrimaryButton {
             objectName: "installButton"
             width: parent.width
             buttonStyle: UiConstants.primaryButtonStyleWithPadding(28, 20, 28, 20)
             icon: "download"
-            iconSize: 24
-            fontSize: 20
+            iconSize: 28
+            fontSize: 24
             text: tab.state.installLabel
             enabled: !tab.state.isInstalling
             onClicked: tab.state.pressInstall()
         }
+        Gap {}
 
         Rectangle {
             objectName: "installProgressBox"
             width: parent.width
             height: progressColumn.implicitHeight + 32
             visible: tab.state.isInstalling
-            color: UiColors.backgroundLight
+            color: UiColors.textPlate
             border.color: UiColors.modBoxBorder
             border.width: 1
             radius: 8
@@ -117,6 +122,9 @@ Flickable {
                 }
             }
         }
+        Gap {
+            visible: tab.state.isInstalling
+        }
 
         ResultBox {
             objectName: "errorBox"
@@ -125,6 +133,11 @@ Flickable {
             glyph: "error"
             accent: UiColors.modErrorBoxAccent
             fill: UiColors.modErrorBoxFill
+            textColor: UiColors.modErrorBoxText
+        }
+        Gap {
+            visible: tab.state.errorMessage !== ""
+            height: 16
         }
 
         ResultBox {
@@ -134,7 +147,13 @@ Flickable {
             glyph: "check_circle_outline"
             accent: UiColors.modSuccessBoxAccent
             fill: UiColors.modSuccessBoxFill
+            textColor: UiColors.modSuccessBoxText
         }
+    }
+
+    component Gap: Item {
+        width: 1
+        height: 20
     }
 
     // A result box; nothing at all while not shown.
@@ -146,6 +165,7 @@ Flickable {
         property string glyph
         property color accent
         property color fill
+        property color textColor
 
         width: column.width
         height: shown ? face.height : 0
@@ -183,7 +203,7 @@ Flickable {
                     text: box.message
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: box.accent
+                    color: box.textColor
                     font.family: Theme.fontFamily
                     font.pixelSize: 20
                 }

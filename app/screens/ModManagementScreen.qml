@@ -29,7 +29,7 @@ Rectangle {
             Rectangle {
                 width: parent.width
                 height: header.implicitHeight + 40
-                color: UiColors.backgroundLight
+                color: UiColors.textPlate
 
                 Row {
                     id: header
@@ -42,6 +42,7 @@ Rectangle {
                         objectName: "backButton"
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: "arrow_back"
+                        plated: true
                         iconSize: 36
                         enabled: screen.state.backEnabled
                         onClicked: screen.state.pressBack()
@@ -58,7 +59,7 @@ Rectangle {
             Rectangle {
                 width: parent.width
                 height: 64
-                color: UiColors.backgroundLight
+                color: UiColors.textPlate
 
                 Row {
                     anchors.fill: parent

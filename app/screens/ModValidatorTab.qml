@@ -21,11 +21,22 @@ Item {
             visible: tab.state.isLoadingMods
         }
 
-        ShadowText {
-            objectName: "noModsText"
+        Rectangle {
+            objectName: "noModsPlate"
             visible: !tab.state.isLoadingMods && tab.state.modEntries.length === 0
-            text: tab.state.noModsText
-            textStyle: UiColors.bodyTextStyle(20)
+            width: noMods.implicitWidth + 32
+            height: noMods.implicitHeight + 16
+            radius: 8
+            color: UiColors.textPlate
+
+            ShadowText {
+                id: noMods
+
+                objectName: "noModsText"
+                anchors.centerIn: parent
+                text: tab.state.noModsText
+                textStyle: UiColors.bodyTextStyle(20)
+            }
         }
 
         StyledDropdown {
@@ -44,8 +55,8 @@ Item {
             buttonStyle: UiConstants.primaryButtonStyleWithPadding(28, 20, 28, 20)
             icon: "check_circle"
             busy: tab.state.isValidating
-            iconSize: 24
-            fontSize: 20
+            iconSize: 28
+            fontSize: 24
             text: tab.state.checkLabel
             enabled: tab.state.checkEnabled
             onClicked: tab.state.pressRunCheck()
@@ -71,6 +82,8 @@ Item {
             clip: true
 
             TextArea {
+                id: report
+
                 objectName: "reportText"
                 readOnly: true
                 selectByMouse: true
@@ -84,6 +97,12 @@ Item {
                 font.pixelSize: 16
                 background: null
                 padding: 0
+
+                TextLineHeight {
+                    objectName: "reportLineHeight"
+                    document: report.textDocument
+                    lineHeight: 1.5
+                }
             }
         }
     }

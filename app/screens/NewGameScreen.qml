@@ -32,6 +32,7 @@ Rectangle {
                 objectName: "backButton"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "arrow_back"
+                plated: true
                 iconSize: 48
                 color: UiColors.brightText
                 onClicked: screen.state.pressBack()
@@ -74,6 +75,7 @@ Rectangle {
                                 width: (parent.width - parent.spacing) / 2
                                 labelWidth: 120
                                 fieldName: "lastNameField"
+                                maximumLength: screen.state.nameLengthLimit
                                 label: screen.state.familyNameLabel
                                 value: screen.state.familyName
                                 placeholder: screen.state.familyNameHint
@@ -84,6 +86,7 @@ Rectangle {
                                 width: (parent.width - parent.spacing) / 2
                                 labelWidth: 120
                                 fieldName: "firstNameField"
+                                maximumLength: screen.state.nameLengthLimit
                                 label: screen.state.givenNameLabel
                                 value: screen.state.givenName
                                 placeholder: screen.state.givenNameHint
@@ -95,6 +98,7 @@ Rectangle {
                             width: parent.width
                             labelWidth: 200
                             fieldName: "nicknameField"
+                            maximumLength: screen.state.nameLengthLimit
                             label: screen.state.nicknameLabel
                             value: screen.state.nickname
                             placeholder: screen.state.nicknameHint
@@ -208,6 +212,28 @@ Rectangle {
         onClicked: {
             if (!radio.checked)
                 radio.chosen();
+        }
+        // A white ring, filled with a blue dot when chosen: the chosen one stands out.
+        indicator: Rectangle {
+            objectName: "radioRing"
+            x: radio.leftPadding
+            y: radio.topPadding + (radio.availableHeight - height) / 2
+            implicitWidth: 32
+            implicitHeight: 32
+            radius: width / 2
+            color: "transparent"
+            border.width: 3
+            border.color: radio.checked ? UiColors.radioChecked : UiColors.radioRing
+
+            Rectangle {
+                objectName: "radioDot"
+                anchors.centerIn: parent
+                width: 16
+                height: 16
+                radius: width / 2
+                visible: radio.checked
+                color: UiColors.radioChecked
+            }
         }
         contentItem: Text {
             leftPadding: radio.indicator.width + radio.spacing

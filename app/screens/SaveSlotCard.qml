@@ -1,9 +1,10 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Velmoria
 
 // One slot card of the save and load screens: the badge, up to five lines and a chevron, tinted
-// and dimmed as the card's map says. Names are shown as plain text. A card that does not react
-// takes no taps.
+// and dimmed as the card's map says, raised over a soft shadow. Names are shown as plain text. A
+// card that does not react takes no taps.
 Rectangle {
     id: slotCard
 
@@ -21,6 +22,18 @@ Rectangle {
     radius: UiConstants.borderRadius
     clip: true
 
+    readonly property real elevation: UiConstants.saveSlotElevation
+
+    layer.enabled: elevation > 0
+    layer.effect: DropShadow {
+        objectName: "slotShadow"
+        color: UiColors.cardShadow
+        verticalOffset: slotCard.elevation / 2
+        radius: slotCard.elevation * 2
+        samples: Math.ceil(radius) * 2 + 1
+        transparentBorder: true
+    }
+
     Rectangle {
         id: badge
 
@@ -34,12 +47,13 @@ Rectangle {
         color: slotCard.card.badgeColor || "transparent"
 
         Text {
+            objectName: "slotBadgeText"
             anchors.centerIn: parent
             text: slotCard.card.badge || ""
             textFormat: Text.PlainText
             color: slotCard.card.badgeTextColor || UiColors.saveLoadForeground
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: UiConstants.saveSlotBadgeSize
             font.bold: true
         }
     }
@@ -56,7 +70,7 @@ Rectangle {
             objectName: "slotTitle"
             text: slotCard.card.title || ""
             color: slotCard.card.titleColor || UiColors.saveLoadForeground
-            font.pixelSize: 20
+            font.pixelSize: UiConstants.saveSlotLineSizes[0]
             font.bold: slotCard.used
         }
         Line {
@@ -64,34 +78,34 @@ Rectangle {
             visible: slotCard.used
             text: slotCard.card.playerLine || ""
             color: UiColors.saveLoadForeground
-            font.pixelSize: 16
+            font.pixelSize: UiConstants.saveSlotLineSizes[1]
         }
         Line {
             objectName: "slotDay"
             visible: slotCard.used
             text: slotCard.card.dayLine || ""
             color: UiColors.saveSlotDayText
-            font.pixelSize: 14
+            font.pixelSize: UiConstants.saveSlotLineSizes[2]
         }
         Line {
             objectName: "slotDate"
             visible: slotCard.used && text !== ""
             text: slotCard.card.dateLine || ""
             color: UiColors.saveSlotDateText
-            font.pixelSize: 13
+            font.pixelSize: UiConstants.saveSlotLineSizes[3]
         }
         Line {
             objectName: "slotVersion"
             visible: slotCard.used
             text: slotCard.card.versionLine || ""
             color: UiColors.saveSlotVersionText
-            font.pixelSize: 12
+            font.pixelSize: UiConstants.saveSlotLineSizes[4]
         }
     }
 
     Text {
         id: chevron
-
+        objectName: "slotChevron"
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter

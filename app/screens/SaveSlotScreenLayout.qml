@@ -60,6 +60,7 @@ Item {
                     objectName: "backButton"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "arrow_back"
+                    plated: true
                     iconSize: 36
                     color: UiColors.saveLoadForeground
                     onClicked: layout.backPressed()

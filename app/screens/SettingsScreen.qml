@@ -33,6 +33,7 @@ Rectangle {
                 objectName: "backButton"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "arrow_back"
+                plated: true
                 iconSize: 36
                 color: UiColors.saveLoadForeground
                 onClicked: screen.state.pressBack()
@@ -121,10 +122,34 @@ Rectangle {
 
                     Heading { text: screen.state.hintHeading }
                     Switch {
+                        id: hintSwitch
+
                         objectName: "hintSwitch"
                         x: 30
                         checked: screen.state.showEventLocationHint
                         onToggled: screen.state.setShowEventLocationHint(checked)
+                        // Blue when on, grey when off.
+                        indicator: Rectangle {
+                            objectName: "switchTrack"
+                            x: hintSwitch.leftPadding
+                            y: (hintSwitch.height - height) / 2
+                            implicitWidth: 72
+                            implicitHeight: 32
+                            radius: height / 2
+                            color: hintSwitch.checked ? UiColors.switchOnTrack
+                                                      : UiColors.switchOffTrack
+
+                            Rectangle {
+                                objectName: "switchKnob"
+                                x: hintSwitch.checked ? parent.width - width + 4 : -4
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 40
+                                height: 40
+                                radius: width / 2
+                                color: hintSwitch.checked ? UiColors.switchOnKnob
+                                                          : UiColors.switchOffKnob
+                            }
+                        }
                     }
                 }
             }

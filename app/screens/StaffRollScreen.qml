@@ -2,16 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Velmoria
 
-// The credits on black, fading in as the state says. Short credits start at the top and leave the
-// rest empty; taller ones scroll (wheel, drag or the bar) so that the button can always be
-// reached. The credits column is drawn above its place when a logo is named.
+// The credits on black, fading in as the state says, with the button back to the title at the
+// foot of the window, always in sight. Short credits start at the top and leave the rest empty;
+// taller ones scroll above the button (wheel, drag or the bar). The credits start below the logo
+// as it is drawn (scaled and moved), so that nothing lies over it.
 Rectangle {
     id: screen
 
     property StaffRollScreenState state
 
     readonly property real sectionGap: 40
-    readonly property real buttonGap: 80
+    readonly property real footerMargin: 40
 
     color: UiColors.screenBackground
 
@@ -25,7 +26,10 @@ Rectangle {
             id: scroller
 
             objectName: "staffRollScroller"
-            anchors.fill: parent
+            anchors.top: parent.top
+            anchors.bottom: footer.top
+            anchors.left: parent.left
+            anchors.right: parent.right
             contentWidth: width
             contentHeight: block.height
             clip: true
@@ -50,24 +54,30 @@ Rectangle {
                     y: 60
                     width: block.width - 72
 
+                    // The logo's box holds the logo as drawn: scaled about its centre and moved
+                    // by the offset, with a gap below it.
                     Item {
                         id: logo
+
+                        readonly property real fitted: Math.min(image.implicitWidth,
+                                                                content.width)
+                        readonly property real drawnHeight: image.implicitWidth > 0
+                            ? image.implicitHeight * fitted / image.implicitWidth
+                              * screen.state.logoScale : 0
 
                         objectName: "staffRollLogo"
                         visible: screen.state.logoShown && image.status === Image.Ready
                         width: content.width
-                        height: visible ? image.height : 0
-                        transform: Translate {
-                            x: screen.state.logoOffset.x
-                            y: screen.state.logoOffset.y
-                        }
+                        height: visible ? Math.max(0, drawnHeight + screen.state.logoOffset.y)
+                                          + screen.sectionGap : 0
 
                         Image {
                             id: image
 
                             objectName: "staffRollLogoImage"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: Math.min(implicitWidth, content.width)
+                            x: (parent.width - width) / 2 + screen.state.logoOffset.x
+                            y: (logo.drawnHeight - height) / 2 + screen.state.logoOffset.y
+                            width: logo.fitted
                             height: implicitWidth > 0 ? implicitHeight * width / implicitWidth : 0
                             scale: screen.state.logoScale
                             // The game's image cache already keeps the decoded image.
@@ -83,7 +93,6 @@ Rectangle {
 
                         objectName: "staffRollCredits"
                         width: content.width
-                        transform: Translate { y: -screen.state.creditsShift }
 
                         Repeater {
                             model: screen.state.sections
@@ -146,22 +155,29 @@ Rectangle {
                             text: screen.state.thankYouMessage
                         }
 
-                        Item {
-                            width: 1
-                            height: screen.buttonGap
-                        }
-
-                        PrimaryButton {
-                            objectName: "returnToTitleButton"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            buttonStyle: screen.state.returnButtonStyle
-                            fontSize: 20
-                            fontWeight: Font.Bold
-                            text: screen.state.returnLabel
-                            onClicked: screen.state.returnToTitle()
-                        }
                     }
                 }
+            }
+        }
+
+        Item {
+            id: footer
+
+            objectName: "staffRollFooter"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: returnButton.height + 2 * screen.footerMargin
+
+            PrimaryButton {
+                id: returnButton
+
+                objectName: "returnToTitleButton"
+                anchors.centerIn: parent
+                buttonStyle: screen.state.returnButtonStyle
+                fontSize: 20
+                fontWeight: Font.Bold
+                text: screen.state.returnLabel
+                onClicked: screen.state.returnToTitle()
             }
         }
     }

@@ -2,7 +2,8 @@ import QtQuick
 import Velmoria
 
 // The title's menu column: the title text when no logo image is configured, the version, the four
-// menu buttons and the maker's notice.
+// menu buttons and the maker's notice. The version and the notice stand on small dark plates, so
+// that they read on any title picture.
 Column {
     id: menu
 
@@ -21,11 +22,18 @@ Column {
         visible: menu.home.titleTextShown
     }
 
-    ShadowText {
-        objectName: "versionText"
-        anchors.horizontalCenter: parent.horizontalCenter
-        text: menu.home.versionText
-        textStyle: menu.home.versionStyle
+    Plate {
+        objectName: "versionPlate"
+        line: version
+
+        ShadowText {
+            id: version
+
+            objectName: "versionText"
+            anchors.centerIn: parent
+            text: menu.home.versionText
+            textStyle: menu.home.versionStyle
+        }
     }
     Item {
         width: 1
@@ -55,15 +63,34 @@ Column {
             }
         }
     }
+    // 70 in the design; the plates above and below take the difference, so that the notice stays
+    // inside the window.
     Item {
         width: 1
-        height: 70
+        height: 44
     }
 
-    ShadowText {
-        objectName: "makerNotice"
+    Plate {
+        objectName: "makerNoticePlate"
+        line: notice
+
+        ShadowText {
+            id: notice
+
+            objectName: "makerNotice"
+            anchors.centerIn: parent
+            text: menu.home.makerNotice
+            textStyle: UiColors.lightTextStyle(20)
+        }
+    }
+
+    component Plate: Rectangle {
+        required property Item line
+
         anchors.horizontalCenter: parent.horizontalCenter
-        text: menu.home.makerNotice
-        textStyle: UiColors.lightTextStyle(20)
+        width: line.implicitWidth + 32
+        height: line.implicitHeight + 8
+        radius: height / 2
+        color: UiColors.textPlate
     }
 }

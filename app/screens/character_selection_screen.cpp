@@ -44,6 +44,8 @@ std::optional<ModSubtitle> buildModSubtitle(const CharacterMod& mod, const AppLo
     const ModMetadata& metadata = mod.metadata;
     if (metadata.isOfficial && metadata.isDlc)
         return ModSubtitle{texts.modTypeOfficialDlc(), UiColors::modSubtitleOfficialDlc()};
+    if (metadata.isDlc)
+        return ModSubtitle{texts.modTypeDlc(), UiColors::modSubtitleOfficialDlc()};
     if (!metadata.isOfficial)
         return ModSubtitle{texts.modTypeUser(), UiColors::modSubtitleUser()};
     return ModSubtitle{texts.modTypeOfficial(), UiColors::modSubtitleOfficial()};
@@ -112,7 +114,7 @@ QList<ModTile> buildModTiles(const QList<CharacterMod>& mods, const OrderedSet<Q
         for (const CharacterMod& other : modsSharingCharacter(mods, tile.modId))
             others.append(texts.modName(other.metadata));
         if (!others.isEmpty())
-            tile.sharedCharacterNote = texts.sameCharacterAs(others.join(QStringLiteral(", ")));
+            tile.sharedCharacterNote = texts.sameCharacterAs(others);
         if (tile.hasFindings)
             tile.alert = summarizeValidation(mod.validationResult, texts);
         tiles.append(tile);

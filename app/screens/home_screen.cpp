@@ -302,7 +302,7 @@ QString HomeScreenState::makerNotice() const
 TextStyle HomeScreenState::versionStyle()
 {
     TextStyle style;
-    style.size = 16.0;
+    style.size = 20.0;
     style.color = UiColors::brightText();
     style.shadowColor = UiColors::versionTextShadow();
     style.shadowOffset = QPointF(1.0, 1.0);

@@ -85,7 +85,8 @@ QCoro::Task<> LoadGameScreenState::loadSaveList()
     if (!self || !failure || !isShown())
         co_return;
     qWarning().noquote() << "Reading the saves failed:" << *failure;
-    context().notices->show(texts()->failedToLoadSaveData(*failure), NoticeTone::red);
+    // The load screen's notices stand in the plain bar.
+    context().notices->show(texts()->failedToLoadSaveData(*failure), NoticeTone::plain);
 }
 
 QCoro::Task<> LoadGameScreenState::loadGame(SaveData record)
@@ -145,7 +146,7 @@ QCoro::Task<> LoadGameScreenState::load(Loader loader)
     resetLoading();
     const QString error = failure.value_or(saveDataNotFound);
     qWarning().noquote() << "Loading a save failed:" << error;
-    context().notices->show(table->failedToLoad(error), NoticeTone::red);
+    context().notices->show(table->failedToLoad(error), NoticeTone::plain);
 }
 
 void LoadGameScreenState::resetLoading()

@@ -172,7 +172,7 @@ QString LocationSelectionScreenState::dayText() const
         return {};
     const GameState& state = game_->gameState();
     const std::shared_ptr<const AppLocalizations> table = texts();
-    return QStringLiteral("%1 (%2) %3")
+    return QStringLiteral("%1(%2) %3")
         .arg(table->dayNumber(state.currentDay),
              table->dayOfWeekName(context().game->systemData().gameConfig, state.dayOfWeek),
              table->timeOfDayName(state.currentTime));

@@ -19,6 +19,16 @@ namespace velmoria {
 
 namespace {
 
+// The name cut to the limit, never between the halves of a surrogate pair: a text field cut at
+// its maximum length may end in half of one.
+QString withinLimit(const QString& name)
+{
+    qsizetype length = std::min<qsizetype>(name.size(), NewGameScreenState::nameLengthLimit());
+    if (length > 0 && name.at(length - 1).isHighSurrogate())
+        --length;
+    return name.left(length);
+}
+
 bool isBlank(const QString& text)
 {
     return trimUnicode(text).isEmpty();
@@ -92,25 +102,28 @@ QString NewGameScreenState::startLabel() const
 
 void NewGameScreenState::setFamilyName(const QString& text)
 {
-    if (text == familyName_)
+    const QString name = withinLimit(text);
+    if (name == familyName_)
         return;
-    familyName_ = text;
+    familyName_ = name;
     emit changed();
 }
 
 void NewGameScreenState::setGivenName(const QString& text)
 {
-    if (text == givenName_)
+    const QString name = withinLimit(text);
+    if (name == givenName_)
         return;
-    givenName_ = text;
+    givenName_ = name;
     emit changed();
 }
 
 void NewGameScreenState::setNickname(const QString& text)
 {
-    if (text == nickname_)
+    const QString name = withinLimit(text);
+    if (name == nickname_)
         return;
-    nickname_ = text;
+    nickname_ = name;
     emit changed();
 }
 
@@ -166,9 +179,9 @@ std::optional<DefaultNames> NewGameScreenState::configuredNames() const
 
 void NewGameScreenState::setFields(const QString& family, const QString& given, const QString& nick)
 {
-    familyName_ = family;
-    givenName_ = given;
-    nickname_ = nick;
+    familyName_ = withinLimit(family);
+    givenName_ = withinLimit(given);
+    nickname_ = withinLimit(nick);
     emit changed();
 }
 

@@ -36,6 +36,9 @@ class NewGameScreenState : public ScreenState {
     Q_PROPERTY(QString familyName READ familyName WRITE setFamilyName NOTIFY changed)
     Q_PROPERTY(QString givenName READ givenName WRITE setGivenName NOTIFY changed)
     Q_PROPERTY(QString nickname READ nickname WRITE setNickname NOTIFY changed)
+    // The most a name field takes, in UTF-16 units as the text field counts: what the dialogue
+    // box and the save cards hold.
+    Q_PROPERTY(int nameLengthLimit READ nameLengthLimit CONSTANT)
     Q_PROPERTY(QString familyNameHint READ familyNameHint NOTIFY changed)
     Q_PROPERTY(QString givenNameHint READ givenNameHint NOTIFY changed)
     Q_PROPERTY(QString nicknameHint READ nicknameHint NOTIFY changed)
@@ -73,6 +76,7 @@ public:
     QString startLabel() const;
 
     QString familyName() const { return familyName_; }
+    static int nameLengthLimit() { return 16; }
     void setFamilyName(const QString& text);
     QString givenName() const { return givenName_; }
     void setGivenName(const QString& text);

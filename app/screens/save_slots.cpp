@@ -15,20 +15,10 @@ namespace velmoria {
 
 namespace {
 
-QColor withOpacity(QColor color, double opacity)
+// The badge's and the title's colour: white on a used card, dimmer on a free one.
+QColor free(bool used)
 {
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
-QColor white(double opacity)
-{
-    return withOpacity(Qt::white, opacity);
-}
-
-QColor blue(double opacity)
-{
-    return withOpacity(UiColors::blue(), opacity);
+    return used ? UiColors::saveLoadForeground() : UiColors::saveSlotFreeText();
 }
 
 // The five lines of a used card; the first is the caller's.
@@ -100,13 +90,13 @@ QVariantMap buildSaveSlot(std::int64_t slotNumber, const std::optional<SaveData>
         {QStringLiteral("used"), used},
         {QStringLiteral("reacts"), used || emptyReacts},
         {QStringLiteral("badge"), QString::number(slotNumber)},
-        {QStringLiteral("tint"), white(0.15)},
+        {QStringLiteral("tint"), UiColors::saveSlotCard()},
         {QStringLiteral("badgeWidth"), 50},
-        {QStringLiteral("badgeColor"), used ? white(0.3) : white(0.2)},
-        {QStringLiteral("badgeTextColor"), used ? QColor(Qt::white) : white(0.54)},
+        {QStringLiteral("badgeColor"), UiColors::saveSlotBadge(used)},
+        {QStringLiteral("badgeTextColor"), free(used)},
         {QStringLiteral("title"), used ? record->saveName : texts.emptySlot()},
-        {QStringLiteral("titleColor"), used ? QColor(Qt::white) : white(0.54)},
-        {QStringLiteral("chevronColor"), used ? white(0.54) : white(0.38)},
+        {QStringLiteral("titleColor"), free(used)},
+        {QStringLiteral("chevronColor"), UiColors::saveSlotChevron(used)},
     };
     if (used)
         addRecordLines(card, *record, texts);
@@ -127,13 +117,13 @@ QVariantMap buildAutoSaveSlot(const std::optional<SaveData>& autoSave,
         {QStringLiteral("used"), used},
         {QStringLiteral("reacts"), used || emptyReacts},
         {QStringLiteral("badge"), QStringLiteral("AUTO")},
-        {QStringLiteral("tint"), blue(0.2)},
+        {QStringLiteral("tint"), UiColors::autoSaveCard()},
         {QStringLiteral("badgeWidth"), 80},
-        {QStringLiteral("badgeColor"), dimmed ? blue(0.2) : blue(0.3)},
-        {QStringLiteral("badgeTextColor"), used ? QColor(Qt::white) : white(0.54)},
+        {QStringLiteral("badgeColor"), UiColors::autoSaveBadge(dimmed)},
+        {QStringLiteral("badgeTextColor"), free(used)},
         {QStringLiteral("title"), used ? texts.autoSave() : texts.notCreated()},
-        {QStringLiteral("titleColor"), used ? QColor(Qt::white) : white(0.54)},
-        {QStringLiteral("chevronColor"), dimmed ? white(0.38) : white(0.54)},
+        {QStringLiteral("titleColor"), free(used)},
+        {QStringLiteral("chevronColor"), UiColors::saveSlotChevron(!dimmed)},
     };
     if (used)
         addRecordLines(card, *record, texts);

@@ -29,8 +29,6 @@ class StaffRollScreenState : public ScreenState {
     Q_PROPERTY(QString logoImage READ logoImage CONSTANT)
     Q_PROPERTY(double logoScale READ logoScale CONSTANT)
     Q_PROPERTY(QPointF logoOffset READ logoOffset CONSTANT)
-    // How far above its place the credits column is drawn.
-    Q_PROPERTY(double creditsShift READ creditsShift CONSTANT)
     // One map per section, in order: "title" and "names" (a list of texts).
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
     Q_PROPERTY(QString thankYouTitle READ thankYouTitle CONSTANT)
@@ -45,8 +43,6 @@ class StaffRollScreenState : public ScreenState {
 public:
     static constexpr std::chrono::milliseconds fadeDelay{300};
     static constexpr std::chrono::milliseconds fadeDuration{800};
-    // The credits move up by this much whenever a logo image is named, shown or not.
-    static constexpr double logoShift = 160.0;
 
     StaffRollScreenState(const ScreenContext& context, StaffRollConfig config,
                          QObject* parent = nullptr);
@@ -65,7 +61,6 @@ public:
     QString logoImage() const { return logoShown_ ? *config_.image : QString(); }
     double logoScale() const { return config_.scale; }
     QPointF logoOffset() const;
-    double creditsShift() const { return config_.image ? logoShift : 0.0; }
     QVariantList sections() const;
     QString thankYouTitle() const;
     QString thankYouMessage() const;

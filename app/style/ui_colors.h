@@ -102,6 +102,8 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor progressSpinner READ progressSpinner CONSTANT)
     Q_PROPERTY(QColor disabledButtonBackground READ disabledButtonBackground CONSTANT)
     Q_PROPERTY(QColor disabledButtonForeground READ disabledButtonForeground CONSTANT)
+    Q_PROPERTY(QColor disabledIconForeground READ disabledIconForeground CONSTANT)
+    Q_PROPERTY(QColor textPlate READ textPlate CONSTANT)
     Q_PROPERTY(QColor noticeText READ noticeText CONSTANT)
 
     Q_PROPERTY(QColor dropdownBackground READ dropdownBackground CONSTANT)
@@ -180,13 +182,21 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor modReportBackground READ modReportBackground CONSTANT)
     Q_PROPERTY(QColor modReportText READ modReportText CONSTANT)
     Q_PROPERTY(QColor modReportPlaceholder READ modReportPlaceholder CONSTANT)
+    Q_PROPERTY(QColor modErrorBoxText READ modErrorBoxText CONSTANT)
+    Q_PROPERTY(QColor modSuccessBoxText READ modSuccessBoxText CONSTANT)
+    Q_PROPERTY(QColor modListPanel READ modListPanel CONSTANT)
     // The save, load and settings screens.
     Q_PROPERTY(QColor saveLoadVeil READ saveLoadVeil CONSTANT)
     Q_PROPERTY(QColor saveLoadForeground READ saveLoadForeground CONSTANT)
     Q_PROPERTY(QColor saveSlotDayText READ saveSlotDayText CONSTANT)
     Q_PROPERTY(QColor saveSlotDateText READ saveSlotDateText CONSTANT)
     Q_PROPERTY(QColor saveSlotVersionText READ saveSlotVersionText CONSTANT)
+    Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
     Q_PROPERTY(QColor settingsPanelBorder READ settingsPanelBorder CONSTANT)
+    Q_PROPERTY(QColor switchOnKnob READ switchOnKnob CONSTANT)
+    Q_PROPERTY(QColor switchOnTrack READ switchOnTrack CONSTANT)
+    Q_PROPERTY(QColor switchOffKnob READ switchOffKnob CONSTANT)
+    Q_PROPERTY(QColor switchOffTrack READ switchOffTrack CONSTANT)
 
     Q_PROPERTY(QColor modNameValid READ modNameValid CONSTANT)
     Q_PROPERTY(QColor modNameInvalid READ modNameInvalid CONSTANT)
@@ -194,6 +204,8 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor modSelectedTile READ modSelectedTile CONSTANT)
     Q_PROPERTY(QColor modTile READ modTile CONSTANT)
     Q_PROPERTY(QColor formCard READ formCard CONSTANT)
+    Q_PROPERTY(QColor radioRing READ radioRing CONSTANT)
+    Q_PROPERTY(QColor radioChecked READ radioChecked CONSTANT)
     Q_PROPERTY(QColor fieldMessage READ fieldMessage CONSTANT)
     Q_PROPERTY(QColor alertError READ alertError CONSTANT)
     Q_PROPERTY(QColor alertWarning READ alertWarning CONSTANT)
@@ -222,16 +234,18 @@ public:
     static QColor locationCardHoverSplash() { return primaryMedium(); }
     static QColor locationCardHoverHighlight() { return primaryLight(); }
     // Location selection: the card of an unpicked location, its description, the hint badge, the
-    // shade over the background, the counter tag, the Skip button, the grey of a Confirm that
-    // cannot act, and the circle behind a scroll arrow.
+    // shade over the background, the counter tag, the Skip button (a deep orange, for its white
+    // label), the grey of a Confirm that cannot act (a disabled button's), and the circle behind a
+    // scroll arrow.
     static QColor locationCardBackground() { return QColor::fromRgba(0xFF1E1E1E); }
-    static QColor locationDescriptionText() { return QColor::fromRgba(0xFF757575); }
+    // Light enough to read on the card (6:1) and on a picked one (4.7:1).
+    static QColor locationDescriptionText() { return QColor::fromRgba(0xFF9E9E9E); }
     static QColor locationHintBadge() { return QColor::fromRgba(0xFFFFA726); }
     static QColor locationSelectionShade() { return QColor::fromRgba(0x4D000000); }
     static QColor locationCounterBackground() { return QColor::fromRgba(0x8A000000); }
     static QColor locationCounterBorder() { return QColor::fromRgba(0x4DFFFFFF); }
-    static QColor skipButtonBackground() { return QColor::fromRgba(0xFFFF9800); }
-    static QColor confirmButtonDisabled() { return QColor::fromRgba(0xFF9E9E9E); }
+    static QColor skipButtonBackground() { return QColor::fromRgba(0xFFE65100); }
+    static QColor confirmButtonDisabled() { return disabledButtonBackground(); }
     static QColor scrollArrowBackground() { return QColor::fromRgba(0x80000000); }
     // The counter's icon and text, the bar's labels, the header's icons and the arrows.
     static QColor locationSelectionForeground() { return Qt::white; }
@@ -285,9 +299,15 @@ public:
     static QColor titleLogoPlaceholderBackground() { return QColor::fromRgbF(0, 0, 0, 0.5); }
     static QColor titleLogoPlaceholderText() { return Qt::white; }
     static QColor progressSpinner() { return Qt::white; }
-    // A disabled button: the scheme's on-surface colour, faint behind and dimmed in front.
-    static QColor disabledButtonBackground() { return withAlphaF(onSurface(), 0.12); }
-    static QColor disabledButtonForeground() { return withAlphaF(onSurface(), 0.38); }
+    // A disabled button: an opaque grey face with a light grey label, plainly not the blue of
+    // one that acts, yet readable (4.7:1) on whatever picture lies behind it. A disabled glyph
+    // button's glyph is the same kind of grey.
+    static QColor disabledButtonBackground() { return QColor::fromRgba(0xFF616161); }
+    static QColor disabledButtonForeground() { return QColor::fromRgba(0xFFE0E0E0); }
+    static QColor disabledIconForeground() { return QColor::fromRgba(0xFF9E9E9E); }
+    // The dark plate under text and glyphs that stand straight on a background picture. Any
+    // picture may lie behind, a pale pastel one too, so the plate alone carries the contrast.
+    static QColor textPlate() { return QColor::fromRgbF(0, 0, 0, 0.7); }
     // The notice bar behind a plain notice, behind a red one, and its text.
     static QColor noticeBackground() { return QColor::fromRgba(0xFF323232); }
     static QColor noticeErrorBackground() { return errorRed(); }
@@ -295,7 +315,7 @@ public:
 
     // The dark drop-down chooser: its button, the text and arrow when no text style is given, and
     // its open list.
-    static QColor dropdownBackground() { return QColor::fromRgbF(1, 1, 1, 0.15); }
+    static QColor dropdownBackground() { return textPlate(); }
     static QColor dropdownBorder() { return QColor::fromRgba(0x8AFFFFFF); }
     static QColor dropdownText() { return Qt::white; }
     static QColor dropdownArrow() { return Qt::white; }
@@ -371,7 +391,8 @@ public:
 
     // The calendar: black at alpha 0.5 over the background, a white panel with a soft black
     // shadow, a dark title, a light grey header row over white cells framed in thin black lines,
-    // today in a pink circle with white figures, a green Save and a pink Close with white labels.
+    // today in a pink circle with white figures, a green Save and a pink Close with white labels,
+    // both deep enough for their labels (5:1).
     static QColor calendarShade() { return QColor::fromRgbF(0, 0, 0, 0.5); }
     static QColor calendarPanel() { return Qt::white; }
     static QColor calendarPanelShadow() { return QColor::fromRgbF(0, 0, 0, 0.3); }
@@ -381,8 +402,8 @@ public:
     static QColor calendarGrid() { return Qt::black; }
     static QColor calendarToday() { return QColor::fromRgba(0xFFFF6B9D); }
     static QColor calendarTodayText() { return Qt::white; }
-    static QColor calendarSaveButton() { return QColor::fromRgba(0xFF4CAF50); }
-    static QColor calendarCloseButton() { return QColor::fromRgba(0xFFFF6B9D); }
+    static QColor calendarSaveButton() { return QColor::fromRgba(0xFF2E7D32); }
+    static QColor calendarCloseButton() { return QColor::fromRgba(0xFFD81B60); }
     static QColor calendarButtonText() { return Qt::white; }
     // Each season's colour: green spring, blue summer, orange autumn, grey winter.
     static QColor seasonColor(Season season);
@@ -394,11 +415,13 @@ public:
     static QColor staffRollText() { return Qt::white; }
     static QColor staffRollMessage() { return QColor::fromRgba(0xB3FFFFFF); }
 
-    // The raised primary button: white text, a black shadow at alpha 0.3 and, when pressed or
-    // hovered, a darker blue (0xFF1976D2) at alpha 0.1 over it.
+    // The raised primary button: a blue dark enough for its white text (4.6:1; the accent blue
+    // gives 3.1:1), a black shadow at alpha 0.3 and, when pressed or hovered, black at alpha 0.1
+    // over it.
+    static QColor primaryButtonBackground() { return QColor::fromRgba(0xFF1976D2); }
     static QColor primaryButtonForeground() { return Qt::white; }
     static QColor primaryButtonShadow() { return QColor::fromRgba(0x4D000000); }
-    static QColor primaryButtonOverlay() { return QColor::fromRgba(0x1A1976D2); }
+    static QColor primaryButtonOverlay() { return QColor::fromRgba(0x1A000000); }
 
     // Text: bright white and dimmed white, the title screen's headline and progress label over a
     // black shadow at alpha 0.54, its version over plain black.
@@ -416,13 +439,34 @@ public:
     static QColor eventCanvasBackground() { return Qt::transparent; }
 
     // The save, load and settings screens: the veil over the background, white text and icons,
-    // the slot card's dimmer lines, the settings panel's border.
+    // the slot card's dimmer lines, the settings panel's border. The cards are a dark grey, and
+    // the autosave card a dark blue, nearly opaque: the picture behind does not show through
+    // their text.
     static QColor saveLoadVeil() { return withAlphaF(Qt::black, 0.5); }
     static QColor saveLoadForeground() { return Qt::white; }
     static QColor saveSlotDayText() { return withAlphaF(Qt::white, 0.7); }
     static QColor saveSlotDateText() { return withAlphaF(Qt::white, 0.6); }
     static QColor saveSlotVersionText() { return withAlphaF(Qt::white, 0.54); }
     static QColor settingsPanelBorder() { return withAlphaF(Qt::white, 0.24); }
+    // The settings' switch: a blue knob on a blue track when on, a light grey knob on a faint
+    // white track when off.
+    static QColor switchOnKnob() { return blue(); }
+    static QColor switchOnTrack() { return withAlphaF(blue(), 0.5); }
+    static QColor switchOffKnob() { return QColor::fromRgba(0xFFBDBDBD); }
+    static QColor switchOffTrack() { return withAlphaF(Qt::white, 0.3); }
+    static QColor saveSlotCard() { return QColor::fromRgba(0xD9212121); }
+    // The shadow under a raised card.
+    static QColor cardShadow() { return QColor::fromRgba(0x4D000000); }
+    static QColor autoSaveCard() { return QColor::fromRgba(0xD90D2B45); }
+    // A card's badge behind its number (or "AUTO"): brighter for a used slot than for a free one.
+    static QColor saveSlotBadge(bool used) { return withAlphaF(Qt::white, used ? 0.3 : 0.12); }
+    static QColor autoSaveBadge(bool dimmed) { return withAlphaF(blue(), dimmed ? 0.25 : 0.45); }
+    // The texts of a free slot, and the chevron of a card that leads somewhere or does not.
+    static QColor saveSlotFreeText() { return withAlphaF(Qt::white, 0.7); }
+    static QColor saveSlotChevron(bool bright)
+    {
+        return withAlphaF(Qt::white, bright ? 0.7 : 0.54);
+    }
     static QColor dialogueWindowBorder() { return Qt::white; }
     static QColor dialogueNameText() { return Qt::white; }
     static QColor speakerBlueBorder() { return QColor::fromRgba(0xFF64B5F6); }
@@ -433,21 +477,24 @@ public:
     static QColor narrationText() { return Qt::white; }
 
     // The MOD management screen: the tab bar's blue indicator over white labels (the other tab
-    // dimmed), the file and progress boxes' faint border, the red and green result boxes, the
-    // black report box with its white text and dim placeholder, and the icons of a MOD's entry:
+    // dimmed), the file and progress boxes' faint border, the dark red and dark green result
+    // boxes with their light texts, the black report box with its white text and dim
+    // placeholder, and the icons of a MOD's entry:
     // its kind (user grey, DLC amber, other system blue) and the check made when it was loaded
     // (errors red, warnings orange, none green).
     static QColor modTabIndicator() { return blue(); }
     static QColor modTabSelected() { return Qt::white; }
-    static QColor modTabUnselected() { return withAlphaF(Qt::white, 0.6); }
+    static QColor modTabUnselected() { return withAlphaF(Qt::white, 0.75); }
     static QColor modBoxBorder() { return QColor::fromRgba(0x8AFFFFFF); }
     static QColor modErrorBoxAccent() { return QColor::fromRgba(0xFFEF5350); }
-    static QColor modErrorBoxFill() { return withAlphaF(modErrorBoxAccent(), 0.2); }
+    static QColor modErrorBoxFill() { return QColor::fromRgba(0xE6401818); }
+    static QColor modErrorBoxText() { return QColor::fromRgba(0xFFFFCDD2); }
     static QColor modSuccessBoxAccent() { return QColor::fromRgba(0xFF4CAF50); }
-    static QColor modSuccessBoxFill() { return withAlphaF(modSuccessBoxAccent(), 0.2); }
+    static QColor modSuccessBoxFill() { return QColor::fromRgba(0xE6173A1C); }
+    static QColor modSuccessBoxText() { return QColor::fromRgba(0xFFC8E6C9); }
     static QColor modReportBackground() { return QColor::fromRgba(0xDD000000); }
     static QColor modReportText() { return Qt::white; }
-    static QColor modReportPlaceholder() { return QColor::fromRgba(0x61FFFFFF); }
+    static QColor modReportPlaceholder() { return QColor::fromRgba(0x99FFFFFF); }
     static QColor modKindUser() { return QColor::fromRgba(0xFF9E9E9E); }
     static QColor modKindDlc() { return QColor::fromRgba(0xFFFFC107); }
     static QColor modKindSystem() { return blue(); }
@@ -458,17 +505,22 @@ public:
     // The new-game form's cards and the message under a blank field.
     static QColor formCard() { return QColor::fromRgba(0xB3000000); }
     static QColor fieldMessage() { return errorRed(); }
+    // A radio button on the form: a white ring, and a light blue ring and dot when chosen.
+    static QColor radioRing() { return Qt::white; }
+    static QColor radioChecked() { return QColor::fromRgba(0xFF64B5F6); }
     // MOD selection: the name of a valid and of an invalid MOD, the border of a MOD with errors
-    // (red at half opacity), a tile and a ticked tile, and the subtitles' colours.
+    // (red at half opacity), the dark panel of the list, a tile and a ticked tile, and the
+    // subtitles' colours: light tones of orange, amber, grey and blue that read on the tiles.
     static QColor modNameValid() { return Qt::white; }
     static QColor modNameInvalid() { return QColor::fromRgba(0xFFBDBDBD); }
     static QColor modErrorBorder() { return withAlphaF(errorRed(), 0.5); }
+    static QColor modListPanel() { return QColor::fromRgbF(0, 0, 0, 0.9); }
     static QColor modTile() { return QColor::fromRgba(0x1AFFFFFF); }
     static QColor modSelectedTile() { return primaryMedium(); }
-    static QColor modSubtitleUntested() { return alertWarning(); }
+    static QColor modSubtitleUntested() { return QColor::fromRgba(0xFFFFB74D); }
     static QColor modSubtitleOfficialDlc() { return QColor::fromRgba(0xFFFFC107); }
-    static QColor modSubtitleUser() { return QColor::fromRgba(0xFF9E9E9E); }
-    static QColor modSubtitleOfficial() { return blue(); }
+    static QColor modSubtitleUser() { return QColor::fromRgba(0xFFE0E0E0); }
+    static QColor modSubtitleOfficial() { return QColor::fromRgba(0xFF90CAF9); }
     // The alert icon and its card: red for errors, orange for warnings, a white card with a
     // near-black title, dark red and dark orange findings and a grey count of the rest.
     static QColor alertError() { return errorRed(); }

@@ -7,7 +7,7 @@ namespace velmoria {
 ButtonStyle UiConstants::primaryButtonStyle()
 {
     ButtonStyle style;
-    style.backgroundColor = UiColors::blue();
+    style.backgroundColor = UiColors::primaryButtonBackground();
     style.foregroundColor = UiColors::primaryButtonForeground();
     style.shape = cardShape();
     style.elevation = 2.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QMarginsF>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -61,12 +62,21 @@ class UiConstants : public QObject {
     Q_PROPERTY(double borderRadius READ borderRadius CONSTANT)
     Q_PROPERTY(velmoria::RoundedRectangleShape cardShape READ cardShape CONSTANT)
     Q_PROPERTY(velmoria::ButtonStyle primaryButtonStyle READ primaryButtonStyle CONSTANT)
+    Q_PROPERTY(QList<double> saveSlotLineSizes READ saveSlotLineSizes CONSTANT)
+    Q_PROPERTY(double saveSlotBadgeSize READ saveSlotBadgeSize CONSTANT)
+    Q_PROPERTY(double saveSlotElevation READ saveSlotElevation CONSTANT)
 
 public:
     using QObject::QObject;
 
     static double borderRadius() { return 6.0; }
     static RoundedRectangleShape cardShape() { return {borderRadius()}; }
+    // The text sizes of a slot card's five lines, largest first, and of its badge, in design
+    // units: the smallest is 13 pixels high in the smallest window (1280 x 720).
+    static QList<double> saveSlotLineSizes() { return {28.0, 24.0, 22.0, 20.0, 20.0}; }
+    static double saveSlotBadgeSize() { return 24.0; }
+    // How far a slot card is raised over its shadow.
+    static double saveSlotElevation() { return 4.0; }
     // A raised blue button with white text and a faint darker-blue overlay when pressed or
     // hovered, with a raised button's usual insets (24 left and right).
     static ButtonStyle primaryButtonStyle();

@@ -92,26 +92,14 @@ Rectangle {
         }
     }
 
-    // The ripple: a light wash from the tapped point, kept inside the row.
-    Rectangle {
+    // The ripple: a light wash from the tapped point, kept inside the row's rounded corners.
+    InkRipple {
         id: ripple
 
-        property real size: 0
-
-        x: pointer.mouseX - size / 2
-        y: pointer.mouseY - size / 2
-        width: size
-        height: size
-        radius: size / 2
+        objectName: "choiceRipple"
+        anchors.fill: parent
+        radius: item.radius
         color: UiColors.choiceRipple
-        opacity: 0
-    }
-
-    ParallelAnimation {
-        id: rippling
-
-        NumberAnimation { target: ripple; property: "size"; from: 0; to: item.width * 2; duration: 300 }
-        NumberAnimation { target: ripple; property: "opacity"; from: 1; to: 0; duration: 300 }
     }
 
     MouseArea {
@@ -121,7 +109,7 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onPressed: rippling.restart()
+        onPressed: mouse => ripple.spread(mouse.x, mouse.y)
         onClicked: item.tapped()
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Velmoria
 
-// The dialog's header: the icon in its pulsing tinted circle, and the title under it.
+// The dialog's header: the icon in its pulsing tinted circle, when the dialog has one, and the
+// title under it.
 Item {
     id: header
 
@@ -25,6 +26,8 @@ Item {
             id: circle
 
             objectName: "dialogIcon"
+            // A dialog without an icon shows no empty circle.
+            visible: header.route.icon !== ""
             width: 80 * header.s
             height: width
             anchors.horizontalCenter: parent.horizontalCenter

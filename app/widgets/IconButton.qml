@@ -3,7 +3,9 @@ import QtQuick.Controls.Basic
 import Velmoria
 
 // A round button showing one glyph of the standard icon set, with a tooltip on hover and the
-// pointing hand over it. Disabled, it is dimmed and takes no clicks.
+// pointing hand over it. Standing straight on a background picture it sits on a round dark plate
+// (`plated`), so that it reads on any picture. Disabled, its glyph turns grey and it takes no
+// clicks.
 Item {
     id: button
 
@@ -12,19 +14,27 @@ Item {
     property string tooltip
     property real iconSize: 24
     property color color: UiColors.iconButtonForeground
+    property bool plated: false
     readonly property bool hovered: pointer.containsMouse
 
     signal clicked
 
     implicitWidth: iconSize + 16
     implicitHeight: iconSize + 16
-    opacity: enabled ? 1 : 0.38
+
+    Rectangle {
+        objectName: "iconPlate"
+        anchors.fill: parent
+        visible: button.plated
+        radius: width / 2
+        color: UiColors.textPlate
+    }
 
     Text {
         objectName: "iconGlyph"
         anchors.centerIn: parent
         text: button.glyph
-        color: button.color
+        color: button.enabled ? button.color : UiColors.disabledIconForeground
         font.family: "Material Icons"
         font.pixelSize: button.iconSize
     }

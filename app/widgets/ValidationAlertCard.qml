@@ -4,7 +4,8 @@ import Velmoria
 
 // The card of a MOD's validation findings, an entry of the overlay layer. It covers the layer
 // without taking the pointer, so the icon beneath keeps its hover; the card sits where the
-// placement puts it, every length a design value times `unit`.
+// placement puts it, moved up as far as it must to end inside the window, and grows with its
+// lines, every length a design value times `unit`.
 Item {
     id: layer
 
@@ -28,7 +29,9 @@ Item {
         objectName: "validationAlertCard"
         x: layer.placement.rightAligned ? layer.width - layer.placement.x - width
                                         : layer.placement.x
-        y: layer.placement.top
+        // The placement keeps the top at most 200 units above the bottom; a taller card moves up
+        // until it ends 10 units above it.
+        y: Math.max(0, Math.min(layer.placement.top, layer.height - height - 10 * layer.unit))
         width: Math.min(280 * layer.unit, content.implicitWidth + 20 * layer.unit)
         height: content.implicitHeight + 20 * layer.unit
         radius: 8 * layer.unit
@@ -69,6 +72,7 @@ Item {
             }
             FindingSection {
                 objectName: "alertErrors"
+                unit: layer.unit
                 heading: layer.summary.errorHeading
                 lines: layer.summary.errorLines
                 more: layer.summary.errorMore
@@ -82,6 +86,7 @@ Item {
             }
             FindingSection {
                 objectName: "alertWarnings"
+                unit: layer.unit
                 heading: layer.summary.warningHeading
                 lines: layer.summary.warningLines
                 more: layer.summary.warningMore
@@ -99,9 +104,11 @@ Item {
         property string more
         property color dotColor
         property color textColor
+        // An inline component does not see the ids of the file around it: the scale comes in.
+        property real unit: 1
 
         visible: heading !== ""
-        width: 260 * layer.unit
+        width: 260 * section.unit
 
         Text {
             objectName: "heading"
@@ -109,12 +116,12 @@ Item {
             text: section.heading
             color: section.textColor
             font.family: Theme.fontFamily
-            font.pixelSize: 13 * layer.unit
+            font.pixelSize: 13 * section.unit
             font.bold: true
         }
         Item {
             width: 1
-            height: 4 * layer.unit
+            height: 4 * section.unit
         }
         Repeater {
             model: section.lines
@@ -123,11 +130,11 @@ Item {
                 required property string modelData
 
                 width: section.width
-                height: line.implicitHeight + 6 * layer.unit
+                height: line.implicitHeight + 6 * section.unit
 
                 Rectangle {
-                    y: 4 * layer.unit
-                    width: 6 * layer.unit
+                    y: 4 * section.unit
+                    width: 6 * section.unit
                     height: width
                     radius: width / 2
                     color: section.dotColor
@@ -136,14 +143,14 @@ Item {
                     id: line
 
                     objectName: "findingLine"
-                    x: 12 * layer.unit
+                    x: 12 * section.unit
                     width: parent.width - x
                     text: parent.modelData
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: section.textColor
                     font.family: Theme.fontFamily
-                    font.pixelSize: 12 * layer.unit
+                    font.pixelSize: 12 * section.unit
                 }
             }
         }
@@ -151,11 +158,11 @@ Item {
             objectName: "moreLine"
             visible: section.more !== ""
             width: parent.width
-            bottomPadding: 10 * layer.unit
+            bottomPadding: 10 * section.unit
             text: section.more
             color: UiColors.alertMoreText
             font.family: Theme.fontFamily
-            font.pixelSize: 12 * layer.unit
+            font.pixelSize: 12 * section.unit
             font.italic: true
         }
     }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QWindow>
 
 namespace velmoria {
@@ -34,6 +35,16 @@ QString nameFilter(const QStringList& extensions, const QString& label)
         patterns << QStringLiteral("*");
     const QString joined = patterns.join(QLatin1Char(' '));
     return QStringLiteral("%1 (%2)").arg(label.isEmpty() ? joined : label, joined);
+}
+
+// Where a player keeps what they download: the Downloads folder, else their home. The working
+// folder is the game's own, where no package is.
+QString startFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QDir(downloads).exists())
+        return downloads;
+    return QDir::homePath();
 }
 
 } // namespace
@@ -89,6 +100,7 @@ void FileSelectorPlugin::openFile(const QStringList& extensions, const QString& 
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(nameFilter(extensions, label));
+    dialog->setDirectory(startFolder());
     if (mainWindow_) {
         // The main window is not a widget, so the dialog is tied to it through its native window,
         // which winId() brings into being.

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -126,6 +128,22 @@ TEST_F(FileSelectorTest, ExtensionsAndLabelMakeTheFilter)
         dialog->reject();
         answerOf(outcome);
     }
+}
+
+TEST_F(FileSelectorTest, TheDialogOpensInTheDownloadsFolderOrTheHomeNotTheWorkingFolder)
+{
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString expected =
+        !downloads.isEmpty() && QDir(downloads).exists() ? downloads : QDir::homePath();
+    const auto outcome = openFile({{"extensions", QStringList{"qmx"}}});
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(expected).absolutePath());
+    EXPECT_NE(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
+    dialog->reject();
+    answerOf(outcome);
+    QDir::setCurrent(working);
 }
 
 TEST_F(FileSelectorTest, BadCallsFailWithTheirCode)

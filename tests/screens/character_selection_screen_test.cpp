@@ -65,16 +65,16 @@ TEST(CharacterSelectionTiles, SubtitlesFollowTheFirstRuleThatHolds)
         QRgb colour;
     } cases[] = {
         {"untested over the type", withFlags(untested, true, true), "Untested Version",
-         "動作未確認のバージョン", 0xFFFF9800},
+         "動作未確認のバージョン", 0xFFFFB74D},
         {"official DLC", withFlags(mod("a", "a"), true, true), "Official MOD DLC", "公式MOD DLC",
          0xFFFFC107},
-        {"unofficial DLC", withFlags(mod("a", "a"), false, true), "User MOD", "ユーザーMOD",
-         0xFF9E9E9E},
-        {"user", withFlags(mod("a", "a"), false, false), "User MOD", "ユーザーMOD", 0xFF9E9E9E},
-        {"official", withFlags(mod("a", "a"), true, false), "Official MOD", "公式MOD", 0xFF2196F3},
+        // Installed from a package: a DLC, though not official.
+        {"unofficial DLC", withFlags(mod("a", "a"), false, true), "DLC", "DLC", 0xFFFFC107},
+        {"user", withFlags(mod("a", "a"), false, false), "User MOD", "ユーザーMOD", 0xFFE0E0E0},
+        {"official", withFlags(mod("a", "a"), true, false), "Official MOD", "公式MOD", 0xFF90CAF9},
         {"other warnings keep the type",
          withFlags(mod("a", "a", {}, {warning("EMPTY_EVENT_SCRIPT")}), true, false), "Official MOD",
-         "公式MOD", 0xFF2196F3},
+         "公式MOD", 0xFF90CAF9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +126,18 @@ TEST(CharacterSelectionTiles, TilesShowNameValidityFindingsTicksAndSharedCharact
     EXPECT_EQ(english[3].sharedCharacterNote,
               "Same character as \"Kotori <b>Kasuga</b>\": only one of the two can be selected");
     EXPECT_EQ(english[1].sharedCharacterNote, "");
+
+    // Three MODs of one character: each names the other two, and one of them may be chosen.
+    CharacterMod third = remake;
+    third.metadata.modId = QStringLiteral("third");
+    third.metadata.modName = QStringLiteral("third_ja");
+    const QList<ModTile> three =
+        buildModTiles({named, remake, third}, selected, AppLocalizationsEn());
+    EXPECT_EQ(three[0].sharedCharacterNote,
+              "Same character as \"my_kotori_ja\", \"third_ja\": only one of them can be selected");
+    EXPECT_EQ(buildModTiles({named, remake, third}, selected, AppLocalizationsJa())[0]
+                  .sharedCharacterNote,
+              "「my_kotori_ja」「third_ja」と同じキャラクターです。どれか一つだけ選択できます");
 }
 
 TEST(CharacterSelectionTicks, PreselectionKeepsListedValidIdsOnceInStoredOrder)

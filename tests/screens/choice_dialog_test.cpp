@@ -1,6 +1,7 @@
 #include "helpers/await_task.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "style/ui_colors.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/overlay_host.h"
 #include "widgets/view_helpers.h"
@@ -154,6 +155,19 @@ TEST_F(ChoiceDialogView, ChoiceTextsArePlainTextCutAfterThreeLinesAndTheHoverSho
     harness.settle();
     EXPECT_TRUE(part(first, "choiceArrow")->isVisible());
     EXPECT_EQ(shown->property("font").value<QFont>().weight(), 600);
+
+    // A press ripples, masked to the item's rounded corners.
+    QMouseEvent press(QEvent::MouseButtonPress, centre, harness.window().mapToGlobal(centre),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&harness.window(), &press);
+    harness.settle();
+    const QQuickItem* ripple = part(first, "choiceRipple");
+    EXPECT_TRUE(ripple->property("running").toBool());
+    EXPECT_EQ(ripple->property("radius").toDouble(), first->property("radius").toDouble());
+    EXPECT_GT(ripple->property("radius").toDouble(), 0.0);
+    EXPECT_TRUE(part(first, "rippleMask")->isVisible());
+    EXPECT_EQ(part(first, "rippleWave")->property("color").value<QColor>(),
+              UiColors::choiceRipple());
 
     dialogs.openDialogs().first()->choose(0);
     ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));

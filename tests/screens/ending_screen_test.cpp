@@ -306,7 +306,7 @@ TEST_F(StaffRollScreenTest, BackDoesNothingAndTheButtonIsTheOnlyWayOut)
     EXPECT_EQ(navigator.depth(), 3);
 }
 
-TEST_F(StaffRollScreenTest, ALogoIsShownFromTheAssetsOrAnExistingFileAndAnyNamedLogoMovesTheCredits)
+TEST_F(StaffRollScreenTest, ALogoIsShownFromTheAssetsOrAnExistingFile)
 {
     QTemporaryDir folder;
     const QString existing = folder.filePath("logo.png");
@@ -317,12 +317,11 @@ TEST_F(StaffRollScreenTest, ALogoIsShownFromTheAssetsOrAnExistingFileAndAnyNamed
         const char* name;
         std::optional<QString> image;
         bool shown;
-        double shift;
     } cases[] = {
-        {"none", std::nullopt, false, 0.0},
-        {"asset", QStringLiteral("assets/images/logo.png"), true, 160.0},
-        {"existing file", existing, true, 160.0},
-        {"missing file", folder.filePath("missing.png"), false, 160.0},
+        {"none", std::nullopt, false},
+        {"asset", QStringLiteral("assets/images/logo.png"), true},
+        {"existing file", existing, true},
+        {"missing file", folder.filePath("missing.png"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,7 +332,6 @@ TEST_F(StaffRollScreenTest, ALogoIsShownFromTheAssetsOrAnExistingFileAndAnyNamed
         const StaffRollScreenState staffRoll(context, config);
         EXPECT_EQ(staffRoll.logoShown(), c.shown);
         EXPECT_EQ(staffRoll.logoImage(), c.shown ? *c.image : QString());
-        EXPECT_EQ(staffRoll.creditsShift(), c.shift);
         EXPECT_EQ(staffRoll.logoScale(), 1.5);
         EXPECT_EQ(staffRoll.logoOffset(), QPointF(12.0, -8.0));
     }

@@ -246,22 +246,39 @@ KeyedCrossFade {
 )");
     }
 
+    // The layers showing, front last.
+    QList<QQuickItem*> shownLayers() const
+    {
+        QList<QQuickItem*> shown;
+        for (QQuickItem* child : harness.root()->childItems()) {
+            if (child->objectName() == u"crossFadeLayer" && child->isVisible())
+                shown << child;
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+        return shown;
+    }
+
     // The shown layers as "<content>@<opacity>", front last.
     QStringList layers() const
     {
         QStringList shown;
-        QList<QQuickItem*> loaders{harness.find("crossFadeFirst"), harness.find("crossFadeSecond")};
-        std::sort(loaders.begin(), loaders.end(),
-                  [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
-        for (QQuickItem* loader : loaders) {
-            if (!loader->property("active").toBool())
-                continue;
-            const auto* item = loader->property("item").value<QQuickItem*>();
+        for (QQuickItem* layer : shownLayers()) {
+            const auto* item = layer->property("item").value<QQuickItem*>();
             shown << QStringLiteral("%1@%2")
                          .arg(item ? item->objectName() : QStringLiteral("-"))
-                         .arg(loader->opacity());
+                         .arg(layer->opacity());
         }
         return shown;
+    }
+
+    // How much of the backdrop the layers together cover: 1 for an opaque picture.
+    double coverage() const
+    {
+        double through = 1.0;
+        for (QQuickItem* layer : shownLayers())
+            through *= 1.0 - layer->opacity();
+        return 1.0 - through;
     }
 
     static QVariantMap value(const char* key, int n) { return {{"key", key}, {"n", n}}; }
@@ -298,6 +315,41 @@ TEST_F(EventSceneCrossFade, ANewKeyFadesLinearlyAndTheSameKeyReplacesAtOnce)
     EXPECT_EQ(layers(), (QStringList{"content4@1"}));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
 }
+
+// Three keys within one fade, the third at each of several moments of it: the third starts from
+// what is on screen, every layer fading out from where it stands, so the pictures together never
+// leave the backdrop bare nor jump.
+class EventSceneThirdChange : public EventSceneCrossFade,
+                              public testing::WithParamInterface<int> {};
+
+TEST_P(EventSceneThirdChange, FadesFromWhatIsOnScreen)
+{
+    const int third = GetParam();
+    QQuickItem* fade = load();
+    ASSERT_NE(fade, nullptr) << harness.warningText().toStdString();
+    harness.settle();
+    fade->setProperty("value", value("b", 2));
+    harness.settle();
+    double before = coverage();
+    for (int at = 0; at < 600; at += 5) {
+        if (at == third) {
+            fade->setProperty("value", value("c", 3));
+            harness.settle();
+        }
+        const double now = coverage();
+        EXPECT_GE(now, 0.5) << "at " << at << " ms: " << layers().join(u' ').toStdString();
+        EXPECT_LE(std::abs(now - before), 0.05)
+            << "at " << at << " ms: " << layers().join(u' ').toStdString();
+        before = now;
+        harness.stepAnimations(std::chrono::milliseconds(5));
+    }
+    // The last value alone, in full.
+    EXPECT_EQ(layers(), (QStringList{"content3@1"}));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WithinTheFade, EventSceneThirdChange,
+                         testing::Values(10, 50, 100, 150, 190));
 
 } // namespace
 } // namespace velmoria::test

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations_ja.h"
 #include "screens/in_game_fixture.h"
 #include "screens/screen_fixture.h"
+#include "style/ui_colors.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/overlay_host.h"
 #include "widgets/save_name_field.h"
@@ -127,6 +128,13 @@ TEST_F(GameScreenViewTest, TheStatusBarKeepsTheDayLineFormInBothLanguages)
         EXPECT_EQ(text(item("hubDayLine")), QString::fromUtf8(c.dayLine).arg(weekday));
         EXPECT_EQ(text(item("hubTimeName")), QString::fromUtf8(c.time));
         EXPECT_EQ(text(item("hubActions")), QString::fromUtf8(c.actions));
+        // The body text style, with its shadow.
+        EXPECT_EQ(item("hubDayLine")->property("textStyle").value<TextStyle>(),
+                  UiColors::bodyTextStyle(16, 700));
+        EXPECT_EQ(item("hubTimeName")->property("textStyle").value<TextStyle>(),
+                  UiColors::bodyTextStyle(14));
+        EXPECT_EQ(item("hubActions")->property("textStyle").value<TextStyle>(),
+                  UiColors::bodyTextStyle(14));
         EXPECT_EQ(harness->warningText(), QString());
         harness.reset();
         navigator.popToFirst();

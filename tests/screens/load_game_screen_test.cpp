@@ -138,7 +138,7 @@ TEST_F(LoadGameScreenTest, ASaveGoneOrBrokenSinceListingGivesTheNoticeAndTheList
         EXPECT_FALSE(screen.loading()->progress().isValid());
         EXPECT_EQ(screen.loading()->message(), "");
         EXPECT_EQ(notices.text(), c.notice);
-        EXPECT_EQ(notices.tone(), NoticeTone::red);
+        EXPECT_EQ(notices.tone(), NoticeTone::plain);
         EXPECT_EQ(cardTitles(*screen.slotList())[1], "Spoilt") << "the list as it was read";
         navigator.popToFirst();
         settle();
@@ -196,6 +196,7 @@ TEST_F(LoadGameScreenTest, AFailedReadShowsTheNoticeBar)
     EXPECT_EQ(dialogs.openCount(), 0);
     EXPECT_TRUE(notices.text().startsWith(u"Failed to load save data: "))
         << notices.text().toStdString();
+    EXPECT_EQ(notices.tone(), NoticeTone::plain);
     EXPECT_FALSE(screen.slotList()->isLoading());
 }
 

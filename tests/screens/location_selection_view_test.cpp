@@ -2,11 +2,14 @@
 #include "helpers/qt_printing.h"
 #include "screens/in_game_fixture.h"
 #include "services/asset_preloader.h"
+#include "style/ui_colors.h"
+#include "widgets/contrast.h"
 #include "widgets/file_image_provider.h"
 #include "widgets/view_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -82,12 +85,21 @@ TEST_F(LocationSelectionViewTest, CardsShowTheHintBadgeAndConfirmTurnsBlueOnceAP
 
     QQuickItem* confirm = item("confirmButton");
     EXPECT_FALSE(confirm->isEnabled());
-    EXPECT_EQ(confirm->property("color").value<QColor>(), QColor::fromRgba(0xFF9E9E9E));
+    EXPECT_EQ(confirm->property("color").value<QColor>(), UiColors::confirmButtonDisabled());
     EXPECT_TRUE(item("skipButton")->isEnabled());
+    // Each label reads on its button, Confirm disabled and enabled.
+    const auto expectLegible = [&] {
+        for (const char* button : {"skipButton", "confirmButton"}) {
+            const QQuickItem* label = findItem(item(button), "buttonLabel");
+            EXPECT_GE(shownContrast(*label), neededContrast(*label)) << button;
+        }
+    };
+    expectLegible();
     selection->selectLocation(cards.first().toMap().value("id").toString());
     harness.settle();
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_EQ(confirm->property("color").value<QColor>(), QColor::fromRgba(0xFF2196F3));
+    expectLegible();
     EXPECT_EQ(text(findItem(item("locationCard0"), "pickMark")), "check_circle");
     EXPECT_EQ(text(item("selectionsText")), "3 / 3");
     EXPECT_EQ(harness.warnings(), QStringList());
@@ -137,6 +149,67 @@ TEST_F(LocationSelectionViewTest, TheArrowsShowOnlyWithOverflowAndVanishWithinAP
     EXPECT_EQ(harness.warnings(), QStringList());
 }
 
+// Beside the cards, never over their text; 50 below the last card; a pressed card ripples in the
+// location splash, inside its rounded corners.
+TEST_F(LocationSelectionViewTest, ArrowsStandClearOfTheCardsWhichRippleWhenPressed)
+{
+    int overflowing = 0;
+    for (const T time : {T::morning, T::afternoon, T::evening, T::night}) {
+        SCOPED_TRACE(enumName(time).toStdString());
+        newGame(Gender::male, {"kotori"},
+                {.currentDay = 6, .dayOfWeek = DayOfWeek::saturday, .currentTime = time});
+        openSelection();
+        ASSERT_NE(show(), nullptr) << harness.warningText().toStdString();
+        frames.presentFrame();
+        harness.settle();
+        const int count = selection->locations().size();
+        ASSERT_GE(count, 1);
+        // At the end of the list, 50 design units below the last card.
+        scrollTo(maxOffset());
+        QQuickItem* last = item(QStringLiteral("locationCard%1").arg(count - 1));
+        const QQuickItem* content = list()->property("contentItem").value<QQuickItem*>();
+        EXPECT_NEAR(list()->property("contentHeight").toDouble() -
+                        last->mapToItem(content, QPointF(0, last->height())).y(),
+                    50.0, 1e-6);
+        if (maxOffset() > 1) {
+            ++overflowing;
+            scrollTo(maxOffset() / 2);
+            for (const char* arrow : {"scrollUpArrow", "scrollDownArrow"}) {
+                ASSERT_TRUE(arrowShown(arrow));
+                const QRectF at = sceneRect(*item(arrow));
+                EXPECT_TRUE(QRectF(0, 0, 1280, 720).contains(at)) << arrow;
+                for (int i = 0; i < count; ++i) {
+                    QQuickItem* card = item(QStringLiteral("locationCard%1").arg(i));
+                    for (const char* part : {"locationName", "locationDescription", "pickMark"})
+                        EXPECT_FALSE(at.intersects(sceneRect(*findItem(card, part))))
+                            << arrow << " over " << part << " of card " << i;
+                }
+            }
+        }
+        // A press ripples in the splash colour, within the card's corners.
+        QQuickItem* card = item("locationCard0");
+        scrollTo(0);
+        const QPointF middle = sceneRect(*card).center();
+        QMouseEvent press(QEvent::MouseButtonPress, middle, harness.window().mapToGlobal(middle),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness.window(), &press);
+        harness.settle();
+        const QQuickItem* ripple = findItem(card, "cardRipple");
+        EXPECT_TRUE(ripple->property("running").toBool());
+        EXPECT_EQ(ripple->property("color").value<QColor>(), UiColors::locationCardHoverSplash());
+        EXPECT_EQ(ripple->property("radius").toDouble(), card->property("radius").toDouble());
+        QMouseEvent release(QEvent::MouseButtonRelease, middle,
+                            harness.window().mapToGlobal(middle), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness.window(), &release);
+        harness.loadSnippet("import QtQuick\nItem {}\n");
+        navigator.popToFirst();
+        settle();
+    }
+    EXPECT_GE(overflowing, 1);
+    EXPECT_EQ(harness.warnings(), QStringList());
+}
+
 TEST_F(LocationSelectionViewTest, TheHeaderAndTheBarSpeakTheTablesLanguage)
 {
     const struct {
@@ -147,9 +220,9 @@ TEST_F(LocationSelectionViewTest, TheHeaderAndTheBarSpeakTheTablesLanguage)
         const char* confirm;
         const char* classroom;
     } cases[] = {
-        {std::make_shared<AppLocalizationsEn>(), "Select Location", "Day 2 (Tuesday) Afternoon",
+        {std::make_shared<AppLocalizationsEn>(), "Select Location", "Day 2(Tuesday) Afternoon",
          "Skip", "Confirm", "Classroom"},
-        {std::make_shared<AppLocalizationsJa>(), "場所を選ぶ", "2日目 (火曜日) 昼", "スキップ",
+        {std::make_shared<AppLocalizationsJa>(), "場所を選ぶ", "2日目(火曜日) 昼", "スキップ",
          "決定", "教室"},
     };
     for (const auto& c : cases) {

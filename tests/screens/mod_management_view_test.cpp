@@ -9,6 +9,9 @@
 
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace velmoria::test {
 namespace {
@@ -110,6 +113,12 @@ TEST_F(ModManagementViewTest, TheReportShowsAsPlainSelectableTextAndSwitchingTab
     ASSERT_NE(show(*screen), nullptr) << harness.warningText().toStdString();
     ASSERT_TRUE(shown("successBox"));
     EXPECT_EQ(text(findItem(item("successBox"), "resultMessage")), screen->successMessageText());
+    // Install with no package: the red box beside the green one, 16 between them.
+    runTask(scheduler, screen->installMod());
+    harness.settle();
+    ASSERT_TRUE(shown("errorBox"));
+    const QQuickItem* red = item("errorBox");
+    EXPECT_DOUBLE_EQ(item("successBox")->y() - (red->y() + red->height()), 16.0);
 
     tap(*item("modTab1"));
     harness.settle();
@@ -145,6 +154,14 @@ TEST_F(ModManagementViewTest, TheReportShowsAsPlainSelectableTextAndSwitchingTab
     EXPECT_EQ(report->property("textFormat").toInt(), Qt::PlainText);
     EXPECT_TRUE(report->property("readOnly").toBool());
     EXPECT_TRUE(report->property("selectByMouse").toBool());
+    // Every line of the report one and a half times as high as the font's.
+    const QTextDocument* document =
+        report->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+    ASSERT_GT(document->blockCount(), 10);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
+        EXPECT_EQ(block.blockFormat().lineHeight(), 150.0);
+    }
 
     // Away and back: the choice and the report are still there.
     tap(*item("modTab0"));

@@ -122,10 +122,18 @@ TEST_F(NewGameScreenViewTest, TextBeingComposedCountsOnlyOnceCommitted)
     EXPECT_EQ(screen.nickname(), "ゆう");
     EXPECT_TRUE(item("newGameStartButton")->isEnabled());
 
+    // The chosen radio button is the one with the dot.
+    EXPECT_TRUE(findItem(item("genderMale"), "radioDot")->isVisible());
+    EXPECT_FALSE(findItem(item("genderFemale"), "radioDot")->isVisible());
+    EXPECT_EQ(findItem(item("genderFemale"), "radioRing")->property("color").value<QColor>(),
+              QColor(Qt::transparent));
+
     // A prefill reaches the fields.
     tap(*item("genderFemale"));
     settle();
     EXPECT_TRUE(screen.female());
+    EXPECT_FALSE(findItem(item("genderMale"), "radioDot")->isVisible());
+    EXPECT_TRUE(findItem(item("genderFemale"), "radioDot")->isVisible());
     EXPECT_EQ(item("firstNameField")->property("text"), "Chiharu");
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
@@ -147,6 +155,81 @@ TEST_F(NewGameScreenViewTest, ATapOnTheCheckedGenderKeepsTheTypedNames)
     EXPECT_EQ(screen.givenName(), "Typed");
     EXPECT_EQ(field->property("text"), "Typed");
     EXPECT_TRUE(item("genderMale")->property("checked").toBool());
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
+TEST_F(NewGameScreenViewTest, EachLabelStandsBesideItsFieldInBothLanguagesAndSizes)
+{
+    for (const bool japanese : {false, true}) {
+        if (japanese)
+            context.localizations = std::make_shared<AppLocalizationsJa>();
+        else
+            context.localizations = std::make_shared<AppLocalizationsEn>();
+        navigator.push(std::make_unique<NewGameScreenState>(context));
+        settle();
+        ASSERT_NE(show(*top<NewGameScreenState>(), "NewGameScreen"), nullptr)
+            << harness->warningText().toStdString();
+        for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+            harness->resize(window);
+            settle();
+            for (const char* field : {"lastNameField", "firstNameField", "nicknameField"}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2x%3 %4")
+                                 .arg(japanese ? "ja" : "en")
+                                 .arg(window.width())
+                                 .arg(window.height())
+                                 .arg(field)
+                                 .toStdString());
+                const QQuickItem* label = item(QString::fromLatin1(field) + "Label");
+                ASSERT_NE(label, nullptr);
+                const QRectF text = label->mapRectToScene(
+                    QRectF(0, 0, label->property("contentWidth").toDouble(), label->height()));
+                EXPECT_GT(text.width(), 0.0);
+                EXPECT_LE(text.right(), sceneRect(*item(field)).left());
+            }
+        }
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(NewGameScreenViewTest, NameFieldsTakeSixteenAndShowTheirLimit)
+{
+    navigator.push(std::make_unique<NewGameScreenState>(context));
+    settle();
+    NewGameScreenState& screen = *top<NewGameScreenState>();
+    ASSERT_NE(show(screen, "NewGameScreen"), nullptr) << harness->warningText().toStdString();
+    EXPECT_EQ(screen.nameLengthLimit(), 16);
+    // Typed or set: the field keeps the first sixteen, never half of a surrogate pair.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8C\xB8");
+    const struct {
+        const char* field;
+        QString entered;
+        QString kept;
+    } cases[] = {
+        {"lastNameField", QString(126, u'長'), QString(16, u'長')},
+        {"firstNameField", QString(15, u'a') + emoji, QString(15, u'a')},
+        {"nicknameField", QString(14, u'b') + emoji + u'c', QString(14, u'b') + emoji},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        QQuickItem* field = item(c.field);
+        field->forceActiveFocus();
+        field->setProperty("text", QString());
+        QInputMethodEvent typing;
+        typing.setCommitString(c.entered);
+        QCoreApplication::sendEvent(field, &typing);
+        settle();
+        EXPECT_EQ(field->property("text").toString(), c.kept);
+        EXPECT_EQ(item(QString::fromLatin1(c.field) + "Counter")->property("text").toString(),
+                  QString::number(c.kept.size()) + " / 16");
+    }
+    EXPECT_EQ(screen.familyName(), QString(16, u'長'));
+    EXPECT_EQ(screen.givenName(), QString(15, u'a'));
+    // The state holds no more than the field, whatever sets it.
+    screen.setFamilyName(QString(126, u'x'));
+    EXPECT_EQ(screen.familyName(), QString(16, u'x'));
+    screen.setNickname(QString(15, u'n') + emoji);
+    EXPECT_EQ(screen.nickname(), QString(15, u'n'));
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "screens/save_load_fixture.h"
 #include "screens/settings_screen.h"
 #include "services/asset_preloader.h"
+#include "style/ui_colors.h"
 #include "widgets/file_image_provider.h"
 #include "widgets/view_helpers.h"
 
@@ -87,6 +88,12 @@ TEST_F(SaveSlotViewTest, TheLoadGridShowsTenCardsTheAutosaveAndTheArrows)
     EXPECT_EQ(text(findItem(item("slotCard1"), "slotDay")), "Day 5 - Morning");
     EXPECT_EQ(text(findItem(item("slotCard2"), "slotTitle")), "Empty Slot");
     EXPECT_EQ(text(findItem(item("slotCardAuto"), "slotTitle")), "Not Created");
+    // Every card raised at elevation 4 over its shadow.
+    for (const char* card : {"slotCard1", "slotCard2", "slotCardAuto"}) {
+        EXPECT_EQ(item(card)->property("elevation").toDouble(), 4.0) << card;
+        EXPECT_TRUE(item(card)->property("layer").value<QObject*>()->property("enabled").toBool())
+            << card;
+    }
 
     // An arrow's tap scrolls half a view after the click; the upward arrow then shows.
     screen.scrollDown();
@@ -168,6 +175,20 @@ TEST_F(SettingsScreenViewTest, SwitchingToEnglishRelabelsTheScreenAndTheTitleAft
     settle();
     harness.settle();
     EXPECT_FALSE(label->isVisible());
+
+    // The hint switch: grey while off, blue once on.
+    const auto knob = [&] {
+        return findItem(item("hintSwitch"), "switchKnob")->property("color").value<QColor>();
+    };
+    EXPECT_FALSE(item("hintSwitch")->property("checked").toBool());
+    EXPECT_EQ(knob(), UiColors::switchOffKnob());
+    tap(*item("hintSwitch"));
+    settle();
+    harness.settle();
+    EXPECT_TRUE(item("hintSwitch")->property("checked").toBool());
+    EXPECT_EQ(knob(), UiColors::blue());
+    EXPECT_EQ(findItem(item("hintSwitch"), "switchTrack")->property("color").value<QColor>(),
+              UiColors::switchOnTrack());
 
     screen->chooseLanguage("en");
     settle();

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations_ja.h"
 #include "screens/save_slots.h"
 #include "screens/settings_screen.h"
+#include "style/ui_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -145,8 +146,7 @@ TEST(SaveSlotsTest, EmptyCardsReactOnlyOnTheSaveScreen)
             EXPECT_EQ(autoCard["title"].toString(), "Not Created");
             EXPECT_EQ(autoCard["reacts"].toBool(), saveScreen);
             // The load screen dims an absent autosave's badge and chevron.
-            EXPECT_NEAR(autoCard["badgeColor"].value<QColor>().alphaF(), saveScreen ? 0.3 : 0.2,
-                        0.001);
+            EXPECT_EQ(autoCard["badgeColor"].value<QColor>(), UiColors::autoSaveBadge(!saveScreen));
             EXPECT_EQ(buildAutoSaveSlot(absent, ja, saveScreen)["title"].toString(), "未作成");
         }
         const QVariantMap present = buildAutoSaveSlot(record(0, "Auto Save"), ja, saveScreen);

@@ -200,7 +200,14 @@ TEST_F(SettingsScreenTest, ALanguageChangeRelabelsTheScreenAtOnce)
 {
     SettingsScreenState& screen = open();
     EXPECT_EQ(screen.title(), "設定");
-    EXPECT_EQ(screen.languages().first().toMap().value("text").toString(), "日本語");
+    const auto names = [&screen] {
+        QStringList shown;
+        for (const QVariant& item : screen.languages())
+            shown << item.toMap().value("text").toString();
+        return shown;
+    };
+    // Each language by its own name, whatever the language of the screen.
+    EXPECT_EQ(names(), (QStringList{"日本語", "English"}));
     int announced = 0;
     QObject::connect(&screen, &SettingsScreenState::changed, [&] { ++announced; });
     screen.chooseLanguage("en");
@@ -212,7 +219,7 @@ TEST_F(SettingsScreenTest, ALanguageChangeRelabelsTheScreenAtOnce)
         screen.hintHeading()};
     EXPECT_EQ(headings, (QStringList{"Settings", "Language", "Text Speed", "BGM Volume",
                                      "SE Volume", "Voice Volume", "Show event location hints"}));
-    EXPECT_EQ(screen.languages().first().toMap().value("text").toString(), "Japanese");
+    EXPECT_EQ(names(), (QStringList{"日本語", "English"}));
 }
 
 TEST_F(SettingsScreenTest, WithoutAClickEveryControlActsAtOnceAndSilently)

@@ -1,3 +1,4 @@
+#include "helpers/await_task.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "providers/game_provider.h"
@@ -98,9 +99,12 @@ protected:
         return config;
     }
 
-    static bool inWindow(const QRectF& rect)
+    static double effectiveOpacityOf(const QQuickItem& item)
     {
-        return rect.top() >= 0 && rect.bottom() <= 720 && rect.left() >= 0 && rect.right() <= 1280;
+        double opacity = 1.0;
+        for (const QQuickItem* at = &item; at != nullptr; at = at->parentItem())
+            opacity *= at->opacity();
+        return opacity;
     }
 
     ImageCache images;
@@ -110,32 +114,70 @@ protected:
     QList<QPointer<PageRoute>> shown;
 };
 
-TEST_F(StaffRollScreenViewTest, FortySectionsScrollToTheButtonWhichLeavesForAFreshTitle)
+TEST_F(StaffRollScreenViewTest, TheButtonStaysInTheWindowAfterTheFadeForShortAndTallCredits)
 {
-    show(withSections(40));
-    ASSERT_NE(root, nullptr) << harness.warningText().toStdString();
-    QQuickItem* scroller = item("staffRollScroller");
-    QQuickItem* button = item("returnToTitleButton");
-    ASSERT_NE(scroller, nullptr);
-    ASSERT_NE(button, nullptr);
-
-    // The page starts at its top, the button far below the window.
-    EXPECT_EQ(scroller->property("contentY").toDouble(), 0.0);
-    EXPECT_TRUE(scroller->property("interactive").toBool());
-    EXPECT_GT(sceneRect(*button).top(), 720);
-    EXPECT_TRUE(inWindow(sceneRect(*item("staffSection0"))));
-
-    for (int notches = 0; notches < 500 && !scroller->property("atYEnd").toBool(); ++notches)
-        wheelDown();
-    ASSERT_TRUE(scroller->property("atYEnd").toBool());
-    EXPECT_TRUE(inWindow(sceneRect(*button)))
-        << sceneRect(*button).top() << " to " << sceneRect(*button).bottom();
-
-    tap(*button);
+    for (const int sections : {2, 40}) {
+        for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+            SCOPED_TRACE(QStringLiteral("%1 sections in %2x%3")
+                             .arg(sections)
+                             .arg(window.width())
+                             .arg(window.height())
+                             .toStdString());
+            harness.resize(window);
+            show(withSections(sections));
+            ASSERT_NE(root, nullptr) << harness.warningText().toStdString();
+            QQuickItem* scroller = item("staffRollScroller");
+            QQuickItem* button = item("returnToTitleButton");
+            const QRectF inside{QPointF(), QSizeF(window)};
+            const auto buttonInSight = [&] {
+                return button->isVisible() && effectiveOpacityOf(*button) == 1.0 &&
+                       inside.contains(sceneRect(*button));
+            };
+            // The page starts at its top.
+            EXPECT_EQ(scroller->property("contentY").toDouble(), 0.0);
+            EXPECT_EQ(scroller->property("interactive").toBool(), sections == 40);
+            EXPECT_TRUE(inside.contains(sceneRect(*item("staffSection0"))));
+            // Left alone for a minute, then wheeled to the end of the credits.
+            for (int step = 0; step < 60; ++step) {
+                scheduler.advance(1s);
+                harness.stepAnimations(1000ms);
+                ASSERT_TRUE(buttonInSight()) << "after " << step + 1 << " s";
+            }
+            for (int notches = 0; notches < 500 && !scroller->property("atYEnd").toBool();
+                 ++notches) {
+                wheelDown();
+                ASSERT_TRUE(buttonInSight()) << "after " << notches + 1 << " notches";
+            }
+            EXPECT_TRUE(scroller->property("atYEnd").toBool());
+            // The last line of the credits ends above the button.
+            EXPECT_LE(sceneRect(*item("thankYouMessage")).bottom(), sceneRect(*button).top());
+        }
+    }
+    tap(*item("returnToTitleButton"));
     scheduler.flush();
     scheduler.advance(1s);
     EXPECT_EQ(navigator.depth(), 1);
     EXPECT_NE(top<HomeScreenState>(), nullptr);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+}
+
+TEST_F(StaffRollScreenViewTest, TheShippedLogoStandsClearOfTheCredits)
+{
+    for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+        SCOPED_TRACE(window.width());
+        harness.resize(window);
+        show(game->systemData().staffRollConfig);
+        ASSERT_NE(root, nullptr) << harness.warningText().toStdString();
+        const QQuickItem* image = item("staffRollLogoImage");
+        ASSERT_TRUE(processEventsUntil([&] { return image->property("status").toInt() == 1; }));
+        harness.settle();
+        ASSERT_TRUE(item("staffRollLogo")->isVisible());
+        // As drawn: scaled about its centre and moved by the offset.
+        const QRectF logo = sceneRect(*image);
+        EXPECT_GT(logo.height(), 0.0);
+        EXPECT_GE(logo.top(), 0.0);
+        EXPECT_LE(logo.bottom(), sceneRect(*item("staffSectionTitle")).top());
+    }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
 }
 
@@ -166,14 +208,14 @@ TEST_F(StaffRollScreenViewTest, ShortCreditsStartAtTheTopInTheLanguageOfTheInter
         EXPECT_EQ(item("staffSectionTitle")->property("text").toString(), c.sectionTitle);
         EXPECT_EQ(item("thankYouTitle")->property("text").toString(), c.thankYou);
         EXPECT_EQ(item("returnToTitleButton")->property("text").toString(), c.button);
-        EXPECT_TRUE(inWindow(sceneRect(*item("returnToTitleButton"))));
+        EXPECT_TRUE(QRectF(0, 0, 1280, 720).contains(sceneRect(*item("returnToTitleButton"))));
         EXPECT_EQ(item("buttonLabel")->property("font").value<QFont>().weight(), QFont::Bold);
         EXPECT_DOUBLE_EQ(item("staffRollFrame")->opacity(), 1.0);
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
     }
 }
 
-TEST_F(StaffRollScreenViewTest, AMissingLogoFileShowsNoLogoButTheCreditsStillMoveUp)
+TEST_F(StaffRollScreenViewTest, AMissingLogoFileShowsNoLogoAndTheCreditsStartAtTheTop)
 {
     QTemporaryDir folder;
     StaffRollConfig config = withSections(1);
@@ -183,7 +225,7 @@ TEST_F(StaffRollScreenViewTest, AMissingLogoFileShowsNoLogoButTheCreditsStillMov
     EXPECT_FALSE(item("staffRollLogo")->isVisible());
     const QQuickItem* block = item("staffRollBlock");
     const QRectF credits = item("staffRollCredits")->mapRectToItem(block, QRectF(0, 0, 1, 1));
-    EXPECT_NEAR(credits.top(), 60.0 - 160.0, 0.01);
+    EXPECT_NEAR(credits.top(), 60.0, 0.01);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
 }
 

@@ -30,10 +30,10 @@ constexpr QmlSpelling qmlSpellings[] = {
     {"titleLogoPlaceholderBackground", "Qt.rgba(0, 0, 0, 0.5)"},
     {"titleLogoPlaceholderText", "\"white\""},
     {"progressSpinner", "\"white\""},
-    {"disabledButtonBackground", "Qt.rgba(0xF0 / 255, 0xDE / 255, 0xE0 / 255, 0.12)"},
-    {"disabledButtonForeground", "Qt.rgba(0xF0 / 255, 0xDE / 255, 0xE0 / 255, 0.38)"},
+    {"disabledButtonBackground", "\"#616161\""},
+    {"disabledButtonForeground", "\"#E0E0E0\""},
     {"noticeText", "\"white\""},
-    {"dropdownBackground", "Qt.rgba(1, 1, 1, 0.15)"},
+    {"dropdownBackground", "Qt.rgba(0, 0, 0, 0.7)"},
     {"dropdownBorder", "\"#8AFFFFFF\""},
     {"dropdownText", "\"white\""},
     {"dropdownArrow", "\"white\""},
@@ -51,9 +51,10 @@ constexpr QmlSpelling qmlSpellings[] = {
     {"dialogActionShadow", "Qt.rgba(0, 0, 0, 0.4)"},
     {"dialogActionIcon", "\"white\""},
     {"dialogActionLabel", "Qt.rgba(1, 1, 1, 0.7)"},
-    {"modTabUnselected", "Qt.rgba(1, 1, 1, 0.6)"},
-    {"modErrorBoxFill", "Qt.rgba(0xEF / 255, 0x53 / 255, 0x50 / 255, 0.2)"},
-    {"modSuccessBoxFill", "Qt.rgba(0x4C / 255, 0xAF / 255, 0x50 / 255, 0.2)"},
+    {"modTabUnselected", "Qt.rgba(1, 1, 1, 0.75)"},
+    {"modErrorBoxFill", "\"#E6401818\""},
+    {"modSuccessBoxFill", "\"#E6173A1C\""},
+    {"textPlate", "Qt.rgba(0, 0, 0, 0.7)"},
 };
 
 TEST(UiColors, EachColourEqualsItsQmlSpellingToTheLastBit)

@@ -236,5 +236,84 @@ TEST_F(AlertIconView, TheCardGoesWithTheIconAndWhenItsScreenLeaves)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
 }
 
+std::string describe(const QRectF& rect)
+{
+    return QStringLiteral("(%1, %2 %3x%4)")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height())
+        .toStdString();
+}
+
+// The visible texts under the item, the glyphs among them.
+void collectTexts(QQuickItem* under, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty())
+            found << child;
+        collectTexts(child, found);
+    }
+}
+
+TEST_F(AlertIconView, TheCardsLinesStandOneUnderTheOtherInsideTheCardInsideTheWindow)
+{
+    // The longest findings, in both languages, beside icons near each corner.
+    ValidationResult result = fiveErrorsTwoWarnings();
+    result.errors[0] =
+        error("VERSION_TOO_LOW", Json{{"currentVersion", "1.0.0"}, {"minVersion", "2.0.0"}});
+    result.warnings[0] = warning("INVALID_PORTRAIT_PATH", Json{{"path", "casual.smile.extra"}});
+    const AppLocalizationsEn en;
+    const AppLocalizationsJa ja;
+    for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+        for (const AppLocalizations* texts : {static_cast<const AppLocalizations*>(&en),
+                                              static_cast<const AppLocalizations*>(&ja)}) {
+            for (const QPointF corner : {QPointF(60, 10), QPointF(window.width() - 60, 10),
+                                         QPointF(60, window.height() - 50),
+                                         QPointF(window.width() - 60, window.height() - 50)}) {
+                SCOPED_TRACE(QStringLiteral("%1x%2 %3 at %4,%5")
+                                 .arg(window.width())
+                                 .arg(window.height())
+                                 .arg(texts->localeName())
+                                 .arg(corner.x())
+                                 .arg(corner.y())
+                                 .toStdString());
+                harness.resize(window);
+                QQuickItem* icon = show(result, corner);
+                ASSERT_NE(icon, nullptr) << harness.warningText().toStdString();
+                icon->setProperty("summary",
+                                  QVariant::fromValue(summarizeValidation(result, *texts)));
+                moveTo(sceneRect(*icon).center());
+                ASSERT_EQ(layer()->count(), 1);
+                QQuickItem* card = findItem(layer()->entries().first(), "validationAlertCard");
+                ASSERT_NE(card, nullptr);
+                const QRectF box = sceneRect(*card);
+                EXPECT_TRUE(QRectF(QPointF(), QSizeF(window)).contains(box)) << describe(box);
+
+                QList<QQuickItem*> lines;
+                collectTexts(card, lines);
+                // The title with its glyph, two headings, five findings and the more line.
+                EXPECT_EQ(lines.size(), 10);
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    const QRectF line = sceneRect(*lines[i]);
+                    EXPECT_GT(line.height(), 0.0);
+                    EXPECT_TRUE(box.contains(line))
+                        << lines[i]->property("text").toString().toStdString() << describe(line)
+                        << " in " << describe(box);
+                    for (qsizetype j = 0; j < i; ++j) {
+                        EXPECT_FALSE(line.intersects(sceneRect(*lines[j])))
+                            << lines[i]->property("text").toString().toStdString() << " over "
+                            << lines[j]->property("text").toString().toStdString();
+                    }
+                }
+                moveTo({window.width() / 2.0, window.height() / 2.0});
+            }
+        }
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+}
+
 } // namespace
 } // namespace velmoria::test

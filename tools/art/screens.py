@@ -173,7 +173,8 @@ def snowflake(p, x, y, s):
 def title_logo():
     img = image(1100, 420)
     p = painter(img)
-    soft_glow(p, 550, 200, 420, "#FFFFFF", 110)
+    # No glow of its own: the title's background has a bright area for it, and on the staff roll's
+    # black a white glow shows as a grey box.
     # sun motif behind the title
     for k in range(12):
         a = math.radians(k * 30)

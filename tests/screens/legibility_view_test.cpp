@@ -1,0 +1,284 @@
+// The contrast of the controls that stand on the menu screens' pastel pictures, measured from the
+// colours the loaded views use, in both languages, enabled and disabled, in the smallest window,
+// and their size there.
+#include "helpers/mod_folder_writer.h"
+#include "helpers/qml_harness.h"
+#include "helpers/qt_printing.h"
+#include "screens/character_selection_screen.h"
+#include "screens/home_screen.h"
+#include "screens/mod_management_fixture.h"
+#include "screens/new_game_screen.h"
+#include "screens/save_game_screen.h"
+#include "services/asset_preloader.h"
+#include "widgets/contrast.h"
+#include "widgets/file_image_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlContext>
+
+#include <optional>
+
+namespace velmoria::test {
+namespace {
+
+class LegibilityViewTest : public ModManagementScreenTest {
+protected:
+    void TearDown() override
+    {
+        harness.reset();
+        ModManagementScreenTest::TearDown();
+    }
+
+    void useLanguage(bool japanese)
+    {
+        if (japanese)
+            context.localizations = std::make_shared<AppLocalizationsJa>();
+        else
+            context.localizations = std::make_shared<AppLocalizationsEn>();
+    }
+
+    // The screen's view with the overlay layer above it, in a 1280 x 720 window.
+    void show(ScreenState& screen, const char* view)
+    {
+        harness.reset();
+        harness.emplace(QSize(1280, 720));
+        FileImageProvider::installInto(harness->engine(), images, [this](const QString& path) {
+            return game->assetPreloader().getFileImage(path);
+        });
+        harness->engine().rootContext()->setContextProperty("screenState", &screen);
+        const QQuickItem* root = harness->loadSnippet(
+            QByteArray("import QtQuick\nimport Velmoria\nItem {\n    ") + view +
+            " { anchors.fill: parent; state: screenState }\n"
+            "    OverlayHost { anchors.fill: parent }\n}\n");
+        ASSERT_NE(root, nullptr) << harness->warningText().toStdString();
+        redraw();
+    }
+
+    void redraw()
+    {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            harness->settle();
+        }
+    }
+
+    // The item at the path of objectNames, each found under the one before.
+    QQuickItem* at(const QString& path) const
+    {
+        QQuickItem* item = harness->root();
+        for (const QString& name : path.split(u'/')) {
+            item = item ? findItem(item, name) : nullptr;
+        }
+        return item;
+    }
+
+    // Scrolls the lists the item stands in until it is in view.
+    void scrollTo(const QQuickItem& item)
+    {
+        for (QQuickItem* list = item.parentItem(); list != nullptr; list = list->parentItem()) {
+            if (!list->inherits("QQuickFlickable"))
+                continue;
+            const auto* content = list->property("contentItem").value<QQuickItem*>();
+            const double top = item.mapToItem(content, QPointF()).y();
+            const double end = list->property("contentHeight").toDouble() - list->height();
+            list->setProperty("contentY", std::clamp(top, 0.0, std::max(end, 0.0)));
+        }
+        harness->settle();
+    }
+
+    // Each item shown and at the contrast its size asks for.
+    void expectLegible(const QStringList& paths)
+    {
+        for (const QString& path : paths) {
+            const QQuickItem* item = at(path);
+            ASSERT_NE(item, nullptr) << path.toStdString();
+            scrollTo(*item);
+            EXPECT_TRUE(item->isVisible()) << path.toStdString();
+            EXPECT_FALSE(item->property("text").toString().isEmpty()) << path.toStdString();
+            // No text smaller than 12 pixels in the smallest window.
+            if (!isGlyph(*item)) {
+                EXPECT_GE(shownPixelSize(*item), 12.0) << path.toStdString();
+            }
+            const double needed = neededContrast(*item);
+            EXPECT_GE(shownContrast(*item), needed)
+                << path.toStdString() << " (" << item->property("text").toString().toStdString()
+                << "), needs " << needed;
+        }
+    }
+
+    ImageCache images;
+    std::optional<QmlHarness> harness;
+};
+
+constexpr bool languages[] = {false, true};
+
+TEST_F(LegibilityViewTest, TheTitlesVersionNoticeAndMenu)
+{
+    for (const bool japanese : languages) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        useLanguage(japanese);
+        navigator.push(std::make_unique<HomeScreenState>(context));
+        frames.presentFrame();
+        show(*navigator.topScreen(), "HomeScreen");
+        expectLegible(
+            {"versionText", "makerNotice", "menuButton0/buttonLabel", "menuButton0/buttonIcon"});
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(LegibilityViewTest, TheBackArrowsOfTheMenuScreens)
+{
+    for (const bool japanese : languages) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        useLanguage(japanese);
+        navigator.push(std::make_unique<NewGameScreenState>(context));
+        settle();
+        show(*navigator.topScreen(), "NewGameScreen");
+        expectLegible({"backButton/iconGlyph"});
+        navigator.pop();
+
+        navigator.push(screens.make(routes::settings, context));
+        settle();
+        show(*navigator.topScreen(), "SettingsScreen");
+        expectLegible({"backButton/iconGlyph"});
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(LegibilityViewTest, ModSelectionTilesCountAndStartButtonEnabledOrNot)
+{
+    restartEngine();
+    const QString mods = platform.documentsDirectory() + "/Velmoria/mods/";
+    // A user MOD, one for another game version and one with an error (no author).
+    ModFiles user{sampleModJson("user"),
+                  sampleCharacterJson("user"),
+                  eventsFileJson({}),
+                  {},
+                  {"portraits/spring/casual/normal.png"}};
+    ModFolderWriter(mods + "user").write(user);
+    ModFiles untested = user;
+    untested.modJson = sampleModJson("untested");
+    untested.modJson["min_game_version"] = "0.1.0";
+    untested.modJson["max_game_version"] = "0.9.0";
+    untested.character = sampleCharacterJson("untested");
+    ModFolderWriter(mods + "untested").write(untested);
+    ModFiles broken = user;
+    broken.modJson = sampleModJson("broken");
+    broken.modJson["author"] = "";
+    broken.character = sampleCharacterJson("broken");
+    ModFolderWriter(mods + "broken").write(broken);
+    startUp();
+
+    for (const bool japanese : languages) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        useLanguage(japanese);
+        navigator.push(std::make_unique<CharacterSelectionScreenState>(
+            context, protagonist(Gender::male), Season::spring));
+        settle();
+        auto& screen = *top<CharacterSelectionScreenState>();
+        show(screen, "CharacterSelectionScreen");
+        const QStringList tiles = {
+            "modTile_heroine_kotori/tileName", "modTile_heroine_kotori/tileSubtitle",
+            "modTile_user/tileSubtitle",       "modTile_untested/tileSubtitle",
+            "modTile_broken/tileName",         "modTile_broken/tileSubtitle"};
+        ASSERT_TRUE(screen.selectedModIds().isEmpty());
+        expectLegible(QStringList{"backButton/iconGlyph", "instruction", "selectedCount",
+                                  "characterSelectionStartButton/buttonLabel"} +
+                      tiles);
+        EXPECT_FALSE(at("characterSelectionStartButton")->isEnabled());
+
+        screen.toggleMod("heroine_kotori");
+        redraw();
+        EXPECT_TRUE(at("characterSelectionStartButton")->isEnabled());
+        expectLegible(QStringList{"characterSelectionStartButton/buttonLabel"} + tiles);
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(LegibilityViewTest, ModManagementTabsFileDropdownAndButtonsEnabledOrNot)
+{
+    for (const bool japanese : languages) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        useLanguage(japanese);
+        ModManagementScreenState& screen = *open();
+        show(screen, "ModManagementScreen");
+        // Install before a package is chosen: the red box.
+        runTask(scheduler, screen.installMod());
+        redraw();
+        expectLegible({"backButton/iconGlyph", "modTab0/tabLabel", "modTab1/tabLabel",
+                       "selectFileButton/buttonLabel", "installButton/buttonLabel",
+                       "errorBox/resultMessage"});
+
+        fileSelector.choose(modPackage("ame"));
+        runTask(scheduler, screen.selectModFile());
+        redraw();
+        expectLegible({"selectedFileName"});
+        // While installing the buttons and the arrow are disabled.
+        holdingPaths = true;
+        const auto installing = watchTask(screen.installMod());
+        redraw();
+        EXPECT_FALSE(at("installButton")->isEnabled());
+        expectLegible({"backButton/iconGlyph", "selectFileButton/buttonLabel",
+                       "installButton/buttonLabel", "installStatus"});
+        releasePaths();
+        settle();
+        ASSERT_TRUE(installing->done);
+        redraw();
+        expectLegible({"successBox/resultMessage"});
+
+        screen.selectTab(1);
+        redraw();
+        EXPECT_FALSE(at("runCheckButton")->isEnabled());
+        expectLegible({"modTab0/tabLabel", "modTab1/tabLabel", "modDropdown/dropdownShown",
+                       "runCheckButton/buttonLabel"});
+        screen.chooseMod(screen.modEntries().first().toMap().value("value"));
+        redraw();
+        EXPECT_TRUE(at("runCheckButton")->isEnabled());
+        expectLegible({"modDropdown/dropdownShown", "runCheckButton/buttonLabel"});
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(LegibilityViewTest, SaveAndLoadCardsUsedAndFree)
+{
+    const GameState state = runTask(
+        scheduler, game->startNewGame({}, protagonist(Gender::female), Season::summer, {"kotori"}));
+    runTask(scheduler, game->saveManager()->save(1, state, QStringLiteral("Before the festival")));
+    runTask(scheduler, game->saveManager()->autoSave(state));
+    const std::unique_ptr<GameProvider> running = runningGame(state);
+    const QStringList used = {"slotBadgeText", "slotTitle", "slotPlayer",
+                              "slotDay",       "slotDate",  "slotVersion"};
+    QStringList cards = {"backButton/iconGlyph", "slotCard2/slotBadgeText", "slotCard2/slotTitle",
+                         "slotCard2/slotChevron"};
+    for (const QString& line : used)
+        cards << "slotCard1/" + line << "slotCardAuto/" + line;
+    cards << "slotCard1/slotChevron"
+          << "slotCardAuto/slotChevron";
+
+    for (const bool japanese : languages) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        useLanguage(japanese);
+        navigator.push(screens.make(routes::load, context));
+        settle();
+        show(*navigator.topScreen(), "LoadGameScreen");
+        expectLegible(cards);
+        navigator.pop();
+        settle();
+
+        navigator.push(
+            std::make_unique<SaveGameScreenState>(context, QPointer<GameProvider>(running.get())));
+        settle();
+        show(*navigator.topScreen(), "SaveGameScreen");
+        expectLegible(cards);
+        navigator.pop();
+        settle();
+    }
+}
+
+} // namespace
+} // namespace velmoria::test
