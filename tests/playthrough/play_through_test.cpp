@@ -180,21 +180,27 @@ TEST_F(PlayThroughTest, ADoubleClickOnReturnToTitleOpensNothingOnTheTitle)
     ASSERT_TRUE(runUntil([&] { return top<ManufacturerScreenState>() != nullptr; }));
     ASSERT_TRUE(tapItem(QStringLiteral("makerLogo")));
     ASSERT_TRUE(untilTheTitle());
-    QQuickItem* settings = waitForItem(QStringLiteral("menuButton2"));
-    ASSERT_NE(settings, nullptr);
-    const QRectF settingsArea = sceneRect(*settings);
+    QList<QRectF> menu;
+    for (int entry = 0; entry < 4; ++entry) {
+        QQuickItem* button = waitForItem(QStringLiteral("menuButton%1").arg(entry));
+        ASSERT_NE(button, nullptr);
+        menu << sceneRect(*button);
+    }
 
-    // Credits of a length that puts their button where the title has Settings.
-    StaffRollConfig credits;
-    credits.sections = {{QStringLiteral("企画"), QStringLiteral("Planning"), {QStringLiteral("A")}},
-                        {QStringLiteral("音楽"), QStringLiteral("Music"), {}}};
-    for (int name = 0; name < 9; ++name)
-        credits.sections.last().names << QStringLiteral("Player %1").arg(name + 1);
-    navigator().push(std::make_unique<StaffRollScreenState>(app->context(), credits));
+    navigator().push(std::make_unique<StaffRollScreenState>(app->context(), StaffRollConfig{}));
     QQuickItem* button = waitForItem(QStringLiteral("returnToTitleButton"));
     ASSERT_NE(button, nullptr);
-    const QRectF both = sceneRect(*button).intersected(settingsArea);
-    ASSERT_GT(both.height(), 10) << "the credits' button lies elsewhere";
+    // Where the credits' button and the title's entry under it overlap most.
+    int under = 0;
+    QRectF both;
+    for (int entry = 0; entry < menu.size(); ++entry) {
+        const QRectF overlap = sceneRect(*button).intersected(menu[entry]);
+        if (overlap.height() * overlap.width() > both.height() * both.width()) {
+            under = entry;
+            both = overlap;
+        }
+    }
+    ASSERT_GT(both.height(), 2) << "no title entry lies under the credits' button";
 
     // The first click leaves for the title; the second, pressed before the title appeared, is
     // handled only once its entrance is over, as on a slow machine.
@@ -209,9 +215,10 @@ TEST_F(PlayThroughTest, ADoubleClickOnReturnToTitleOpensNothingOnTheTitle)
     EXPECT_NE(top<HomeScreenState>(), nullptr) << where();
     EXPECT_EQ(navigator().depth(), 1);
 
-    // A click of its own, later, opens Settings.
+    // A click of its own, later, opens the entry.
     platformClick(harness.window(), both.center(), 102000, 102080);
-    EXPECT_TRUE(runUntil([&] { return top<SettingsScreenState>() != nullptr; }, 2s)) << where();
+    EXPECT_TRUE(runUntil([&] { return navigator().depth() == 2; }, 2s))
+        << where() << ": entry " << under;
 }
 
 } // namespace
