@@ -62,6 +62,9 @@ Rectangle {
         function onPoppedToFirst(route) {
             stack.pop(null);
         }
+        function onClosedAll() {
+            stack.clear(StackView.Immediate);
+        }
     }
 
     OverlayLayer {
@@ -69,5 +72,10 @@ Rectangle {
         dialogs: root.dialogs
         notices: root.notices
         backdrop: stack
+        // A back key that no dialog took goes to the top screen, once its entrance is over.
+        onBackRequested: {
+            if (!stack.busy)
+                root.navigator.requestBack();
+        }
     }
 }

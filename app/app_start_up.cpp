@@ -82,11 +82,17 @@ QCoro::Task<std::shared_ptr<const AppLocalizations>> failureTexts()
 }
 
 // A close request must reach the failure's state: without the interception closing the last
-// window would end the program with code 0. The window manager's options are not needed to show.
+// window would end the program with code 0. The window is centred on its screen where the window
+// manager can; the other options are not needed to show.
 QCoro::Task<> showFailureWindow()
 {
     co_await callWindowManager(QStringLiteral("setPreventClose"),
                                methodArgument(QStringLiteral("value"), true));
+    try {
+        co_await callWindowManager(QStringLiteral("waitUntilReadyToShow"),
+                                   methodArgument(QStringLiteral("center"), true));
+    } catch (const std::exception&) {
+    }
     co_await callWindowManager(QStringLiteral("show"));
 }
 
@@ -132,19 +138,25 @@ QCoro::Task<bool> startUpOrShowFailure(EngineHost& host, std::function<void(int)
     qWarning().noquote() << QStringLiteral("Start-up failed: %1").arg(errorText(failure));
 
     const auto texts = co_await failureTexts();
+    if (!view)
+        co_return false;
+    // In the window, sized to it, before the window shows: its first frame is already laid out.
+    const QPointer<StartUpFailureState> state =
+        new StartUpFailureState(failure, *texts, exit, view);
+    view->setInitialProperties({{QStringLiteral("failure"), QVariant::fromValue(state.data())}});
+    if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/screens/StartUpFailureView.qml")))) {
+        exit(StartUpFailureState::exitCode);
+        co_return false;
+    }
     try {
         co_await showFailureWindow();
     } catch (const std::exception&) {
         // No window shows it: the line above is all the player gets.
+        if (view)
+            view->setSource(QUrl());
+        delete state.data();
         exit(StartUpFailureState::exitCode);
-        co_return false;
     }
-    if (!view)
-        co_return false;
-    auto* state = new StartUpFailureState(failure, *texts, exit, view);
-    view->setInitialProperties({{QStringLiteral("failure"), QVariant::fromValue(state)}});
-    if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/screens/StartUpFailureView.qml"))))
-        exit(StartUpFailureState::exitCode);
     co_return false;
 }
 

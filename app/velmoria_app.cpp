@@ -11,6 +11,7 @@
 #include "services/file_service.h"
 #include "services/storage_service.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
@@ -86,8 +87,9 @@ QCoro::Task<> saveWindowGeometry()
 
 } // namespace
 
-VelmoriaAppState::VelmoriaAppState(std::shared_ptr<GameInitializer> game, QObject* parent)
-    : QObject(parent), game_(std::move(game)),
+VelmoriaAppState::VelmoriaAppState(std::shared_ptr<GameInitializer> game, Scheduler& scheduler,
+                                   QObject* parent)
+    : QObject(parent), game_(std::move(game)), scheduler_(scheduler),
       settings_(new SettingsProvider(
           StorageService(FileService()), [game = game_.get()] { return audioServiceOf(*game); },
           this)),
@@ -155,23 +157,34 @@ QCoro::Task<> VelmoriaAppState::closeOnce()
 
 QCoro::Task<> VelmoriaAppState::onWindowClose()
 {
-    // Uses only the engine, which it holds, so the state may go away while it runs.
+    // Uses only the engine, which it holds, and the scheduler, which outlives the root, so the
+    // state may go away while it runs.
     const std::shared_ptr<GameInitializer> game = game_;
+    Scheduler& scheduler = scheduler_;
+    const QPointer<VelmoriaAppState> self(this);
     if (!(co_await callWindowManager(QStringLiteral("isPreventClose"))).toBool())
         co_return;
+    // The screens go while the services they use are still there.
+    if (self)
+        emit closeBegun();
     try {
         co_await saveWindowGeometry();
     } catch (const std::exception&) {
     }
-    co_await game->dispose();
+    const QString what = QStringLiteral("Releasing the engine");
+    if (!co_await awaitWithin(scheduler, releaseLimit, release(game), what))
+        qWarning().noquote() << QStringLiteral(
+                                    "The engine's release has not ended after %1 ms; the window "
+                                    "closes without waiting for it")
+                                    .arg(releaseLimit.count());
     co_await callWindowManager(QStringLiteral("setPreventClose"),
                                methodArgument(QStringLiteral("value"), false));
     co_await callWindowManager(QStringLiteral("destroy"));
 }
 
 VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* parent)
-    : QObject(parent), game_(std::make_shared<GameInitializer>(scheduler)), state_(game_),
-      notices_(scheduler),
+    : QObject(parent), game_(std::make_shared<GameInitializer>(scheduler)),
+      state_(game_, scheduler), notices_(scheduler),
       clickSound_([game = game_.get()]() -> AudioService& { return game->audioService(); },
                   [game = game_.get()] { return configuredButtonClick(*game); }),
       random_(std::random_device{}()), navigator_(&appRouteObserver())
@@ -192,6 +205,10 @@ VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* 
                 .localizations = state_.localizations()};
     connect(&state_, &VelmoriaAppState::languageChanged, this,
             [this] { context_.localizations = state_.localizations(); });
+    connect(&state_, &VelmoriaAppState::closeBegun, this, [this] {
+        navigator_.closeAll();
+        dialogs_.closeAll();
+    });
     navigator_.pushAndRemoveAll(screens_.make(routes::title, context_));
 }
 

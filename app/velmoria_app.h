@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -24,9 +25,9 @@ class GameInitializer;
 
 // The application root's state. It owns the one settings holder of the run and follows it: the
 // language with its text table, the window title once the engine is up, and the application
-// title. It answers the window manager's close request by saving the window's geometry and
-// shutting the engine down. It shares the engine with the root so that a release under way
-// keeps it until the release has finished.
+// title. It answers the window manager's close request by ending the game (closeBegun), saving
+// the window's geometry and shutting the engine down, for at most releaseLimit. It shares the
+// engine with the root so that a release under way keeps it until the release has finished.
 class VelmoriaAppState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,8 +37,14 @@ class VelmoriaAppState : public QObject {
     Q_PROPERTY(velmoria::SettingsProvider* settingsProvider READ settingsProvider CONSTANT)
 
 public:
-    // Starts reading the settings file; until it has been read the built-in settings apply.
-    explicit VelmoriaAppState(std::shared_ptr<GameInitializer> game, QObject* parent = nullptr);
+    // How long a close waits for the engine's release; a sound system that blocks must not keep
+    // the window open.
+    static constexpr std::chrono::milliseconds releaseLimit{2000};
+
+    // Starts reading the settings file; until it has been read the built-in settings apply. The
+    // scheduler times the release at a close.
+    VelmoriaAppState(std::shared_ptr<GameInitializer> game, Scheduler& scheduler,
+                     QObject* parent = nullptr);
     // Stops listening to the window manager and starts releasing the engine.
     ~VelmoriaAppState() override;
 
@@ -49,14 +56,17 @@ public:
     // "ヴェルモリア" with the Japanese table, else "Velmoria".
     QString applicationTitle() const { return applicationTitle_; }
 
-    // Saves the window's size and position into the settings file (keeping every other setting
-    // as the file holds it; a failure there is ignored), releases the engine, lets the window
-    // close and destroys it. Does nothing while the window manager does not intercept the close.
+    // Tells that the close has begun, saves the window's size and position into the settings
+    // file (keeping every other setting as the file holds it; a failure there is ignored),
+    // releases the engine (waiting at most releaseLimit for it), lets the window close and
+    // destroys it. Does nothing while the window manager does not intercept the close.
     QCoro::Task<> onWindowClose();
 
 signals:
     void languageChanged();
     void applicationTitleChanged();
+    // A close has begun: nothing of the game may start from now on.
+    void closeBegun();
 
 private:
     // Brings everything that follows the settings up to date.
@@ -65,6 +75,7 @@ private:
     QCoro::Task<> closeOnce();
 
     std::shared_ptr<GameInitializer> game_;
+    Scheduler& scheduler_;
     SettingsProvider* settings_;
     QString language_;
     std::shared_ptr<const AppLocalizations> localizations_;
@@ -75,7 +86,8 @@ private:
 
 // The application root: the composition root, its state, and the services every screen works
 // with, with the title screen as the first screen. The one scheduler serves the screens and the
-// engine. AppRoot.qml lays it out (see rootProperties()).
+// engine. AppRoot.qml lays it out (see rootProperties()). When a close begins, every screen and
+// dialog closes while the engine is still up, and none opens after.
 class VelmoriaApp : public QObject {
     Q_OBJECT
 

@@ -71,6 +71,7 @@ public:
     {
         return {};
     }
+    QStringList allModFolders() const override { return {}; }
     std::optional<QString> locationBgm(const QString&, Season) const override { return {}; }
 };
 

@@ -66,7 +66,7 @@ public:
 
 private:
     QString support() const { return platform_.applicationSupportDirectory(); }
-    QString root() const { return support() + "/Velmoria/dlc/mods"; }
+    QString root() const { return support() + "/dlc/mods"; }
 
     void restoreRoot() const
     {
@@ -80,13 +80,13 @@ private:
     {
         QStringList stray;
         const QDir base(support());
-        const QStringList chain{"Velmoria", "Velmoria/dlc", "Velmoria/dlc/mods"};
+        const QStringList chain{"dlc", "dlc/mods"};
         QDirIterator it(base.path(),
                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = base.relativeFilePath(it.next());
-            if (!chain.contains(path) && !path.startsWith("Velmoria/dlc/mods/"))
+            if (!chain.contains(path) && !path.startsWith("dlc/mods/"))
                 stray.append(path);
         }
         for (const QString& name :

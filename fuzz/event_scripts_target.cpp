@@ -63,6 +63,7 @@ public:
     {
         return std::nullopt;
     }
+    QStringList allModFolders() const override { return {modFolder}; }
     std::optional<QString> locationBgm(const QString&, Season) const override
     {
         return std::nullopt;

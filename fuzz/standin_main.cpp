@@ -72,9 +72,10 @@ int main(int argc, char** argv)
     test::MutationWatchdog watchdog(argv[1]);
     QElapsedTimer clock;
     clock.start();
-    // The seeds as they are first, then damaged copies of them in turn, until the time is up.
+    // Every seed as it is first, however long that takes, then damaged copies of them in turn
+    // until the time is up.
     int inputs = 0;
-    while (inputs == 0 || clock.elapsed() < limitMs) {
+    while (inputs < seeds.size() || clock.elapsed() < limitMs) {
         const qsizetype which = inputs % seeds.size();
         const QByteArray input = inputs < seeds.size()
                                      ? seeds[which]

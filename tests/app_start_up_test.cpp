@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace velmoria {
 namespace {
@@ -325,6 +326,7 @@ public:
         return awaitTask(startUpOrShowFailure(host_, [this](int code) { exits << code; }), 60000);
     }
 
+    QQuickView& view() { return view_; }
     QQuickItem* root() const { return view_.rootObject(); }
     QQuickItem* item(const QString& objectName) const
     {
@@ -378,7 +380,7 @@ struct ShownFailureCase {
     const char* name;
     std::function<void()> breakIt;
     QString headline;
-    // The error text begins with it.
+    // The error text begins with it: the game's own failures by their message alone.
     QString error;
     QString folder;
     QString quit;
@@ -395,20 +397,22 @@ TEST_F(StartUpFailureTest, ShowsTheFailureInTheWindowAndEndsWithCodeOneOnQuitOrC
              storeSettings({.language = "en"});
              answerDocuments(documents);
          },
-         japanese, "Exception: Cannot create the folder " + documents + "/Velmoria",
+         japanese, "Cannot create the folder " + documents + "/Velmoria",
          "フォルダ: " + documents + "/Velmoria", "終了"},
         {"damaged game configuration, English settings",
          [this] {
              storeSettings({.language = "en"});
              writeAsset("assets/configs/game_config.json", "{");
          },
-         "The game could not start", "Exception: Failed to load game_config.json.", "", "Quit"},
+         "The game could not start",
+         "Failed to load game_config.json. This file is required to run the game: ", "", "Quit"},
         {"damaged game configuration, a language without texts",
          [this] {
              storeSettings({.language = "fr"});
              writeAsset("assets/configs/game_config.json", "{");
          },
-         japanese, "Exception: Failed to load game_config.json.", "", "終了"},
+         japanese, "Failed to load game_config.json. This file is required to run the game: ", "",
+         "終了"},
         {"window manager not initialised",
          [this] {
              storeSettings({.language = "en"});
@@ -440,6 +444,7 @@ TEST_F(StartUpFailureTest, ShowsTheFailureInTheWindowAndEndsWithCodeOneOnQuitOrC
         EXPECT_EQ(failure.text("startUpFailureHeadline"), c.headline);
         EXPECT_TRUE(failure.text("startUpFailureError").startsWith(c.error))
             << failure.text("startUpFailureError").toStdString();
+        EXPECT_FALSE(failure.text("startUpFailureError").startsWith("Exception"));
         EXPECT_EQ(failure.text("startUpFailureFolder"), c.folder);
         EXPECT_EQ(failure.item("startUpFailureFolder")->isVisible(), !c.folder.isEmpty());
         EXPECT_EQ(failure.text("startUpFailureQuit"), c.quit);
@@ -454,6 +459,37 @@ TEST_F(StartUpFailureTest, ShowsTheFailureInTheWindowAndEndsWithCodeOneOnQuitOrC
         ASSERT_TRUE(test::processEventsUntil([&] { return failure.exits.size() == 2; }, 60000));
         EXPECT_EQ(failure.exits, (QList<int>{1, 1}));
     }
+}
+
+TEST_F(StartUpFailureTest, TheFailureIsInTheWindowAndSizedToItBeforeTheWindowShows)
+{
+    writeAsset("assets/configs/game_config.json", "{");
+    FailureWindow failure;
+    std::optional<QSizeF> rootAtShow;
+    window.onCall("show", [&] {
+        if (failure.root() != nullptr)
+            rootAtShow = failure.root()->size();
+    });
+
+    EXPECT_FALSE(failure.startUp());
+
+    ASSERT_TRUE(rootAtShow.has_value()) << "the window shows before its content";
+    EXPECT_EQ(*rootAtShow, QSizeF(failure.view().size()));
+    // Centred on the screen where the window manager can.
+    const QVariantMap options = this->options();
+    EXPECT_EQ(options.value("center"), QVariant(true));
+    // The first frame: the content centred in the window.
+    failure.view().grabWindow();
+    const QQuickItem* quit = failure.item("startUpFailureQuit");
+    ASSERT_NE(quit, nullptr);
+    const QPointF centre = quit->mapToScene(QPointF(quit->width() / 2, quit->height() / 2));
+    EXPECT_NEAR(centre.x(), failure.view().width() / 2.0, 1.0);
+    const QQuickItem* headline = failure.item("startUpFailureHeadline");
+    ASSERT_NE(headline, nullptr);
+    const double top = headline->mapToScene(QPointF(0, 0)).y();
+    const double bottom = quit->mapToScene(QPointF(0, quit->height())).y();
+    EXPECT_LT(top, failure.view().height() / 2.0);
+    EXPECT_GT(bottom, failure.view().height() / 2.0);
 }
 
 TEST_F(StartUpFailureTest, EndsAtOnceWhenTheWindowCannotShowTheFailure)

@@ -10,6 +10,7 @@
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
 #include "helpers/test_paths.h"
+#include "helpers/warning_log.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ja.h"
@@ -22,10 +23,12 @@
 #include "services/storage_service.h"
 #include "style/responsive_helper.h"
 #include "velmoria_app.h"
+#include "widgets/custom_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -95,7 +98,7 @@ protected:
     // Makes the state and waits until it has read the settings file.
     VelmoriaAppState& makeState()
     {
-        state = std::make_unique<VelmoriaAppState>(game);
+        state = std::make_unique<VelmoriaAppState>(game, scheduler);
         SignalCount loaded(state->settingsProvider(), &SettingsProvider::changed);
         EXPECT_TRUE(runUntil([&] { return loaded.count() > 0; }));
         return *state;
@@ -155,7 +158,7 @@ TEST_F(AppStateTest, FollowsTheLanguageOfTheSettingsFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
         storeSettings(AppSettings{}.copyWith({.language = c.stored}));
-        state = std::make_unique<VelmoriaAppState>(game);
+        state = std::make_unique<VelmoriaAppState>(game, scheduler);
         // The built-in settings until the file has been read.
         EXPECT_EQ(state->language(), "ja");
         EXPECT_EQ(tableOf(*state), Table::japanese);
@@ -301,6 +304,30 @@ TEST_F(AppStateTest, ASecondCloseRequestWhileClosingIsIgnored)
     EXPECT_EQ(window.callsOf("destroy").size(), 1);
 }
 
+TEST_F(AppStateTest, AReleaseThatNeverEndsStillDestroysTheWindowAfterTheLimit)
+{
+    startEngine();
+    makeState();
+    window.setPreventClose(true);
+    // The sound system blocks: no call of the players is ever answered.
+    audio.stopAnswering();
+    test::WarningLog warnings;
+
+    const auto requested = scheduler.elapsed();
+    ASSERT_TRUE(window.requestClose());
+    ASSERT_TRUE(runUntil([&] { return window.isDestroyed(); })) << "the window stays";
+
+    const auto closing = scheduler.elapsed() - requested;
+    EXPECT_GE(closing, VelmoriaAppState::releaseLimit);
+    EXPECT_LE(closing, VelmoriaAppState::releaseLimit + 1s);
+    EXPECT_FALSE(window.preventClose());
+    EXPECT_EQ(warnings.lines(),
+              QStringList{"The engine's release has not ended after 2000 ms; the window closes "
+                          "without waiting for it"});
+    // The release runs out before the test ends.
+    audio.resumeAnswering();
+}
+
 TEST_F(AppStateTest, GoingAwayStopsListeningAndReleasesTheEngine)
 {
     startEngine();
@@ -347,6 +374,51 @@ TEST_F(AppStateTest, StartingUpThroughTheTitleOpensTheUiConfigurationOnce)
     app.reset();
     scheduler.advance(1h);
     setAssetRoot(sourceDir);
+}
+
+// A close that has begun ends the game at once, even while the engine's release is still under
+// way: no screen or dialog shows again, so nothing can reach the engine being released.
+TEST_F(AppStateTest, OnceACloseHasBegunNoScreenOrDialogOfTheGameOpensAgain)
+{
+    runUntilDone(startUp());
+    test::FakeFrameScheduler frames;
+    auto app = std::make_unique<VelmoriaApp>(scheduler, frames);
+    const auto titleShown = [&] {
+        frames.presentFrame();
+        const auto* title = qobject_cast<HomeScreenState*>(app->navigator().topScreen());
+        return title && title->titleViewShown();
+    };
+    ASSERT_TRUE(runUntil(titleShown));
+    const QPointer<HomeScreenState> title =
+        qobject_cast<HomeScreenState*>(app->navigator().topScreen());
+    Navigator& navigator = app->navigator();
+    CustomDialog& dialogs = *app->context().dialogs;
+    const auto confirm = test::watchTask(dialogs.showConfirm(
+        "Confirmation", "Return to title?", "warning", Qt::red, "Cancel", "OK", true));
+    // The release will never end by itself.
+    audio.stopAnswering();
+
+    ASSERT_TRUE(window.requestClose());
+    ASSERT_TRUE(runUntil([&] { return navigator.depth() == 0; })) << "the title stays";
+    EXPECT_FALSE(window.isDestroyed());
+    ASSERT_TRUE(runUntil([&] { return confirm->done; }));
+    EXPECT_EQ(confirm->take(), std::nullopt);
+    EXPECT_TRUE(title.isNull() || !title->isShown());
+
+    // What a late tap or a flow under way would open now.
+    navigator.push(app->context().screens->make(routes::newGame, app->context()));
+    const auto late = test::watchTask(dialogs.showConfirm(
+        "Confirmation", "Return to title?", "warning", Qt::red, "Cancel", "OK", true));
+    scheduler.advance(100ms);
+    frames.presentFrame();
+    EXPECT_EQ(navigator.depth(), 0);
+    EXPECT_EQ(dialogs.openCount(), 0);
+    EXPECT_TRUE(late->done);
+
+    ASSERT_TRUE(runUntil([&] { return window.isDestroyed(); }));
+    audio.resumeAnswering();
+    app.reset();
+    scheduler.advance(1h);
 }
 
 } // namespace

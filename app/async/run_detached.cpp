@@ -1,5 +1,7 @@
 #include "run_detached.h"
 
+#include "async/completion.h"
+#include "async/scheduler.h"
 #include "models/errors.h"
 
 #include <QDebug>
@@ -19,12 +21,36 @@ QCoro::Task<> guarded(QCoro::Task<> task, QString what)
     }
 }
 
+// Completes `ended` once the task has ended, however it ended.
+QCoro::Task<> reportEnd(QCoro::Task<> task, Completion<bool> ended)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        ended.complete(true);
+        throw;
+    }
+    ended.complete(true);
+}
+
 } // namespace
 
 void runDetached(QCoro::Task<> task, const QString& what)
 {
     // The wrapper keeps running after its Task object is dropped here.
     guarded(std::move(task), what);
+}
+
+QCoro::Task<bool> awaitWithin(Scheduler& scheduler, std::chrono::milliseconds limit,
+                              QCoro::Task<> task, QString what)
+{
+    const Completion<bool> ended;
+    runDetached(reportEnd(std::move(task), ended), what);
+    const ScheduledCall limitReached =
+        scheduler.singleShot(limit, [ended] { ended.complete(false); });
+    const bool inTime = co_await ended;
+    limitReached.cancel();
+    co_return inTime;
 }
 
 } // namespace velmoria

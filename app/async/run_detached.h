@@ -4,13 +4,22 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 
 namespace velmoria {
 
+class Scheduler;
+
 // Starts a task that nobody awaits. Its failure is logged with the given description instead of
 // vanishing with the task.
 void runDetached(QCoro::Task<> task, const QString& what);
+
+// Awaits the task for at most the limit: true when it ended within it (a failure counts as an
+// end), false when the limit came first. A task still running then runs on unawaited, as
+// runDetached would run it. Never fails.
+QCoro::Task<bool> awaitWithin(Scheduler& scheduler, std::chrono::milliseconds limit,
+                              QCoro::Task<> task, QString what);
 
 // Lets a coroutine inside an object that can be destroyed tell, after each co_await, whether the
 // object is still there. The object holds an AliveToken; the coroutine copies its guard() first.

@@ -72,6 +72,14 @@ public:
         return entry ? std::optional(*entry) : std::nullopt;
     }
 
+    QStringList allModFolders() const override
+    {
+        QStringList folders;
+        for (const CharacterMod& mod : root_.modManager().getAllMods())
+            folders.append(mod.modPath);
+        return folders;
+    }
+
     std::optional<QString> locationBgm(const QString& locationId, Season season) const override
     {
         const auto location = root_.locationManager()->getLocation(locationId);
@@ -128,6 +136,7 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     QCoro::Task<> audioReady = audio->createPlayers();
 
     const FileService files;
+    co_await files.moveFormerDlcMods();
     modManager_ = std::make_shared<ModManager>(std::make_unique<ModLoader>(
         files, ModValidator(files, systemData_->gameConfig), localizations_, scheduler_));
     // A named local: a temporary callback inside the co_await would be destroyed twice.

@@ -16,7 +16,7 @@ struct CatalogueRow {
 };
 
 // The codes the validator and the loader report: the errors, then the warnings.
-constexpr std::array<CatalogueRow, 50> catalogue{{
+constexpr std::array<CatalogueRow, 51> catalogue{{
     {u"INVALID_MOD_ID", u"MOD ID is empty", u"MOD IDが空です"},
     {u"INVALID_MOD_NAME", u"MOD name is empty", u"MOD名が空です"},
     {u"INVALID_AUTHOR", u"Author name is empty", u"作者名が空です"},
@@ -31,6 +31,9 @@ constexpr std::array<CatalogueRow, 50> catalogue{{
      u"{minVersion}",
      u"このMODは現在のゲームバージョン({currentVersion})では動作しません。最低バージョン: "
      u"{minVersion}"},
+    {u"VERSION_RANGE_INVERTED",
+     u"Minimum game version ({minVersion}) is above the maximum game version ({maxVersion})",
+     u"最低ゲームバージョン({minVersion})が最高ゲームバージョン({maxVersion})を上回っています"},
     {u"INVALID_CHARACTER_ID", u"Character ID is empty", u"キャラクターIDが空です"},
     {u"MISSING_NORMAL_PORTRAIT", u"Required portrait (spring.casual.normal) is not defined",
      u"必須立ち絵（spring.casual.normal）が定義されていません"},

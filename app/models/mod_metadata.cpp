@@ -81,8 +81,8 @@ ModMetadata ModMetadata::fromJson(const Json& object, std::optional<Character> c
     metadata.authorUrl = json::optionalString(object, "author_url");
     metadata.createdDate = readDate(object, "created_date").value_or(now);
     metadata.updatedDate = readDate(object, "updated_date").value_or(now);
-    metadata.minGameVersion = json::stringOr(object, "min_game_version", QStringLiteral("0.1.0"));
-    metadata.maxGameVersion = json::stringOr(object, "max_game_version", QStringLiteral("0.1.0"));
+    metadata.minGameVersion = json::stringOr(object, "min_game_version", absentGameVersion());
+    metadata.maxGameVersion = json::stringOr(object, "max_game_version", absentGameVersion());
     metadata.description = json::stringOr(object, "description", QString());
     metadata.descriptionEn = json::optionalString(object, "description_en");
     metadata.previewImage = json::stringOr(object, "preview_image", QString());

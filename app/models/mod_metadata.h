@@ -24,6 +24,9 @@ struct ModDateTime {
 
 // The contents of a MOD's mod.json, with the character loaded from the file it names.
 struct ModMetadata {
+    // What an absent "min_game_version" or "max_game_version" reads as.
+    static QString absentGameVersion() { return QStringLiteral("0.1.0"); }
+
     QString modVersion;
     // The registry's key; may be empty (the validator reports that).
     QString modId;

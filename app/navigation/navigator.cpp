@@ -43,6 +43,7 @@ Navigator::Navigator(RouteObserver* observer, QObject* parent)
 
 Navigator::~Navigator()
 {
+    // A screen's removal never throws (ScreenState::remove), so every screen is told.
     for (PageRoute* route : std::as_const(routes_))
         route->screen()->remove();
 }
@@ -52,8 +53,22 @@ ScreenState* Navigator::topScreen() const
     return routes_.isEmpty() ? nullptr : routes_.last()->screen();
 }
 
+bool Navigator::requestBack()
+{
+    ScreenState* screen = topScreen();
+    if (screen == nullptr || !screen->takesBackKey())
+        return false;
+    screen->handleBackRequest();
+    return true;
+}
+
 Completion<QVariant> Navigator::push(std::unique_ptr<ScreenState> screen)
 {
+    if (closed_) {
+        const Completion<QVariant> none;
+        none.complete({});
+        return none;
+    }
     PageRoute* route = insert(std::move(screen));
     emit pushed(route);
     emit changed();
@@ -62,6 +77,8 @@ Completion<QVariant> Navigator::push(std::unique_ptr<ScreenState> screen)
 
 void Navigator::pushReplacement(std::unique_ptr<ScreenState> screen, QVariant result)
 {
+    if (closed_)
+        return;
     PageRoute* previousTop = routes_.isEmpty() ? nullptr : routes_.takeLast();
     PageRoute* route = insert(std::move(screen));
     if (previousTop)
@@ -72,6 +89,8 @@ void Navigator::pushReplacement(std::unique_ptr<ScreenState> screen, QVariant re
 
 void Navigator::pushAndRemoveAll(std::unique_ptr<ScreenState> screen)
 {
+    if (closed_)
+        return;
     const QList<PageRoute*> removed = std::exchange(routes_, {});
     PageRoute* route = insert(std::move(screen));
     for (PageRoute* old : removed)
@@ -104,6 +123,18 @@ void Navigator::popToFirst()
     if (observer_)
         observer_->didPop(*aboveFirst, routes_.first());
     emit poppedToFirst(routes_.first());
+    emit changed();
+}
+
+void Navigator::closeAll()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    const QList<PageRoute*> removed = std::exchange(routes_, {});
+    for (auto route = removed.crbegin(); route != removed.crend(); ++route)
+        retire(*route, {});
+    emit closedAll();
     emit changed();
 }
 

@@ -71,7 +71,7 @@ public:
 
     // Pushes the screen above the current one. The answer, which may be awaited or ignored,
     // completes with the value the screen is popped with (an invalid QVariant when it leaves the
-    // stack without one).
+    // stack without one, or when the navigator is closed).
     Completion<QVariant> push(std::unique_ptr<ScreenState> screen);
     // Puts the screen in place of the top one, whose push completes with `result`.
     void pushReplacement(std::unique_ptr<ScreenState> screen, QVariant result = {});
@@ -81,6 +81,14 @@ public:
     bool pop(QVariant result = {});
     // Pops every screen above the first.
     void popToFirst();
+    // The back key, when no dialog took it: the top screen's back request, on a screen that
+    // takes one from the key (`takesBackKey`). False when no screen took it.
+    Q_INVOKABLE bool requestBack();
+    // Takes every screen off the stack, the top one first, while the services they use are still
+    // there, and shows none from then on: a push afterwards drops its screen unshown and answers
+    // at once without a value. For the end of the run.
+    void closeAll();
+    bool isClosed() const { return closed_; }
 
 signals:
     // One of these after every change, with the route now on top, and then `changed`.
@@ -89,6 +97,8 @@ signals:
     void replacedAll(velmoria::PageRoute* route);
     void popped(velmoria::PageRoute* route);
     void poppedToFirst(velmoria::PageRoute* route);
+    // After closeAll(); no route is left.
+    void closedAll();
     void changed();
 
 private:
@@ -98,6 +108,7 @@ private:
 
     RouteObserver* observer_;
     QList<PageRoute*> routes_;
+    bool closed_ = false;
 };
 
 } // namespace velmoria

@@ -7,6 +7,7 @@
 #include "navigation/frame_scheduler.h"
 #include "navigation/navigator.h"
 
+#include <QDebug>
 #include <QPointer>
 
 namespace velmoria {
@@ -37,7 +38,13 @@ void ScreenState::remove()
     disconnect(pendingClose_);
     pendingClose_ = {};
     emit isShownChanged();
-    removed();
+    // A removal runs in destructors too: its failure ends here, with the rest of the teardown
+    // still to come.
+    try {
+        removed();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Removing a screen failed:" << errorText(error);
+    }
 }
 
 void ScreenState::playClickSeAndExecute(std::function<void()> action)

@@ -43,6 +43,10 @@ public:
     void closeSelf(QVariant result = {});
     // What a back request does on this screen; by default it closes the screen.
     virtual void handleBackRequest() { closeSelf(); }
+    // Whether the back key sends this screen a back request. Only screens that show a way back
+    // (a back arrow or Close) take it; elsewhere a stray key would leave the game or an event
+    // without asking.
+    virtual bool takesBackKey() const { return false; }
 
     // The texts of the current language; English when the language has no table. A holder keeps
     // its language when the settings change.
@@ -54,7 +58,8 @@ signals:
 protected:
     // When the route is pushed.
     virtual void inserted() {}
-    // When the route leaves the stack, after `isShown` has turned false.
+    // When the route leaves the stack, after `isShown` has turned false. Also runs while the
+    // application root is destroyed; a failure is logged and goes no further.
     virtual void removed() {}
 
     // Plays the button click, then runs the action unless the screen has gone meanwhile.

@@ -207,9 +207,12 @@ Rectangle {
 
         font.family: Theme.fontFamily
         font.pixelSize: 28
-        // The state decides what is checked; a click only asks.
+        // The state decides what is checked; a click on another choice only asks.
         checkable: false
-        onClicked: radio.chosen()
+        onClicked: {
+            if (!radio.checked)
+                radio.chosen();
+        }
         // A white ring, filled with a blue dot when chosen: the chosen one stands out.
         indicator: Rectangle {
             objectName: "radioRing"

@@ -53,6 +53,7 @@ public:
     Q_INVOKABLE void pressClose();
     // Like Close.
     void handleBackRequest() override;
+    bool takesBackKey() const override { return true; }
 
     // Writes the game's current state as the autosave. A failure is logged and shown as a red
     // notice; the calendar stays as it is.

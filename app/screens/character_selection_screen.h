@@ -165,6 +165,7 @@ public:
     QCoro::Task<> startGame();
     // The click, then back to the title.
     void handleBackRequest() override;
+    bool takesBackKey() const override { return true; }
 
 signals:
     void changed();

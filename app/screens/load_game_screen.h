@@ -56,6 +56,7 @@ public:
     Q_INVOKABLE void scrollUp();
     Q_INVOKABLE void scrollDown();
     void handleBackRequest() override { pressBack(); }
+    bool takesBackKey() const override { return true; }
 
     // Reads both lists; a failure is shown in the notice bar and the cards keep what they showed.
     QCoro::Task<> loadSaveList();

@@ -479,42 +479,49 @@ void LocationSelectionScreenState::showNoEventDialog()
 {
     const std::shared_ptr<const AppLocalizations> table = texts();
     DialogRequest request;
+    request.kind = DialogRequest::Kind::alert;
     request.title = table->noEvent();
     request.message = table->noEventMessage();
     const QPointer<LocationSelectionScreenState> self(this);
     request.actions = {{
         .label = table->ok(),
-        .onPressed =
-            [self](DialogRoute& route) {
-                const QPointer<DialogRoute> dialog(&route);
-                auto accept = [self, dialog] {
-                    if (!self)
-                        return;
-                    try {
-                        self->requireGame().advanceTime();
-                    } catch (const std::exception& error) {
-                        warn("Advancing the time after no event:", error);
-                    }
-                    if (dialog)
-                        dialog->close();
-                    self->closeSelf();
-                };
-                if (!self || !self->context().clickSound) {
-                    accept();
-                    return;
-                }
-                runDetached(self->context().clickSound->playClickSeAndExecute(std::move(accept)),
-                            QStringLiteral("Closing the No Event dialog"));
-            },
+        .onPressed = {},
         .isPrimary = true,
         .isDestructive = false,
         .icon = {},
+        // The dialog takes no second OK while the click plays: one OK, one step of time.
+        .onPressedAwaited =
+            [self](QPointer<DialogRoute> dialog) { return acceptNoEvent(self, std::move(dialog)); },
     }};
     runDetached(
         [](CustomDialog* dialogs, DialogRequest request, QObject* scope) -> QCoro::Task<> {
             co_await dialogs->show(std::move(request), scope);
         }(context().dialogs, std::move(request), this),
         QStringLiteral("Showing the No Event dialog"));
+}
+
+QCoro::Task<>
+LocationSelectionScreenState::acceptNoEvent(QPointer<LocationSelectionScreenState> self,
+                                            QPointer<DialogRoute> dialog)
+{
+    auto accept = [self, dialog] {
+        if (!self)
+            return;
+        try {
+            self->requireGame().advanceTime();
+        } catch (const std::exception& error) {
+            warn("Advancing the time after no event:", error);
+        }
+        if (dialog)
+            dialog->close();
+        self->closeSelf();
+    };
+    const ClickSound* click = self ? self->context().clickSound : nullptr;
+    if (!click) {
+        accept();
+        co_return;
+    }
+    co_await click->playClickSeAndExecute(std::move(accept));
 }
 
 // ---- Automatic times ----

@@ -21,6 +21,8 @@
 
 namespace velmoria {
 
+class DialogRoute;
+
 // Where the running game moves on: the locations open at a free time, the dispatch of a
 // confirmed location to its event (and the events that conflict with it), the events of the
 // automatic times, the skip, the return to the title and the jump into the endings. Every change
@@ -172,6 +174,10 @@ private:
     // has closed.
     void runAutoCheckWhenOnTop();
     QCoro::Task<> dispatch(QList<EventWithCharacter> events);
+    // The No Event dialog's OK: the click, then one step of time, and the dialog and the screen
+    // close.
+    static QCoro::Task<> acceptNoEvent(QPointer<LocationSelectionScreenState> self,
+                                       QPointer<DialogRoute> dialog);
     // The chosen event in its screen, then its conflicts.
     QCoro::Task<> playChosen(EventWithCharacter chosen, QList<EventWithCharacter> conflicts);
     // After the frame, behind the last event screen's own step: from a free time, the day's end.

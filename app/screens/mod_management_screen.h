@@ -118,6 +118,7 @@ public:
     Q_INVOKABLE void pressBack();
     // Closes at once, without the click; refused while a package installs.
     void handleBackRequest() override;
+    bool takesBackKey() const override { return true; }
 
     // Each completes when its work is done and never fails.
     QCoro::Task<> selectModFile();

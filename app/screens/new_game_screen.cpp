@@ -258,6 +258,9 @@ void NewGameScreenState::chooseGender(bool isFemale)
 {
     const Gender gender = isFemale ? Gender::female : Gender::male;
     playClickSeAndExecute([this, gender] {
+        // Only a change of gender refills the names; the one already chosen keeps what was typed.
+        if (gender == selectedGender_)
+            return;
         selectedGender_ = gender;
         emit changed();
         updatePlaceholderNames();

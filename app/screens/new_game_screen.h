@@ -101,7 +101,8 @@ public:
     // canStart, and no start is under way.
     bool startEnabled() const { return canStart() && !starting_; }
 
-    // The radios and the button: each after the click sound.
+    // The radios and the button: each after the click sound. Another gender refills the names
+    // for it; the one already chosen changes nothing.
     Q_INVOKABLE void chooseGender(bool female);
     Q_INVOKABLE void chooseSeason(const QString& seasonId);
     Q_INVOKABLE void pressStart();
@@ -121,6 +122,7 @@ public:
     void updatePlaceholderNames();
     // The click, then back to the title.
     void handleBackRequest() override;
+    bool takesBackKey() const override { return true; }
 
 signals:
     void changed();

@@ -63,6 +63,7 @@ public:
     Q_INVOKABLE void scrollUp();
     Q_INVOKABLE void scrollDown();
     void handleBackRequest() override { pressBack(); }
+    bool takesBackKey() const override { return true; }
 
     // Reads both lists; a failure is shown in a dialog and the cards keep what they showed.
     QCoro::Task<> loadSaveList();

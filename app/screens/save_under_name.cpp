@@ -22,8 +22,11 @@ QCoro::Task<bool> saveUnderName(QPointer<ScreenState> screen, QPointer<GameProvi
     CustomDialog& dialogs = *screen->context().dialogs;
     const std::optional<QString> name = field.name();
     if (!name) {
+        // Guarded like a write, so that a second Store while the error is up opens no other.
+        setSaving(true);
         co_await dialogs.showInfo(table->error(), table->pleaseEnterSaveName(),
                                   QStringLiteral("warning"), saveWarningIconColor, table->ok());
+        setSaving(false);
         co_return false;
     }
     if (!game)

@@ -83,6 +83,7 @@ public:
     // The click, then the screen closes.
     Q_INVOKABLE void pressBack();
     void handleBackRequest() override { pressBack(); }
+    bool takesBackKey() const override { return true; }
 
 signals:
     void changed();

@@ -20,13 +20,26 @@ QString folderOf(const std::exception_ptr& error)
     }
 }
 
+// The failure as the player reads it: the game's own by its message, which says what went wrong
+// without the "Exception: " of its text form; any other by its text form.
+QString messageOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const VelmoriaException& own) {
+        return own.message();
+    } catch (...) {
+        return errorText(error);
+    }
+}
+
 } // namespace
 
 StartUpFailureState::StartUpFailureState(const std::exception_ptr& error,
                                          const AppLocalizations& texts,
                                          std::function<void(int)> exit, QObject* parent)
-    : QObject(parent), headline_(texts.startUpFailedHeadline()),
-      errorText_(velmoria::errorText(error)), quitLabel_(texts.quit()), exit_(std::move(exit)),
+    : QObject(parent), headline_(texts.startUpFailedHeadline()), errorText_(messageOf(error)),
+      quitLabel_(texts.quit()), exit_(std::move(exit)),
       windowEvents_(platformEventChannel(channels::windowManagerEvents)
                         .listen([this](const QVariantMap& event) {
                             if (event.value(QStringLiteral("event")) == QStringLiteral("close"))

@@ -13,9 +13,9 @@ namespace velmoria {
 
 class AppLocalizations;
 
-// What the window shows when start-up fails, in place of the game: the headline, the error's
-// text form, the folder the failure is about, and "Quit". Quitting, or closing the window while
-// the window manager intercepts the close, ends the program with code 1.
+// What the window shows when start-up fails, in place of the game: the headline, the error (the
+// game's own failures by their message), the folder the failure is about, and "Quit". Quitting, or
+// closing the window while the window manager intercepts the close, ends the program with code 1.
 class StartUpFailureState : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -4,6 +4,7 @@
 #include "models/enums.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,9 @@ public:
     // character, gallery or entry.
     virtual std::optional<BgmMetadata> characterBgm(const QString& characterId,
                                                     const QString& key) const = 0;
+
+    // The folders of every loaded MOD, enabled or not.
+    virtual QStringList allModFolders() const = 0;
 
     // The location's music for the season (its seasonal entry, else its plain music); none when
     // there is no such location or it has no music.

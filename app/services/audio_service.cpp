@@ -6,6 +6,7 @@
 #include "services/file_service.h"
 #include "services/mod_path.h"
 
+#include <QDebug>
 #include <QDir>
 
 #include <algorithm>
@@ -253,6 +254,10 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
             co_await scheduler_.sleep(pauseBetweenTracks);
             if (!guard || disposed_)
                 co_return;
+            // A request made during the fade-out plays in place of this track, which would only
+            // start to be faded out again (the screen that asked for it has mostly gone by then).
+            if (pendingBgmRequest_)
+                co_return;
         }
 
         currentBgmPath_ = path;
@@ -289,7 +294,7 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
 
         std::exception_ptr playFailure;
         try {
-            co_await player->play(pathToSource(*path));
+            co_await player->play(sourceToPlay(*path));
         } catch (...) {
             playFailure = std::current_exception();
         }
@@ -315,7 +320,7 @@ QCoro::Task<> AudioService::changeBgm(QString bgmId, BgmPlayOptions options, dou
             co_await updateBgmVolume();
             if (!guard || disposed_)
                 co_return;
-            co_await player->play(pathToSource(*path));
+            co_await player->play(sourceToPlay(*path));
             if (!guard)
                 co_return;
         }
@@ -363,7 +368,7 @@ QCoro::Task<> AudioService::restoreBgm(PreviousBgm previous)
         const PlayerPtr player = bgmPlayer_;
         if (player && previous.path && !previous.paused && !disposed_) {
             co_await player->setReleaseMode(ReleaseMode::loop);
-            co_await player->play(pathToSource(*previous.path));
+            co_await player->play(sourceToPlay(*previous.path));
             if (!guard)
                 co_return;
             co_await updateBgmVolume();
@@ -578,6 +583,37 @@ AudioSource AudioService::pathToSource(const QString& path)
     if (path.startsWith(assetPrefix))
         return {AudioSource::Kind::asset, path.mid(assetPrefix.size())};
     return {AudioSource::Kind::file, path};
+}
+
+AudioSource AudioService::sourceToPlay(const QString& path) const
+{
+    AudioSource source = pathToSource(path);
+    if (source.kind != AudioSource::Kind::file)
+        return source;
+    // Judged and played in its cleaned form: the platform would take ".." after a link.
+    const QString cleaned = QDir::cleanPath(path);
+    // The innermost folder of a loaded MOD that holds the path by its text.
+    QString holder;
+    bool known = true;
+    try {
+        for (const QString& folder : content_.allModFolders()) {
+            const QString base = QDir::cleanPath(folder);
+            if (base.size() > holder.size() && base != u"/" && cleaned.startsWith(base + u'/'))
+                holder = base;
+        }
+    } catch (...) {
+        // Without the MODs nothing tells whether the file is one of theirs.
+        known = false;
+    }
+    if (known && holder.isEmpty())
+        return source;
+    source.path = cleaned;
+    if (known && fileStandingInside(confinedFolder(holder), cleaned.mid(holder.size() + 1)) !=
+                     FileStanding::refused)
+        return source;
+    qWarning().noquote()
+        << QStringLiteral("Not played: %1 is no regular file inside its MOD").arg(path);
+    throw VelmoriaException(QStringLiteral("Not a sound file of its MOD: %1").arg(path));
 }
 
 std::optional<QString> AudioService::resolveModPath(const QString& characterId,

@@ -75,7 +75,8 @@ public:
 
     // Music.
     // Completes when the change is over, or at once when the request waits behind a running
-    // change (only the latest waiting request runs) or plays nothing.
+    // change (only the latest waiting request runs) or plays nothing. A change whose old track
+    // has faded out while a request waits starts no track of its own: the waiting one follows.
     QCoro::Task<> playBgm(QString bgmId, BgmPlayOptions options = {});
     QCoro::Task<> stopBgm(std::optional<double> fadeOut = std::nullopt);
     QCoro::Task<> pauseBgm();
@@ -168,6 +169,12 @@ private:
     std::optional<QString> resolveCharacterSe(const QString& characterId) const;
     std::optional<QString> resolveModPath(const QString& characterId,
                                           const QString& relativePath) const;
+    // What a player is given to play the path, judged as it starts: a file that lies, by its
+    // path, in the folder of a loaded MOD plays only while its real location (links resolved)
+    // is a regular file inside that folder, as every other file of a MOD is opened. Otherwise
+    // one log line, and a failure that the start takes as that of a file it cannot play. A
+    // missing file goes on to the platform, which reports it.
+    AudioSource sourceToPlay(const QString& path) const;
 
     // Effect and voice steps.
     QString nextSePlayerId();

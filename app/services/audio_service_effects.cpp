@@ -98,7 +98,7 @@ QCoro::Task<> AudioService::playSe(QString seId, SePlayOptions options)
 
         std::exception_ptr playFailure;
         try {
-            co_await player->play(pathToSource(*path));
+            co_await player->play(sourceToPlay(*path));
         } catch (...) {
             playFailure = std::current_exception();
         }
@@ -316,7 +316,7 @@ QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume
         });
         std::exception_ptr playFailure;
         try {
-            co_await player->play(pathToSource(line));
+            co_await player->play(sourceToPlay(line));
         } catch (...) {
             playFailure = std::current_exception();
         }
@@ -338,7 +338,7 @@ QCoro::Task<> AudioService::playVoice(QString path, std::optional<double> volume
             currentVoicePath_ = line;
             try {
                 co_await player->setVolume(startVolume);
-                co_await player->play(pathToSource(line));
+                co_await player->play(sourceToPlay(line));
             } catch (...) {
                 co_return;
             }

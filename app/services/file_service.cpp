@@ -3,7 +3,9 @@
 #include "models/errors.h"
 #include "platform/asset_root.h"
 #include "platform/platform_channels.h"
+#include "services/folder_moves.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,7 +179,28 @@ QCoro::Task<QString> FileService::getDlcModsDirectory() const
 {
     const QString support =
         co_await platformDirectory(QStringLiteral("getApplicationSupportDirectory"));
-    co_return ensureDirectory(joinPath(support, QStringLiteral("Velmoria/dlc/mods")));
+    co_return ensureDirectory(joinPath(support, QStringLiteral("dlc/mods")));
+}
+
+QCoro::Task<> FileService::moveFormerDlcMods() const
+{
+    try {
+        const QString support =
+            co_await platformDirectory(QStringLiteral("getApplicationSupportDirectory"));
+        const QString former = joinPath(support, QStringLiteral("Velmoria"));
+        if (!QFileInfo(former).isDir())
+            co_return;
+        const QString formerRoot = joinPath(former, QStringLiteral("dlc/mods"));
+        moveEntriesWithoutReplacing(formerRoot, co_await getDlcModsDirectory());
+        // Each goes only when empty: what stayed keeps its folders.
+        const QStringList innermostFirst{formerRoot, joinPath(former, QStringLiteral("dlc")),
+                                         former};
+        for (const QString& folder : innermostFirst)
+            ::rmdir(QFile::encodeName(folder).constData());
+    } catch (const std::exception& failure) {
+        qWarning().noquote() << QStringLiteral("The DLC MODs of the former folder stay there: %1")
+                                    .arg(errorText(failure));
+    }
 }
 
 QCoro::Task<QString> FileService::getDlcModsPath() const
@@ -324,8 +347,9 @@ QList<TreeEntry> FileService::listTreeSync(const QString& path) const
         std::shared_ptr<const OpenFolder> parent;
         QByteArray name;
         QString relativePath;
+        bool undecodable = false;
     };
-    std::vector<Pending> pending{{nullptr, rootName, QString()}};
+    std::vector<Pending> pending{{nullptr, rootName, QString(), false}};
     while (!pending.empty()) {
         Pending folder = std::move(pending.back());
         pending.pop_back();
@@ -358,11 +382,12 @@ QList<TreeEntry> FileService::listTreeSync(const QString& path) const
             const char* name = child->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                 continue;
+            // A name that is not UTF-8 is walked all the same: its files take up room.
             const std::optional<QString> decoded = decodedName(name);
-            if (!decoded)
-                continue;
-            TreeEntry entry{folder.relativePath.isEmpty() ? *decoded
-                                                          : folder.relativePath + u'/' + *decoded};
+            const QString shown = decoded ? *decoded : QString::fromUtf8(name);
+            TreeEntry entry{folder.relativePath.isEmpty() ? shown
+                                                          : folder.relativePath + u'/' + shown};
+            entry.undecodable = folder.undecodable || !decoded;
             if (child->d_type == DT_DIR) {
                 entry.kind = TreeEntry::Kind::folder;
             } else if (child->d_type == DT_LNK) {
@@ -377,7 +402,7 @@ QList<TreeEntry> FileService::listTreeSync(const QString& path) const
                     entry.size = status.st_size;
             }
             if (entry.kind == TreeEntry::Kind::folder)
-                pending.push_back({open, QByteArray(name), entry.relativePath});
+                pending.push_back({open, QByteArray(name), entry.relativePath, entry.undecodable});
             entries.append(std::move(entry));
         }
     }

@@ -39,6 +39,9 @@ struct TreeEntry {
     Kind kind = Kind::other;
     // Of a regular file; 0 for anything else.
     qint64 size = 0;
+    // Its name, or that of a folder above it, is not UTF-8: no path of ours reaches the entry,
+    // and its relative path, decoded with replacement characters, only tells where it lies.
+    bool undecodable = false;
 };
 
 // A JSON object and the text it was read from.
@@ -58,8 +61,13 @@ public:
     QCoro::Task<QString> getSaveDirectory() const;
     // The user MOD root.
     QCoro::Task<QString> getModsDirectory() const;
-    // The DLC MOD root in the application-support folder.
+    // The DLC MOD root, "dlc/mods" in the application-support folder: the platform's folder is
+    // the application's own already (~/.local/share/Velmoria/Velmoria).
     QCoro::Task<QString> getDlcModsDirectory() const;
+    // Earlier versions put the DLC MOD root one folder deeper, in "Velmoria/dlc/mods": moves
+    // each MOD found there into the root, never over one of the same name, which stays where it
+    // is with a log line, and removes the former folders once they are empty. Never fails.
+    QCoro::Task<> moveFormerDlcMods() const;
     QCoro::Task<QString> getDlcModsPath() const;
     QCoro::Task<QString> getExecutableDirectory() const;
     // The system MOD root beside the program; neither created nor tested.
@@ -91,8 +99,9 @@ public:
     QCoro::Task<QList<DirectoryEntry>> listSubdirectories(QString path) const;
     // Every entry below the folder, with the size of each regular file, in one walk that asks
     // the file system once per entry at most: a folder's subfolders after all its own entries,
-    // the last listed first. Links are listed and never followed, and names that are not UTF-8
-    // are left out, as listDirectory does. Nothing for a path that is no folder (the path itself
+    // the last listed first. Links are listed and never followed. Entries whose names are not
+    // UTF-8 are listed too, marked, so that what they hold is counted; listDirectory leaves them
+    // out. Nothing for a path that is no folder (the path itself
     // may be a link). Fails with "Cannot list the folder <path>" at the first folder the game may
     // not read or search.
     QList<TreeEntry> listTreeSync(const QString& path) const;

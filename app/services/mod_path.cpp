@@ -99,28 +99,36 @@ ConfinedFolder confinedFolder(const QString& folder)
     return {folder, folder.isEmpty() ? QByteArray() : realLocation(folder)};
 }
 
-std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QString& relativePath)
+FileStanding fileStandingInside(const ConfinedFolder& folder, const QString& relativePath)
 {
-    if (folder.realPath.isEmpty())
-        return std::nullopt;
     const std::optional<QString> cleaned = cleanedInside(relativePath);
     if (!cleaned)
-        return std::nullopt;
-    std::optional<QString> path = FileService::joinPath(folder.path, *cleaned);
+        return FileStanding::refused;
+    if (folder.realPath.isEmpty())
+        return FileStanding::missing;
     switch (confineWithoutLinks(folder.realPath, *cleaned)) {
     case Confinement::regularFile:
-        return path;
+        return FileStanding::openable;
     case Confinement::notRegularFile:
+        return FileStanding::refused;
     case Confinement::missing:
-        return std::nullopt;
+        return FileStanding::missing;
     case Confinement::linkOnTheWay:
         break;
     }
     // A link inside the folder may lead anywhere; only where it ends counts.
-    const QByteArray real = realLocation(*path);
-    if (real.isEmpty() || !liesInside(real, folder.realPath) || !isRegularFile(real))
+    const QByteArray real = realLocation(FileService::joinPath(folder.path, *cleaned));
+    if (real.isEmpty())
+        return FileStanding::missing;
+    return liesInside(real, folder.realPath) && isRegularFile(real) ? FileStanding::openable
+                                                                    : FileStanding::refused;
+}
+
+std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QString& relativePath)
+{
+    if (fileStandingInside(folder, relativePath) != FileStanding::openable)
         return std::nullopt;
-    return path;
+    return FileService::joinPath(folder.path, QDir::cleanPath(relativePath));
 }
 
 WalkedFolder walkedFolder(const QList<TreeEntry>& entries)
@@ -128,6 +136,9 @@ WalkedFolder walkedFolder(const QList<TreeEntry>& entries)
     WalkedFolder walked;
     walked.regularFiles.reserve(entries.size());
     for (const TreeEntry& entry : entries) {
+        // Its path stands for another name, which may be that of no file or of another one.
+        if (entry.undecodable)
+            continue;
         if (entry.kind == TreeEntry::Kind::file)
             walked.regularFiles.insert(entry.relativePath);
         else if (entry.kind == TreeEntry::Kind::link)

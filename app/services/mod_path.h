@@ -36,10 +36,17 @@ ConfinedFolder confinedFolder(const QString& folder);
 // realpath as well for a path that meets a link.
 std::optional<QString> fileToOpenInside(const ConfinedFolder& folder, const QString& relativePath);
 
+// The same judgement with a missing file told apart from one that must not be opened: one that
+// leaves the folder by its text or its real location, or that is no regular file. A missing
+// folder, and a link that ends nowhere, leave the file missing.
+enum class FileStanding { openable, missing, refused };
+FileStanding fileStandingInside(const ConfinedFolder& folder, const QString& relativePath);
+
 // What one walk of a MOD's folder (FileService::listTreeSync) found, for answering many
 // questions about its files without asking the file system each time.
 struct WalkedFolder {
-    // Every regular file reached from the folder without passing a link, by its path inside it.
+    // Every regular file reached from the folder without passing a link, by its path inside it;
+    // a file whose path is not UTF-8 has none that a MOD could write.
     QSet<QString> regularFiles;
     // Whether the walk met a link: a path through one is the file system's to resolve.
     bool hasLinks = false;

@@ -259,6 +259,17 @@ void ModValidator::validateMetadata(const ModMetadata& metadata, QList<Validatio
                       QStringLiteral("min_game_version")));
     } catch (const std::exception&) {
     }
+    // "Supported versions: 1.0.0 - 0.9.0" fits no game at all. An absent maximum reads as the
+    // lowest version and cannot be told from a written one: a MOD that names none keeps loading
+    // (with the warning that its range was not tested), as it always has.
+    if (metadata.maxGameVersion != ModMetadata::absentGameVersion() &&
+        VersionUtils::isValidVersion(metadata.minGameVersion) &&
+        VersionUtils::isValidVersion(metadata.maxGameVersion) &&
+        VersionUtils::compare(metadata.minGameVersion, metadata.maxGameVersion) > 0)
+        errors.append(error(
+            "VERSION_RANGE_INVERTED",
+            Json{{"minVersion", metadata.minGameVersion}, {"maxVersion", metadata.maxGameVersion}},
+            QStringLiteral("min_game_version")));
     try {
         if (!metadata.maxGameVersion.isEmpty() &&
             VersionUtils::compare(current, metadata.maxGameVersion) > 0)

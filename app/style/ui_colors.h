@@ -128,6 +128,11 @@ class UiColors : public QObject {
     Q_PROPERTY(QColor brightText READ brightText CONSTANT)
     Q_PROPERTY(QColor sheetBackground READ sheetBackground CONSTANT)
     Q_PROPERTY(QColor sheetText READ sheetText CONSTANT)
+    Q_PROPERTY(QColor alertSurface READ alertSurface CONSTANT)
+    Q_PROPERTY(QColor alertTitle READ alertTitle CONSTANT)
+    Q_PROPERTY(QColor alertText READ alertText CONSTANT)
+    Q_PROPERTY(QColor alertAction READ alertAction CONSTANT)
+    Q_PROPERTY(QColor alertActionPressed READ alertActionPressed CONSTANT)
     Q_PROPERTY(QColor hubBackdrop READ hubBackdrop CONSTANT)
     Q_PROPERTY(QColor hubStatusBar READ hubStatusBar CONSTANT)
     Q_PROPERTY(QColor hubStatusText READ hubStatusText CONSTANT)
@@ -335,6 +340,13 @@ public:
     // The bottom sheet: the theme's light surface under the scrim of a dialog.
     static QColor sheetBackground() { return Qt::white; }
     static QColor sheetText() { return QColor::fromRgba(0xDD000000); }
+    // The plain alert: the theme's light surface, dark texts and blue text buttons with a faint
+    // blue wash while pressed.
+    static QColor alertSurface() { return Qt::white; }
+    static QColor alertTitle() { return QColor::fromRgba(0xDD000000); }
+    static QColor alertText() { return QColor::fromRgba(0xFF424242); }
+    static QColor alertAction() { return QColor::fromRgba(0xFF1565C0); }
+    static QColor alertActionPressed() { return QColor::fromRgba(0x1F1565C0); }
     // The game hub: the flat blue behind it and the status bar across its top.
     static QColor hubBackdrop() { return QColor::fromRgba(0xFF2196F3); }
     static QColor hubStatusBar() { return QColor::fromRgbF(0, 0, 0, 0.7); }

@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Velmoria
 
 // The layer of one screen change: a screen over a black backdrop that fills the route. The
 // navigator's view pushes this item and fades it as a whole (BlackBackgroundPageTransitions).
+// The screen takes input only once that fade has brought it in (PageInputGuard).
 Item {
     id: page
 
@@ -26,14 +28,19 @@ Item {
         anchors.fill: parent
         color: UiColors.pageBackdrop
     }
-    Loader {
-        id: loader
+    PageInputGuard {
         anchors.fill: parent
-        Component.onCompleted: {
-            if (page.route)
-                setSource(page.route.screen.view, {"state": page.route.screen});
-            else
-                sourceComponent = page.builder;
+        entered: page.StackView.status === StackView.Active
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            Component.onCompleted: {
+                if (page.route)
+                    setSource(page.route.screen.view, {"state": page.route.screen});
+                else
+                    sourceComponent = page.builder;
+            }
         }
     }
 }

@@ -25,8 +25,15 @@ QtObject {
             easing: BlackBackgroundPageRoute.easing
         }
     }
-    // Neither moves nor fades the screen, and keeps it shown while the other layer fades.
+    // Neither moves nor fades the screen, and keeps it wholly shown while the other layer fades.
+    // A screen covered before its own fade-in had ended (an event pushed a frame after location
+    // selection) would otherwise keep the opacity that fade was cut off at, and stay dark once
+    // uncovered.
     readonly property Transition stay: Transition {
+        PropertyAction {
+            property: "opacity"
+            value: 1
+        }
         PauseAnimation {
             duration: BlackBackgroundPageRoute.transitionDuration
         }

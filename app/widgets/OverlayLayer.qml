@@ -17,7 +17,9 @@ OverlayHost {
         target: layer.dialogs
 
         function onOpened(route) {
-            layer.open(route.isChoice ? choiceView : route.isSheet ? sheetView : dialogView,
+            layer.open(route.isChoice ? choiceView
+                       : route.isSheet ? sheetView
+                       : route.isAlert ? alertView : dialogView,
                        {"route": route, "backdrop": layer.backdrop});
         }
     }
@@ -32,6 +34,12 @@ OverlayHost {
         id: sheetView
 
         BottomSheet {}
+    }
+
+    Component {
+        id: alertView
+
+        AlertDialog {}
     }
 
     Component {

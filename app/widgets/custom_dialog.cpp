@@ -1,10 +1,12 @@
 #include "custom_dialog.h"
 
+#include "async/run_detached.h"
 #include "l10n/app_localizations.h"
 #include "style/ui_colors.h"
 
 #include <QVariantMap>
 
+#include <exception>
 #include <utility>
 
 namespace velmoria {
@@ -65,12 +67,34 @@ QVariantList DialogRoute::actionViews() const
 
 void DialogRoute::press(int index)
 {
-    if (!open_ || index < 0 || index >= request_.actions.size())
+    if (!open_ || acting_ || index < 0 || index >= request_.actions.size())
         return;
+    const DialogAction& action = request_.actions.at(index);
+    if (action.onPressedAwaited) {
+        acting_ = true;
+        runDetached(runAwaited(action.onPressedAwaited), QStringLiteral("A dialog's action"));
+        return;
+    }
     // A copy: the action may close the route, which releases it on a later turn.
-    const auto onPressed = request_.actions.at(index).onPressed;
+    const auto onPressed = action.onPressed;
     if (onPressed)
         onPressed(*this);
+}
+
+QCoro::Task<> DialogRoute::runAwaited(std::function<QCoro::Task<>(QPointer<DialogRoute>)> action)
+{
+    const QPointer<DialogRoute> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await action(self);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failed action leaves the dialog usable again.
+    if (self)
+        self->acting_ = false;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void DialogRoute::choose(int index)
@@ -81,7 +105,7 @@ void DialogRoute::choose(int index)
 
 void DialogRoute::dismiss()
 {
-    if (!isChoice())
+    if (!isChoice() && !acting_)
         close();
 }
 
@@ -117,6 +141,12 @@ CustomDialog::CustomDialog(QObject* parent) : QObject(parent) {}
 
 CustomDialog::~CustomDialog()
 {
+    closeAll();
+}
+
+void CustomDialog::closeAll()
+{
+    closed_ = true;
     for (DialogRoute* route : openDialogs())
         route->close();
 }
@@ -132,6 +162,8 @@ QList<DialogRoute*> CustomDialog::openDialogs() const
 
 QCoro::Task<QVariant> CustomDialog::show(DialogRequest request, QObject* scope)
 {
+    if (closed_)
+        co_return QVariant();
     const Completion<QVariant> answer;
     auto* route = new DialogRoute(std::move(request), answer, this);
     if (scope)

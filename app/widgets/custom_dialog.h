@@ -30,6 +30,10 @@ struct DialogAction {
     bool isDestructive = false;
     // A name of the standard icon set shown before the label; empty for none.
     QString icon;
+    // Instead of onPressed, an action that waits before it acts (for the click sound, say): until
+    // it has finished the dialog stays open and takes no other press, nor a tap outside. The
+    // route may have gone by the time it resumes.
+    std::function<QCoro::Task<>(QPointer<DialogRoute>)> onPressedAwaited = {};
 };
 
 // The colours of a dialog button by its role; destructive wins over primary.
@@ -45,7 +49,9 @@ DialogActionColors dialogActionColors(const DialogAction& action);
 // the choices instead, and only a pick closes it. A sheet rises from the bottom edge with one row
 // per action (icon and label), top to bottom; a tap outside and Escape close it.
 struct DialogRequest {
-    enum class Kind { standard, choices, sheet };
+    // A plain alert is a light panel with the title, the text and a row of text buttons: no
+    // icon, no blur, no button faces.
+    enum class Kind { standard, choices, sheet, alert };
 
     Kind kind = Kind::standard;
     QString title;
@@ -80,9 +86,11 @@ class DialogRoute : public QObject {
     // The barrier's accessible name; the service has no language of its own, and the name is the
     // same in every table.
     Q_PROPERTY(QString dismissLabel READ dismissLabel CONSTANT)
-    // Which view shows the route: the choice dialog, the sheet, or the standard one.
+    // Which view shows the route: the choice dialog, the sheet, the plain alert, or the standard
+    // one.
     Q_PROPERTY(bool isChoice READ isChoice CONSTANT)
     Q_PROPERTY(bool isSheet READ isSheet CONSTANT)
+    Q_PROPERTY(bool isAlert READ isAlert CONSTANT)
     Q_PROPERTY(QStringList choices READ choices CONSTANT)
 
 public:
@@ -104,13 +112,15 @@ public:
     bool isOpen() const { return open_; }
     bool isChoice() const { return request_.kind == DialogRequest::Kind::choices; }
     bool isSheet() const { return request_.kind == DialogRequest::Kind::sheet; }
+    bool isAlert() const { return request_.kind == DialogRequest::Kind::alert; }
     QStringList choices() const { return request_.choices; }
 
-    // A click on the button at that index.
+    // A click on the button at that index; nothing while an awaited action runs.
     Q_INVOKABLE void press(int index);
     // A tap on the choice at that index: closes a choice dialog with the index.
     Q_INVOKABLE void choose(int index);
-    // A tap outside the panel: closes the dialog without a value; nothing for a choice dialog.
+    // A tap outside the panel: closes the dialog without a value; nothing for a choice dialog or
+    // while an awaited action runs.
     Q_INVOKABLE void dismiss();
     // Closes the dialog with the value (an invalid one for none); nothing once closed.
     void close(const QVariant& value = {});
@@ -123,10 +133,14 @@ signals:
     void closed();
 
 private:
+    QCoro::Task<> runAwaited(std::function<QCoro::Task<>(QPointer<DialogRoute>)> action);
+
     DialogRequest request_;
     Completion<QVariant> outcome_;
     bool open_ = true;
     bool retained_ = false;
+    // An awaited action is under way.
+    bool acting_ = false;
 };
 
 // The application's one modal dialog service. Screens' state classes receive it and await the
@@ -163,6 +177,9 @@ public:
     int openCount() const { return static_cast<int>(routes_.size()); }
     // The open dialogs, the top one last.
     QList<DialogRoute*> openDialogs() const;
+    // Closes every open dialog without a value and opens none from then on: each later show()
+    // answers at once without a value. For the end of the run.
+    void closeAll();
 
 signals:
     void opened(velmoria::DialogRoute* route);
@@ -170,6 +187,7 @@ signals:
 
 private:
     QList<QPointer<DialogRoute>> routes_;
+    bool closed_ = false;
 };
 
 } // namespace velmoria

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -124,14 +125,23 @@ void OverlayHost::geometryChange(const QRectF& newGeometry, const QRectF& oldGeo
         entry->setSize(newGeometry.size());
 }
 
-// Escape reaches the window before any item, so it dismisses the top entry wherever the focus is.
+// The back key reaches the window before any item, so it dismisses the top entry wherever the
+// focus is. An Escape that nothing here takes still goes on to the focused item.
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Holding Escape down must not sweep away every entry of the stack.
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && dismissTop())
-            return true;
+        // Holding Escape down must not sweep away every entry of the stack, nor every screen.
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+            if (dismissTop())
+                return true;
+            emit backRequested();
+        }
+    } else if (watched == window_ && event->type() == QEvent::MouseButtonPress &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::BackButton) {
+        if (!dismissTop())
+            emit backRequested();
+        return true;
     }
     return QQuickItem::eventFilter(watched, event);
 }

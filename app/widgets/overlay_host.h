@@ -12,8 +12,9 @@ namespace velmoria {
 
 // The layer above the screens in which dialogs, dropdown lists and sheets float. Entries stack
 // in the order they open and each covers the whole layer, drawing its own barrier or tap-catcher
-// around what it shows. Escape dismisses the top entry as a tap outside it would: it calls the
-// entry's `dismiss()` function, or closes the entry when it has none.
+// around what it shows. The back key (Escape, or the mouse's back button) dismisses the top entry
+// as a tap outside it would: it calls the entry's `dismiss()` function, or closes the entry when
+// it has none. With nothing open the layer announces the key as `backRequested` instead.
 class OverlayHost : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -40,6 +41,8 @@ public:
 
 signals:
     void countChanged();
+    // The back key was pressed while no entry was open.
+    void backRequested();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;

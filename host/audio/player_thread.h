@@ -4,7 +4,9 @@
 
 #include <QThread>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 namespace velmoria::host {
 
@@ -15,9 +17,14 @@ namespace velmoria::host {
 // whoever gives it never waits for it.
 class PlayerThread {
 public:
+    // How long the end waits for the work under way. A sound system can block a player for ever
+    // (a sink waiting on a lock that is never freed), and the program must end all the same.
+    static constexpr std::chrono::milliseconds endLimit{2000};
+
     explicit PlayerThread(AudioPlayerFactory makePlayer);
-    // Drops the work not yet started and frees the players on their thread, waiting for the work
-    // under way to end.
+    // Drops the work not yet started and frees the players on their thread, waiting up to
+    // endLimit for the work under way to end. A thread still busy then is let go with one
+    // warning: it keeps its players, and nothing it does afterwards reaches whoever gave the work.
     ~PlayerThread();
     PlayerThread(const PlayerThread&) = delete;
     PlayerThread& operator=(const PlayerThread&) = delete;
@@ -30,8 +37,10 @@ public:
 
 private:
     class Players;
+    struct Gate;
 
-    QThread thread_;
+    std::shared_ptr<Gate> gate_;
+    std::unique_ptr<QThread> thread_;
     Players* players_; // lives on thread_, which deletes it when it ends
 };
 

@@ -4,6 +4,7 @@
 #include "core/mod_manager.h"
 #include "core/save_manager.h"
 #include "core/shipped_game_fixture.h"
+#include "helpers/mod_folder_writer.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
 #include "l10n/app_localizations.h"
@@ -13,6 +14,8 @@
 #include "style/responsive_helper.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 namespace velmoria {
 namespace {
@@ -56,6 +59,22 @@ TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
 
     // A second start-up returns at once without a report.
     EXPECT_TRUE(startUp().isEmpty());
+}
+
+TEST_F(GameInitializerTest, ADlcModAtTheFormerPlaceIsMovedAndLoadedAtStartUp)
+{
+    const QString support = platform.applicationSupportDirectory();
+    test::ModFolderWriter(support + "/Velmoria/dlc/mods/extra")
+        .writeJson("mod.json", test::samplePlayerModJson(QStringLiteral("extra")));
+
+    startUp();
+
+    QStringList found;
+    for (const CharacterMod& mod : game->modManager().getAllMods())
+        if (mod.metadata.modId == u"extra")
+            found.append(mod.modPath);
+    EXPECT_EQ(found, QStringList{support + "/dlc/mods/extra"});
+    EXPECT_FALSE(QFileInfo::exists(support + "/Velmoria"));
 }
 
 TEST_F(GameInitializerTest, StartUpEndsWithoutWaitingForTheAudioPlayersToSettle)

@@ -97,10 +97,7 @@ protected:
     }
 
     QString systemRoot() const { return program.path() + "/data/mods"; }
-    QString dlcRoot() const
-    {
-        return platform.applicationSupportDirectory() + "/Velmoria/dlc/mods";
-    }
+    QString dlcRoot() const { return platform.applicationSupportDirectory() + "/dlc/mods"; }
     QString userRoot() const { return platform.documentsDirectory() + "/Velmoria/mods"; }
 
     const QString previousAssetRoot = assetRoot();

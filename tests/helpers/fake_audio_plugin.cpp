@@ -3,6 +3,8 @@
 #include "engine/method_channel.h"
 #include "platform/platform_channels.h"
 
+#include <utility>
+
 namespace velmoria::test {
 
 namespace {
@@ -140,12 +142,23 @@ std::optional<QString> FakeAudioPlugin::takeScriptedFailure(const QString& metho
 void FakeAudioPlugin::handle(const QString& method, QVariantMap arguments,
                              const MethodResult& result)
 {
+    if (!answering_) {
+        held_.append({method, std::move(arguments), result});
+        return;
+    }
     if (method == u"create" && createDelay_.count() > 0) {
         scheduler_.singleShot(
             createDelay_, [this, method, arguments, result] { answer(method, arguments, result); });
         return;
     }
     answer(method, std::move(arguments), result);
+}
+
+void FakeAudioPlugin::resumeAnswering()
+{
+    answering_ = true;
+    for (HeldCall& call : std::exchange(held_, {}))
+        handle(call.method, std::move(call.arguments), call.result);
 }
 
 void FakeAudioPlugin::answer(const QString& method, QVariantMap arguments,

@@ -76,6 +76,11 @@ public:
 
     // Creating a player, or failing to, answers after this much virtual time; none at first.
     void setCreateDelay(std::chrono::milliseconds delay) { createDelay_ = delay; }
+    // From now on every call is received and recorded but not answered, as with a sound system
+    // that blocks for ever, until resumeAnswering(); the plug-in going answers them "no_reply".
+    void stopAnswering() { answering_ = false; }
+    // Answers the calls held since stopAnswering(), in order, and every call after.
+    void resumeAnswering();
     // Events of the players.
     void startPlaying(const QString& playerId);
     void finishPlayback(const QString& playerId);
@@ -111,6 +116,13 @@ private:
     QHash<QString, QString> failingSources_;
     std::optional<std::chrono::milliseconds> bufferingDelay_ = std::chrono::milliseconds(0);
     std::chrono::milliseconds createDelay_{0};
+    struct HeldCall {
+        QString method;
+        QVariantMap arguments;
+        MethodResult result;
+    };
+    bool answering_ = true;
+    QList<HeldCall> held_;
 };
 
 } // namespace velmoria::test

@@ -60,15 +60,20 @@ bool FakeWindowManagerPlugin::requestClose()
 void FakeWindowManagerPlugin::handle(const MethodCall& call, const MethodResult& result)
 {
     calls_ << PluginCall{call.method, call.arguments};
+    if (const auto callback = callbacks_.constFind(call.method); callback != callbacks_.cend())
+        (*callback)();
     if (failing_.contains(call.method)) {
         result.error(QStringLiteral("failed"), call.method + QStringLiteral(" failed"));
         return;
     }
     const QVariantMap& arguments = call.arguments;
     if (call.method == u"waitUntilReadyToShow") {
-        setSize(arguments.value(QStringLiteral("width")).toDouble(),
-                arguments.value(QStringLiteral("height")).toDouble());
-        title_ = arguments.value(QStringLiteral("title")).toString();
+        // As the real window: what is not given stays.
+        setSize(arguments.value(QStringLiteral("width"), size_.value(QStringLiteral("width")))
+                    .toDouble(),
+                arguments.value(QStringLiteral("height"), size_.value(QStringLiteral("height")))
+                    .toDouble());
+        title_ = arguments.value(QStringLiteral("title"), title_).toString();
     } else if (call.method == u"show") {
         shown_ = true;
     } else if (call.method == u"setPosition") {

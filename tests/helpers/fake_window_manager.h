@@ -2,6 +2,7 @@
 
 #include "engine/messenger.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -9,6 +10,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <functional>
 
 namespace velmoria::test {
 
@@ -49,12 +52,20 @@ public:
     // The user's click on the close button; true when it was reported to the application.
     bool requestClose();
 
+    // Runs the callback whenever the method is called, before the call is answered: what the
+    // window holds at that moment.
+    void onCall(const QString& method, std::function<void()> callback)
+    {
+        callbacks_[method] = std::move(callback);
+    }
+
 private:
     void handle(const MethodCall& call, const MethodResult& result);
 
     Messenger& messenger_;
     QList<PluginCall> calls_;
     QSet<QString> failing_;
+    QHash<QString, std::function<void()>> callbacks_;
     QVariantMap size_;
     QVariantMap position_;
     QString title_;
@@ -89,6 +100,7 @@ private:
     QVariant primary_;
     QVariantList displays_;
     QSet<QString> failing_;
+    QHash<QString, std::function<void()>> callbacks_;
     QStringList calls_;
 };
 

@@ -139,6 +139,12 @@ QQuickItem* QmlHarness::install(QQmlComponent& component, const QVariantMap& pro
     return item;
 }
 
+void QmlHarness::unload()
+{
+    delete root_;
+    root_ = nullptr;
+}
+
 void QmlHarness::resize(QSize size)
 {
     window_->resize(size);

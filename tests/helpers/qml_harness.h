@@ -50,6 +50,9 @@ public:
     // with `VelmoriaApp::rootProperties()`.
     QQuickItem* loadModuleFile(const QString& path, const QVariantMap& properties = {});
     QQuickItem* root() const { return root_; }
+    // Deletes the content without running any event, as a window's content goes when its program
+    // has ended.
+    void unload();
 
     // Resizes the window; the content follows.
     void resize(QSize size);

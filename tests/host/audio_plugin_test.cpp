@@ -2,6 +2,7 @@
 #include "host/audio/audio_plugin.h"
 
 #include "helpers/qt_printing.h"
+#include "helpers/warning_log.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <atomic>
+#include <cstdlib>
+#include <future>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace velmoria {
@@ -405,6 +410,50 @@ TEST_F(StalledBackendTest, NothingOfAPlayerReplacedOrDisposedReachesTheApplicati
     const auto error = audioError("getState", {}, "disposed");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), "disposed");
+}
+
+// A sound system that never lets go of a player being made, as a sink that waits for ever on a
+// lock would. Runs in a process of its own, which the stuck thread outlives until its exit.
+TEST(StuckAudioBackend, AStuckPlayerThreadIsLetGoAfterTheLimitAndTheProgramEnds)
+{
+    constexpr const char* childVariable = "VELMORIA_STUCK_AUDIO_CHILD";
+    if (std::getenv(childVariable) != nullptr) {
+        Messenger messenger;
+        std::atomic<bool> entered{false};
+        auto plugin = std::make_unique<AudioPlugin>(
+            messenger, QDir::tempPath(),
+            [&entered](const QString&,
+                       host::AudioPlayer::EventSink) -> std::unique_ptr<host::AudioPlayer> {
+                entered = true;
+                std::promise<void> never;
+                never.get_future().wait();
+                return nullptr;
+            });
+        test::call(messenger, audioChannel, "create", {{"playerId", "p"}});
+        ASSERT_TRUE(test::waitUntil([&] { return entered.load(); }, 60000));
+        test::WarningLog warnings;
+        QElapsedTimer ending;
+        ending.start();
+        plugin.reset();
+        EXPECT_GE(ending.elapsed(), host::PlayerThread::endLimit.count());
+        // Bounded, with room for a busy machine.
+        EXPECT_LT(ending.elapsed(), host::PlayerThread::endLimit.count() + 30000);
+        EXPECT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=StuckAudioBackend.*")});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the program never ends";
+    const std::string output = QString::fromUtf8(child.readAll()).toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }
 
 } // namespace

@@ -45,6 +45,9 @@ TEST(ValidationMessageCatalogue, RowsJoinTheirTextsWithTheNamedDetails)
          "versions: 1.0.0 - 1.5.0",
          "このMODは現在のシステムバージョン(2.0.0)での動作が未確認です。対応バージョン: 1.0.0 ～ "
          "1.5.0"},
+        {"VERSION_RANGE_INVERTED", Json{{"minVersion", "1.0.0"}, {"maxVersion", "0.9.0"}},
+         "Minimum game version (1.0.0) is above the maximum game version (0.9.0)",
+         "最低ゲームバージョン(1.0.0)が最高ゲームバージョン(0.9.0)を上回っています"},
         {"EVENT_ID_MISMATCH", Json{{"expected", "e1"}, {"actual", "e2"}},
          "Event ID mismatch. events.json: e1, script: e2",
          "イベントIDが一致しません。events.json: e1, スクリプト: e2"},

@@ -2,6 +2,7 @@
 #include "helpers/fake_scheduler.h"
 #include "helpers/qt_printing.h"
 #include "helpers/task_outcome.h"
+#include "helpers/warning_log.h"
 #include "models/errors.h"
 #include "navigation/navigator.h"
 #include "navigation/route_observer.h"
@@ -340,6 +341,79 @@ TEST_F(NavigatorTest, ABackRequestClosesTheScreenByDefaultAndTheOnlyScreenStays)
     navigator.push(screen("menu again"));
     navigator.pop();
     EXPECT_EQ(stack(), QStringList{"title"});
+}
+
+TEST_F(NavigatorTest, ClosingAllRemovesEveryScreenTopFirstAndShowsNoneAfter)
+{
+    navigator.push(screen("title"));
+    const auto waiting =
+        test::watchTask([](Navigator& n, NavigatorTest& t) -> QCoro::Task<QVariant> {
+            co_return co_await n.push(t.screen("calendar"));
+        }(navigator, *this));
+    takeLog();
+    int closedAll = 0;
+    QObject::connect(&navigator, &Navigator::closedAll, [&] { ++closedAll; });
+
+    navigator.closeAll();
+    EXPECT_EQ(takeLog(), (QStringList{"calendar removed", "title removed"}));
+    EXPECT_EQ(navigator.depth(), 0);
+    EXPECT_TRUE(navigator.isClosed());
+    EXPECT_EQ(closedAll, 1);
+    scheduler.flush();
+    ASSERT_TRUE(waiting->done) << "whoever awaits a screen hears that it has gone";
+    EXPECT_FALSE(waiting->take().isValid());
+
+    // What finishes late opens nothing; whoever awaits its screen hears at once.
+    const auto late = test::watchTask([](Navigator& n, NavigatorTest& t) -> QCoro::Task<QVariant> {
+        co_return co_await n.push(t.screen("new game"));
+    }(navigator, *this));
+    navigator.pushReplacement(screen("game"));
+    navigator.pushAndRemoveAll(screen("title again"));
+    scheduler.flush();
+    ASSERT_TRUE(late->done);
+    EXPECT_FALSE(late->take().isValid());
+    EXPECT_EQ(navigator.depth(), 0);
+    EXPECT_EQ(takeLog(), QStringList());
+}
+
+// A screen whose removal fails.
+class FailingRemovalScreen : public ScreenState {
+public:
+    FailingRemovalScreen(const ScreenContext& context, int& removals)
+        : ScreenState(context), removals_(removals)
+    {
+    }
+    QUrl view() const override { return {}; }
+
+protected:
+    void removed() override
+    {
+        ++removals_;
+        throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
+    }
+
+private:
+    int& removals_;
+};
+
+TEST_F(NavigatorTest, ARemovalThatFailsIsLoggedAndTheNavigatorsEndGoesOn)
+{
+    int removals = 0;
+    test::WarningLog warnings;
+    {
+        Navigator ending(&observer);
+        context.navigator = &ending;
+        ending.push(std::make_unique<FailingRemovalScreen>(context, removals));
+        ending.push(std::make_unique<FailingRemovalScreen>(context, removals));
+        // Popped while it runs, and destroyed with both still on the stack.
+        EXPECT_TRUE(ending.pop());
+        ending.push(std::make_unique<FailingRemovalScreen>(context, removals));
+    }
+    context.navigator = &navigator;
+    EXPECT_EQ(removals, 3);
+    ASSERT_EQ(warnings.lines().size(), 3);
+    EXPECT_EQ(warnings.lines().first(),
+              "Removing a screen failed: Exception: GameInitializer not initialized");
 }
 
 TEST(ScreenFactory, MakesTheRegisteredScreenOfARouteAndRefusesAnUnknownOne)

@@ -365,6 +365,25 @@ TEST_F(GameScreenTest, ABlankNameIsRefusedAndSlotOneStaysAsItWas)
     EXPECT_EQ(slot(1)->saveName, u"older");
 }
 
+TEST_F(GameScreenTest, QuickSaveWithABlankNamePressedTwiceOpensOneError)
+{
+    openHub(newGame({.currentTime = T::morning}));
+    pickFromMenu(GameScreenState::MenuEntry::save);
+    ASSERT_NE(hub->saveName(), nullptr);
+    hub->saveName()->setText(QStringLiteral(" "));
+    // Both presses before the first click has played.
+    DialogRoute* nameDialog = dialogs.openDialogs().last();
+    nameDialog->press(1);
+    nameDialog->press(1);
+    settle();
+    ASSERT_EQ(dialogs.openCount(), 2);
+    EXPECT_EQ(dialogs.openDialogs().last()->title(), u"Error");
+    press(0);
+    ASSERT_EQ(dialogs.openCount(), 1);
+    EXPECT_EQ(dialogs.openDialogs().last(), nameDialog);
+    EXPECT_FALSE(slot(1));
+}
+
 TEST_F(GameScreenTest, AFailingSaveIsReportedAndTheDialogStaysOpenWithItsText)
 {
     openHub(newGame({.currentTime = T::morning}));

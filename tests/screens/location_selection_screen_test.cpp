@@ -423,6 +423,26 @@ TEST_F(LocationSelectionTest, ASecondConfirmWhileTheFirstIsDispatchedDoesNothing
     EXPECT_EQ(state().locationSelectionsRemainingToday, 2);
 }
 
+TEST_F(LocationSelectionTest, NoEventsOkPressedTwiceBeforeItsClickMovesTheTimeOnOnce)
+{
+    smallGame({.currentTime = T::morning});
+    openSelection();
+    confirm("classroom");
+    runUntilIdle();
+    ASSERT_EQ(dialogs.openCount(), 1);
+    const QPointer<DialogRoute> noEvent = dialogs.openDialogs().first();
+    noEvent->press(0);
+    noEvent->press(0);
+    // The dialog waits for the click; a tap outside meanwhile changes nothing either.
+    noEvent->dismiss();
+    EXPECT_TRUE(noEvent->isOpen());
+    runUntilIdle();
+    EXPECT_EQ(state().currentTime, T::afternoon);
+    EXPECT_EQ(state().locationSelectionsRemainingToday, 2);
+    EXPECT_TRUE(noEvent.isNull() || !noEvent->isOpen());
+    EXPECT_TRUE(onlyTheHubLeft());
+}
+
 TEST_F(LocationSelectionTest, ConfirmIsGreyWithoutAPickOrASelectionLeftAndSkipStillWorks)
 {
     smallGame({.currentTime = T::afternoon, .locationSelectionsRemainingToday = 0});
@@ -506,6 +526,40 @@ TEST_F(LocationSelectionTest, ItsMusicPlaysWhenShownAndAgainAfterTheFrameInWhich
 }
 
 // ---- The return to the title ----
+
+TEST_F(LocationSelectionTest, AReturnToTheTitleWhileItsMusicComesInAsksForTheTitlesMusicOnly)
+{
+    const auto plays = [this] {
+        QStringList tracks;
+        for (const AudioCall& call : audioPlugin.callsOf("bgm_player", "play"))
+            tracks << call.text();
+        return tracks;
+    };
+    // The music of the screen before is playing; location selection's is still fading it out
+    // when the player returns to the title.
+    runTask(scheduler, game->audioService().playBgm("assets/bgm/park.mp3", {.fadeIn = 0.0}));
+    smallGame({.currentTime = T::afternoon});
+    auto screen = std::make_unique<LocationSelectionScreenState>(
+        context, QPointer<GameProvider>(provider.get()));
+    selection = screen.get();
+    navigator.push(std::move(screen));
+    frames.presentFrame();
+    scheduler.flush();
+    const qsizetype before = plays().size();
+    selection->pressHome();
+    scheduler.flush();
+    ASSERT_EQ(dialogs.openCount(), 1);
+    dialogs.openDialogs().first()->press(1);
+    scheduler.flush();
+    ASSERT_NE(top<HomeScreenState>(), nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        frames.presentFrame();
+        settle();
+    }
+    const QStringList after = plays().mid(before);
+    ASSERT_EQ(after.size(), 1) << after.join(", ").toStdString();
+    EXPECT_TRUE(after.first().contains("bgm/title")) << after.first().toStdString();
+}
 
 TEST_F(LocationSelectionTest, AReturnToTheTitleActsOnceAndItsGuardLastsHalfASecond)
 {

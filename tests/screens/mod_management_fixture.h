@@ -115,7 +115,7 @@ protected:
 
     QString dlcFolder(const QString& id) const
     {
-        return platform.applicationSupportDirectory() + "/Velmoria/dlc/mods/" + id;
+        return platform.applicationSupportDirectory() + "/dlc/mods/" + id;
     }
 
     static QStringList modIds(const QList<CharacterMod>& mods)

@@ -179,6 +179,28 @@ TEST_F(NewGameScreenTest, ASwitchOfGenderReplacesWhatWasTyped)
     EXPECT_EQ(fields(screen), QStringList({"Asakura", "Yuma", "Yuma"}));
 }
 
+TEST_F(NewGameScreenTest, ChoosingTheGenderAlreadySelectedKeepsWhatWasTyped)
+{
+    writeSettings(Json{{"last_used_player_names", {{"female", lastUsed("星野", "美月", "みづ")}}}});
+    NewGameScreenState& screen = open();
+    for (const bool female : {false, true}) {
+        SCOPED_TRACE(female ? "female" : "male");
+        if (screen.female() != female) {
+            screen.chooseGender(female);
+            settle();
+        }
+        screen.setFamilyName("typed");
+        screen.setGivenName("by");
+        screen.setNickname("hand");
+        screen.chooseGender(female);
+        // Twice before the first click has played: the second finds the gender unchanged too.
+        screen.chooseGender(female);
+        settle();
+        EXPECT_EQ(screen.female(), female);
+        EXPECT_EQ(fields(screen), QStringList({"typed", "by", "hand"}));
+    }
+}
+
 TEST_F(NewGameScreenTest, ANameIsBlankWhenOnlyUnicodeSpacesAreLeft)
 {
     const struct {

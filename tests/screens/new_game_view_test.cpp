@@ -213,6 +213,26 @@ TEST_F(NewGameScreenViewTest, NameFieldsTakeSixteenAndShowTheirLimit)
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
+TEST_F(NewGameScreenViewTest, ATapOnTheCheckedGenderKeepsTheTypedNames)
+{
+    navigator.push(std::make_unique<NewGameScreenState>(context));
+    settle();
+    NewGameScreenState& screen = *top<NewGameScreenState>();
+    ASSERT_NE(show(screen, "NewGameScreen"), nullptr) << harness->warningText().toStdString();
+    ASSERT_TRUE(item("genderMale")->property("checked").toBool());
+    QQuickItem* field = item("firstNameField");
+    field->forceActiveFocus();
+    field->setProperty("text", QStringLiteral("Typed"));
+    settle();
+    tap(*item("genderMale"));
+    settle();
+    EXPECT_FALSE(screen.female());
+    EXPECT_EQ(screen.givenName(), "Typed");
+    EXPECT_EQ(field->property("text"), "Typed");
+    EXPECT_TRUE(item("genderMale")->property("checked").toBool());
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
 TEST_F(NewGameScreenViewTest, MessagesShowUnderTheBlankFieldsAfterAStartAttempt)
 {
     navigator.push(std::make_unique<NewGameScreenState>(context));

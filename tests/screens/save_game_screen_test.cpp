@@ -90,6 +90,33 @@ TEST_F(SaveGameScreenTest, ABlankNameIsRefusedAndTheDialogKeepsItsText)
     EXPECT_FALSE(QFile::exists(savePath(1)));
 }
 
+TEST_F(SaveGameScreenTest, StoreWithABlankNamePressedTwiceOpensOneError)
+{
+    runGame(newGameState());
+    SaveGameScreenState& screen = openSaveScreen();
+    screen.tapSlot(1);
+    settle();
+    ASSERT_NE(screen.saveName(), nullptr);
+    screen.saveName()->setText(QStringLiteral(" "));
+    // Both presses before the first click has played.
+    DialogRoute* nameDialog = topDialog();
+    nameDialog->press(1);
+    nameDialog->press(1);
+    settle();
+    ASSERT_EQ(dialogs.openCount(), 2);
+    EXPECT_EQ(topDialog()->title(), "Error");
+    press(0);
+    ASSERT_EQ(dialogs.openCount(), 1);
+    EXPECT_EQ(topDialog(), nameDialog);
+    // Once it has closed, Store asks again.
+    press(1);
+    ASSERT_EQ(dialogs.openCount(), 2);
+    EXPECT_EQ(topDialog()->title(), "Error");
+    press(0);
+    press(0); // Cancel
+    EXPECT_EQ(dialogs.openCount(), 0);
+}
+
 TEST_F(SaveGameScreenTest, AFailedWriteIsReportedOverTheOpenDialogAndSaveCanRunOnlyOnceAtATime)
 {
     runGame(newGameState());

@@ -1,5 +1,11 @@
+#include "helpers/mod_folder_writer.h"
+#include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
+#include "helpers/warning_log.h"
 #include "services/audio_test_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace velmoria {
 namespace {
@@ -144,6 +150,98 @@ TEST_F(AudioPathTest, ContentNotReadyResolvesModPathsToNothing)
     EXPECT_EQ(service.resolveBgmPath("theme", "hana"), std::nullopt);
     EXPECT_EQ(service.resolveSePath("se/knock.mp3", "hana"), std::nullopt);
     EXPECT_EQ(service.resolveBgmPath("assets/bgm/title.mp3", "hana"), "assets/bgm/title.mp3");
+}
+
+// A MOD on disk whose sound folder holds a file, links that end inside the MOD and links that
+// leave it, and a named pipe, which would block the player that opened it.
+class AudioConfinementTest : public test::AudioServiceTest {
+protected:
+    enum class Channel { music, effect, voice };
+
+    AudioConfinementTest()
+    {
+        mod.writeFile("sound/own.mp3", 16);
+        outside.writeFile("secret.mp3", 16);
+        const QList<std::pair<QString, QString>> links{
+            {"sound/inner.mp3", mod.filePath("sound/own.mp3")},
+            {"sound/swap.mp3", mod.filePath("sound/own.mp3")},
+            {"sound/out.mp3", outside.filePath("secret.mp3")},
+            {"sound/up.mp3", "../../outside/secret.mp3"},
+            {"out_folder", outside.path()},
+        };
+        for (const auto& [link, target] : links)
+            EXPECT_TRUE(QFile::link(target, mod.filePath(link))) << link.toStdString();
+        EXPECT_TRUE(test::makeNamedPipe(mod.filePath("sound/pipe.mp3")));
+        content.modFolders.insert("hana", mod.path());
+    }
+
+    void play(Channel channel, const QString& path)
+    {
+        const QString character = QStringLiteral("hana");
+        switch (channel) {
+        case Channel::music:
+            run(service.playBgm(path, {.fadeIn = 0.0, .currentCharacterId = character}));
+            break;
+        case Channel::effect:
+            run(service.playSe(path, {.currentCharacterId = character}));
+            break;
+        case Channel::voice:
+            // As a scene does: the path is resolved first and played afterwards.
+            run(service.playVoice(service.resolveVoicePath(path, character).value_or(path),
+                                  std::nullopt, 0.0, 0.0));
+            break;
+        }
+    }
+
+    // Every file that any player was asked to play.
+    QStringList filePlays() const
+    {
+        QStringList plays;
+        for (const test::AudioCall& call : audio.calls())
+            if (call.method == u"play" && call.arguments.contains("file"))
+                plays.append(call.arguments.value("file").toString());
+        return plays;
+    }
+
+    QTemporaryDir temporary;
+    const test::ModFolderWriter mod{temporary.path() + "/mod"};
+    const test::ModFolderWriter outside{temporary.path() + "/outside"};
+};
+
+TEST_F(AudioConfinementTest, ASoundFileWhoseRealLocationLeavesItsModPlaysNothingAndWarnsOnce)
+{
+    const std::pair<const char*, bool> paths[] = {
+        {"sound/own.mp3", true}, {"sound/inner.mp3", true},        {"sound/out.mp3", false},
+        {"sound/up.mp3", false}, {"out_folder/secret.mp3", false}, {"sound/pipe.mp3", false},
+    };
+    for (const Channel channel : {Channel::music, Channel::effect, Channel::voice}) {
+        for (const auto& [path, plays] : paths) {
+            SCOPED_TRACE(testing::Message() << int(channel) << " " << path);
+            audio.clearCalls();
+            const test::WarningLog warnings;
+            play(channel, path);
+            EXPECT_EQ(filePlays(), plays ? QStringList{mod.filePath(path)} : QStringList());
+            EXPECT_EQ(warnings.lines().size(), plays ? 0 : 1)
+                << warnings.lines().join('\n').toStdString();
+            run(service.stopBgm(0.0));
+            run(service.stopAllSe(0.0));
+            run(service.stopVoice(0.0));
+        }
+    }
+}
+
+TEST_F(AudioConfinementTest, ALinkIsJudgedWhenItsSoundPlaysNotWhenItsPathWasResolved)
+{
+    const std::optional<QString> line = service.resolveVoicePath("sound/swap.mp3", "hana");
+    ASSERT_EQ(line, mod.filePath("sound/swap.mp3"));
+    // Changed between the scene's step and the start of the line.
+    ASSERT_TRUE(QFile::remove(mod.filePath("sound/swap.mp3")));
+    ASSERT_TRUE(QFile::link(outside.filePath("secret.mp3"), mod.filePath("sound/swap.mp3")));
+
+    const test::WarningLog warnings;
+    run(service.playVoice(*line, std::nullopt, 0.0, 0.0));
+    EXPECT_EQ(filePlays(), QStringList());
+    EXPECT_EQ(warnings.lines().size(), 1);
 }
 
 } // namespace

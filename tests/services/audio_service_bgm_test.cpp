@@ -137,6 +137,26 @@ TEST_F(AudioBgmTest, RequestsDuringAChangeWaitAndOnlyTheLatestRuns)
     EXPECT_EQ(audio.volume(bgm), 0.5) << "with the arguments C was given";
 }
 
+TEST_F(AudioBgmTest, ARequestDuringTheFadeOutPlaysInPlaceOfTheTrackThatWasToFollow)
+{
+    playUnfaded(service, trackA);
+    audio.clearCalls();
+    const auto toB = start(service.playBgm(trackB));
+    scheduler.advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(bgmCalls("stop").isEmpty()) << "A still fades out";
+    const auto toC = start(service.playBgm(trackC, {.fadeIn = 0.0}));
+
+    while (scheduler.advanceToNextTimer()) {
+    }
+
+    EXPECT_TRUE(toB->done);
+    EXPECT_TRUE(toC->done);
+    EXPECT_EQ(bgmPlays(), QStringList{"play(asset:bgm/c.mp3)"});
+    EXPECT_EQ(bgmCalls("stop").size(), 1);
+    EXPECT_EQ(service.currentBgmPath(), trackC);
+    EXPECT_EQ(audio.volume(bgm), 1.0);
+}
+
 TEST_F(AudioBgmTest, SameTrackGoesOnUnlessPaused)
 {
     playUnfaded(service, trackA);

@@ -47,6 +47,12 @@ public:
         return entry ? std::optional(*entry) : std::nullopt;
     }
 
+    QStringList allModFolders() const override
+    {
+        checkReady();
+        return modFolders.values();
+    }
+
     std::optional<QString> locationBgm(const QString& locationId, Season season) const override
     {
         checkReady();

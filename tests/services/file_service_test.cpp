@@ -2,6 +2,7 @@
 #include "helpers/fake_platform.h"
 #include "helpers/named_pipe.h"
 #include "helpers/qt_printing.h"
+#include "helpers/warning_log.h"
 #include "models/errors.h"
 #include "platform/asset_root.h"
 #include "services/file_service.h"
@@ -47,10 +48,59 @@ TEST_F(FileServiceTest, CreatesTheLayoutFoldersOnDemand)
     EXPECT_TRUE(QFileInfo(documents + "/Velmoria/saves").isDir());
     EXPECT_EQ(awaitTask(files.getModsDirectory()), documents + "/Velmoria/mods");
     EXPECT_TRUE(QFileInfo(documents + "/Velmoria/mods").isDir());
+}
 
+TEST_F(FileServiceTest, TheDlcRootIsDlcModsInTheApplicationDataFolder)
+{
+    // The platform's folder is the application's own already (organisation and application
+    // name, ~/.local/share/Velmoria/Velmoria): the game's name does not go below it once more.
     const QString support = platform.applicationSupportDirectory();
-    EXPECT_EQ(awaitTask(files.getDlcModsPath()), support + "/Velmoria/dlc/mods");
-    EXPECT_TRUE(QFileInfo(support + "/Velmoria/dlc/mods").isDir());
+    EXPECT_EQ(awaitTask(files.getDlcModsPath()), support + "/dlc/mods");
+    EXPECT_TRUE(QFileInfo(support + "/dlc/mods").isDir());
+    EXPECT_FALSE(QFileInfo::exists(support + "/Velmoria"));
+}
+
+TEST_F(FileServiceTest, DlcModsAtTheFormerPlaceMoveToTheDlcRootWithoutOverwritingAny)
+{
+    const QString support = platform.applicationSupportDirectory();
+    const QString former = support + "/Velmoria/dlc/mods";
+    const QString root = support + "/dlc/mods";
+    writeFile(former + "/moved/mod.json", "moved");
+    writeFile(former + "/moved/scripts/a.json", "a");
+    writeFile(former + "/kept/mod.json", "former");
+    writeFile(former + "/notes.txt", "notes");
+    const QByteArray rawName = QFile::encodeName(former) + "/raw\xff";
+    ASSERT_EQ(::mkdir(rawName.constData(), 0700), 0);
+    writeFile(root + "/kept/mod.json", "current");
+
+    const auto content = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    {
+        const test::WarningLog warnings;
+        awaitTask(files.moveFormerDlcMods());
+        EXPECT_EQ(content(root + "/moved/mod.json"), "moved");
+        EXPECT_EQ(content(root + "/moved/scripts/a.json"), "a");
+        EXPECT_EQ(content(root + "/notes.txt"), "notes");
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(root) + "/raw\xff", &status), 0);
+        // One of that name is there already: each stays where it is, and the user is told.
+        EXPECT_EQ(content(root + "/kept/mod.json"), "current");
+        EXPECT_EQ(content(former + "/kept/mod.json"), "former");
+        ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
+        EXPECT_TRUE(warnings.lines().first().contains(former + "/kept"))
+            << warnings.lines().first().toStdString();
+    }
+
+    // Once nothing is left there, the former folders go.
+    ASSERT_TRUE(QDir(former + "/kept").removeRecursively());
+    awaitTask(files.moveFormerDlcMods());
+    EXPECT_FALSE(QFileInfo::exists(support + "/Velmoria"));
+    EXPECT_EQ(content(root + "/kept/mod.json"), "current");
+    // Nothing at the former place is nothing to do.
+    awaitTask(files.moveFormerDlcMods());
+    EXPECT_TRUE(QFileInfo(root + "/moved").isDir());
 }
 
 TEST_F(FileServiceTest, SystemModRootIsBesideTheProgramAndNeverCreated)
@@ -242,7 +292,8 @@ TEST_F(FileServiceTest, WalksATreeWithSizesAndFollowsNoLink)
     ASSERT_TRUE(QFile::link(outside, dir + "/sub/linked_folder"));
     ASSERT_TRUE(QFile::link(dir, dir + "/sub/loop"));
     ASSERT_TRUE(test::makeNamedPipe(dir + "/pipe"));
-    // Names that no path of ours can name are left out, and so is what lies below them.
+    // Names that no path of ours can name are listed, marked, and so is what lies below them:
+    // they take up room like any other file.
     const QByteArray raw = QFile::encodeName(dir);
     ASSERT_EQ(::mkdir(raw + "/folder\xff", 0700), 0);
     for (const QByteArray& name : {raw + "/folder\xff/c.txt", raw + "/file\xfe"}) {
@@ -253,25 +304,30 @@ TEST_F(FileServiceTest, WalksATreeWithSizesAndFollowsNoLink)
     }
 
     using Kind = TreeEntry::Kind;
+    using Walked = std::tuple<QString, Kind, qint64, bool>;
     const auto walked = [this](const QString& path) {
-        QList<std::tuple<QString, Kind, qint64>> entries;
+        QList<Walked> entries;
         for (const TreeEntry& entry : files.listTreeSync(path))
-            entries.append({entry.relativePath, entry.kind, entry.size});
+            entries.append({entry.relativePath, entry.kind, entry.size, entry.undecodable});
         std::sort(entries.begin(), entries.end());
         return entries;
     };
-    const QList<std::tuple<QString, Kind, qint64>> expected{
-        {"a.txt", Kind::file, 5},
-        {"empty", Kind::folder, 0},
-        {"linked.bin", Kind::link, 0},
-        {"pipe", Kind::other, 0},
-        {"sub", Kind::folder, 0},
-        {"sub/.hidden", Kind::file, 3},
-        {"sub/inner", Kind::folder, 0},
-        {"sub/inner/b.txt", Kind::file, 1},
-        {"sub/linked_folder", Kind::link, 0},
-        {"sub/loop", Kind::link, 0},
+    QList<Walked> expected{
+        {"a.txt", Kind::file, 5, false},
+        {"empty", Kind::folder, 0, false},
+        {QString::fromUtf8("file\xfe"), Kind::file, 2, true},
+        {QString::fromUtf8("folder\xff"), Kind::folder, 0, true},
+        {QString::fromUtf8("folder\xff/c.txt"), Kind::file, 2, true},
+        {"linked.bin", Kind::link, 0, false},
+        {"pipe", Kind::other, 0, false},
+        {"sub", Kind::folder, 0, false},
+        {"sub/.hidden", Kind::file, 3, false},
+        {"sub/inner", Kind::folder, 0, false},
+        {"sub/inner/b.txt", Kind::file, 1, false},
+        {"sub/linked_folder", Kind::link, 0, false},
+        {"sub/loop", Kind::link, 0, false},
     };
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(walked(dir), expected);
     // The walked folder itself may be reached through a link.
     ASSERT_TRUE(QFile::link(dir, platform.documentsDirectory() + "/alias"));

@@ -160,10 +160,7 @@ test::ZipEntries shippedModFiles()
 
 class ModInstallerMutationTest : public testing::Test {
 protected:
-    QString dlcRoot() const
-    {
-        return platform.applicationSupportDirectory() + "/Velmoria/dlc/mods";
-    }
+    QString dlcRoot() const { return platform.applicationSupportDirectory() + "/dlc/mods"; }
 
     // What the install left where it must not write: anything outside the DLC MOD root, and
     // any name in it that another system would read as another path.
@@ -174,12 +171,12 @@ protected:
         QDirIterator it(support.path(),
                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
-        const QStringList chain{"Velmoria", "Velmoria/dlc", "Velmoria/dlc/mods"};
+        const QStringList chain{"dlc", "dlc/mods"};
         while (it.hasNext()) {
             const QString path = support.relativeFilePath(it.next());
             if (chain.contains(path))
                 continue;
-            if (!path.startsWith("Velmoria/dlc/mods/") ||
+            if (!path.startsWith("dlc/mods/") ||
                 ModInstaller::isForeignEntryName(path.toUtf8(), path))
                 stray.append(path);
         }

@@ -51,10 +51,7 @@ protected:
         co_return;
     }
 
-    QString dlcRoot() const
-    {
-        return platform.applicationSupportDirectory() + "/Velmoria/dlc/mods";
-    }
+    QString dlcRoot() const { return platform.applicationSupportDirectory() + "/dlc/mods"; }
 
     QString writePackage(const QString& fileName, const QByteArray& content)
     {
@@ -143,8 +140,8 @@ TEST_F(ModInstallerTest, InstallsAGoodPackageAndReloadsTheMods)
     EXPECT_EQ(install(path), std::nullopt);
     EXPECT_EQ(progress, fullProgress);
     EXPECT_EQ(reloads, 1);
-    EXPECT_EQ(supportFiles(), QStringList({"Velmoria/dlc/mods/sakura/characters/sakura.json",
-                                           "Velmoria/dlc/mods/sakura/mod.json"}));
+    EXPECT_EQ(supportFiles(),
+              QStringList({"dlc/mods/sakura/characters/sakura.json", "dlc/mods/sakura/mod.json"}));
     // No staging folder is left beside the MOD root.
     EXPECT_EQ(
         QDir(dlcRoot() + "/..").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -160,7 +157,7 @@ TEST_F(ModInstallerTest, InstallingTheSamePackageTwiceLeavesOneCopyOfTheNewVersi
     EXPECT_EQ(install(path), std::nullopt);
     EXPECT_EQ(install(path), std::nullopt);
     EXPECT_EQ(reloads, 2);
-    EXPECT_EQ(supportFiles(), QStringList{"Velmoria/dlc/mods/installed/mod.json"});
+    EXPECT_EQ(supportFiles(), QStringList{"dlc/mods/installed/mod.json"});
     EXPECT_EQ(readFile(dlcRoot() + "/installed/mod.json"), modJson("installed", "New"));
 }
 
@@ -203,7 +200,7 @@ TEST_F(ModInstallerTest, InnerFolderOfAnotherNameIsInstalledUnderItsOwnName)
 
     EXPECT_EQ(install(path), "Warning: mod.json not found");
     EXPECT_EQ(reloads, 1);
-    EXPECT_EQ(supportFiles(), QStringList{"Velmoria/dlc/mods/other/mod.json"});
+    EXPECT_EQ(supportFiles(), QStringList{"dlc/mods/other/mod.json"});
 }
 
 TEST_F(ModInstallerTest, UnreadablePackagesLeaveTheInstalledVersionAsItWas)
@@ -244,8 +241,8 @@ TEST_F(ModInstallerTest, UnreadablePackagesLeaveTheInstalledVersionAsItWas)
         EXPECT_TRUE(result->startsWith(c.result)) << result->toStdString();
         EXPECT_EQ(progress.size(), 1) << "only the first step is reported";
         EXPECT_EQ(reloads, 0);
-        EXPECT_EQ(supportFiles(), QStringList({"Velmoria/dlc/mods/installed/mod.json",
-                                               "Velmoria/dlc/mods/installed/old.txt"}));
+        EXPECT_EQ(supportFiles(),
+                  QStringList({"dlc/mods/installed/mod.json", "dlc/mods/installed/old.txt"}));
         EXPECT_EQ(readFile(dlcRoot() + "/installed/mod.json"), modJson("installed", "Old"));
     }
 }
@@ -304,10 +301,9 @@ TEST_F(ModInstallerTest, EntriesNeverLandOutsideTheirFolderNorChangeAnotherMod)
     const QString path = writePackage("pkg.qmx", makeZip(outer));
 
     EXPECT_EQ(install(path), std::nullopt);
-    EXPECT_EQ(
-        supportFiles(),
-        QStringList({"Velmoria/dlc/mods/installed/mod.json", "Velmoria/dlc/mods/installed/old.txt",
-                     "Velmoria/dlc/mods/pkg/..notes/ok.txt", "Velmoria/dlc/mods/pkg/mod.json"}));
+    EXPECT_EQ(supportFiles(),
+              QStringList({"dlc/mods/installed/mod.json", "dlc/mods/installed/old.txt",
+                           "dlc/mods/pkg/..notes/ok.txt", "dlc/mods/pkg/mod.json"}));
     EXPECT_EQ(readFile(dlcRoot() + "/installed/mod.json"), modJson("installed", "Old"));
     EXPECT_EQ(readFile(dlcRoot() + "/installed/old.txt"), "old");
     EXPECT_FALSE(QFile::exists(outside));
@@ -320,9 +316,8 @@ TEST_F(ModInstallerTest, ExtraTopLevelEntriesGoInOnlyWhereNothingIsInstalled)
         writePackage("pkg.qmx", makeZip({{"notes.txt", "outer"}, {"pkg.zip", makeZip(inner)}}));
 
     EXPECT_EQ(install(path), std::nullopt);
-    EXPECT_EQ(supportFiles(),
-              QStringList({"Velmoria/dlc/mods/extra/readme.txt", "Velmoria/dlc/mods/notes.txt",
-                           "Velmoria/dlc/mods/pkg/mod.json"}));
+    EXPECT_EQ(supportFiles(), QStringList({"dlc/mods/extra/readme.txt", "dlc/mods/notes.txt",
+                                           "dlc/mods/pkg/mod.json"}));
 }
 
 TEST_F(ModInstallerTest, OversizedPackagesAreRefusedBeforeAnythingIsInflated)

@@ -115,10 +115,7 @@ protected:
     }
 
     QString systemRoot() const { return program.path() + "/data/mods"; }
-    QString dlcRoot() const
-    {
-        return platform.applicationSupportDirectory() + "/Velmoria/dlc/mods";
-    }
+    QString dlcRoot() const { return platform.applicationSupportDirectory() + "/dlc/mods"; }
     QString userRoot() const { return platform.documentsDirectory() + "/Velmoria/mods"; }
 
     const QString previousAssetRoot = assetRoot();
@@ -328,7 +325,8 @@ TEST_F(ModLoaderTest, BrokenFoldersBecomeDisabledSubstituteRecords)
 TEST_F(ModLoaderTest, ValidatorVerdictDecidesEnabled)
 {
     writeCharacterMod(userRoot() + "/good", "good", "good_char", "hi");
-    writePlayerMod(userRoot() + "/too_new", "too_new", {}, {{"min_game_version", "9.0.0"}});
+    writePlayerMod(userRoot() + "/too_new", "too_new", {},
+                   {{"min_game_version", "9.0.0"}, {"max_game_version", "9.0.0"}});
 
     const QList<CharacterMod> mods = awaitTask(makeLoader()->scanAndLoadMods());
 

@@ -11,6 +11,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velmoria {
 namespace {
 
@@ -50,36 +53,42 @@ protected:
 TEST_F(FileToOpenTest, OnlyRegularFilesWhoseRealLocationIsInsideTheFolderAreOpened)
 {
     const QString secret = outside.filePath("secret.json");
-    const QList<std::pair<QString, bool>> cases{
-        {"mod.json", true},
-        {"scripts/a.json", true},
-        {"./scripts/../mod.json", true},
+    constexpr FileStanding openable = FileStanding::openable;
+    constexpr FileStanding missing = FileStanding::missing;
+    constexpr FileStanding refused = FileStanding::refused;
+    const QList<std::pair<QString, FileStanding>> cases{
+        {"mod.json", openable},
+        {"scripts/a.json", openable},
+        {"./scripts/../mod.json", openable},
         // Links that end inside the folder are its files.
-        {"inner.json", true},
-        {"inner_folder/a.json", true},
+        {"inner.json", openable},
+        {"inner_folder/a.json", openable},
         // Links that end outside it, or nowhere.
-        {"out.json", false},
-        {"out_folder/secret.json", false},
-        {"prefixed.json", false},
-        {"root" + QDir::cleanPath(secret), false},
-        {"scripts/up.json", false},
-        {"dangling.json", false},
-        {"loop.json", false},
+        {"out.json", refused},
+        {"out_folder/secret.json", refused},
+        {"prefixed.json", refused},
+        {"root" + QDir::cleanPath(secret), refused},
+        {"scripts/up.json", refused},
+        {"dangling.json", missing},
+        {"loop.json", missing},
         // Not regular files: a pipe would block its reader, a folder is no file.
-        {"pipe.json", false},
-        {"pipe_link.json", false},
-        {"scripts", false},
-        {"missing.json", false},
+        {"pipe.json", refused},
+        {"pipe_link.json", refused},
+        {"scripts", refused},
+        {"missing.json", missing},
         // Left by the text alone.
-        {"../outside/secret.json", false},
-        {secret, false},
-        {"", false},
+        {"../outside/secret.json", refused},
+        {secret, refused},
+        {"", refused},
     };
     const ConfinedFolder folder = confinedFolder(mod.path());
-    for (const auto& [path, opened] : cases)
+    for (const auto& [path, standing] : cases) {
+        EXPECT_EQ(fileStandingInside(folder, path), standing) << path.toStdString();
         EXPECT_EQ(fileToOpenInside(folder, path),
-                  opened ? std::optional(QDir::cleanPath(mod.filePath(path))) : std::nullopt)
+                  standing == openable ? std::optional(QDir::cleanPath(mod.filePath(path)))
+                                       : std::nullopt)
             << path.toStdString();
+    }
 }
 
 // The walk answers as the file system does, with and without links in the folder: a walk that
@@ -91,6 +100,11 @@ TEST_F(FileToOpenTest, AWalkOfTheFolderGivesTheSameAnswers)
     plain.writeJson("scripts/a.json", Json::object());
     plain.writeJson(".hidden.json", Json::object());
     ASSERT_TRUE(test::makeNamedPipe(plain.filePath("pipe.json")));
+    // Its name is not UTF-8: the text that stands for it names another file, which is missing.
+    const int undecodable =
+        ::open(QFile::encodeName(plain.path()) + "/b\xff.json", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(undecodable, 0);
+    ::close(undecodable);
 
     const QString secret = outside.filePath("secret.json");
     const QStringList paths{"mod.json",
@@ -113,6 +127,7 @@ TEST_F(FileToOpenTest, AWalkOfTheFolderGivesTheSameAnswers)
                             "scripts",
                             "missing.json",
                             "mod.json/x",
+                            QString::fromUtf8("b\xff.json"),
                             "../outside/secret.json",
                             "../mod/mod.json",
                             secret,
@@ -141,6 +156,8 @@ TEST_F(FileToOpenTest, TheFolderMayBeReachedThroughALinkButMustExist)
     const ConfinedFolder absent = confinedFolder(temporary.path() + "/absent");
     EXPECT_TRUE(absent.realPath.isEmpty());
     EXPECT_EQ(fileToOpenInside(absent, "mod.json"), std::nullopt);
+    EXPECT_EQ(fileStandingInside(absent, "mod.json"), FileStanding::missing);
+    EXPECT_EQ(fileStandingInside(absent, "../mod.json"), FileStanding::refused);
     EXPECT_EQ(fileToOpenInside(confinedFolder(QString()), "mod.json"), std::nullopt);
 }
 

@@ -18,6 +18,10 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace velmoria {
 namespace {
 
@@ -449,6 +453,60 @@ TEST_F(ModValidatorTest, EachBrokenModYieldsExactlyItsFindings)
     }
 }
 
+TEST_F(ModValidatorTest, AMinimumVersionAboveTheMaximumIsAnError)
+{
+    const struct {
+        const char* min;
+        const char* max;
+        QStringList errors;
+        QStringList warnings;
+    } cases[] = {
+        {"1.0.0",
+         "0.9.0",
+         {line("VERSION_RANGE_INVERTED", R"({"minVersion":"1.0.0","maxVersion":"0.9.0"})",
+               "min_game_version")},
+         {line("VERSION_UNTESTED",
+               R"({"currentVersion":"1.0.0","minVersion":"1.0.0","maxVersion":"0.9.0"})",
+               "max_game_version")}},
+        // Compared as numbers, part by part, not as texts.
+        {"0.10.0",
+         "0.9.0",
+         {line("VERSION_RANGE_INVERTED", R"({"minVersion":"0.10.0","maxVersion":"0.9.0"})",
+               "min_game_version")},
+         {line("VERSION_UNTESTED",
+               R"({"currentVersion":"1.0.0","minVersion":"0.10.0","maxVersion":"0.9.0"})",
+               "max_game_version")}},
+        {"0.9.0", "1.0.0", {}, {}},
+        {"1.0.0", "1.0.0", {}, {}},
+        // An absent maximum reads as 0.1.0: the range is untested, not wrong, and the MOD loads.
+        {"1.0.0",
+         nullptr,
+         {},
+         {line("VERSION_UNTESTED",
+               R"({"currentVersion":"1.0.0","minVersion":"1.0.0","maxVersion":"0.1.0"})",
+               "max_game_version")}},
+        // A version that does not parse is reported as such, and not compared.
+        {"1.0",
+         "0.9.0",
+         {line("INVALID_MIN_VERSION", R"({"version":"1.0"})", "min_game_version")},
+         {line("VERSION_UNTESTED",
+               R"({"currentVersion":"1.0.0","minVersion":"1.0","maxVersion":"0.9.0"})",
+               "max_game_version")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.min) + " - " + (c.max ? c.max : "(none)"));
+        ModFiles mod = validMod();
+        mod.modJson["min_game_version"] = c.min;
+        if (c.max)
+            mod.modJson["max_game_version"] = c.max;
+        else
+            mod.modJson.erase("max_game_version");
+        const ValidationResult result = check(mod);
+        EXPECT_EQ(lines(result.errors), c.errors);
+        EXPECT_EQ(lines(result.warnings), c.warnings);
+    }
+}
+
 TEST_F(ModValidatorTest, AnUnreadableScriptIsReportedOnceAndSkippedByTheLaterSteps)
 {
     const struct {
@@ -524,6 +582,29 @@ TEST_F(ModValidatorTest, SizeLimitCountsEveryFileOnceAndFollowsNoLink)
 
     config.maxModSizeMb = 150;
     EXPECT_EQ(lines(check(mod.path(), metadata).errors), QStringList());
+}
+
+TEST_F(ModValidatorTest, SizeLimitCountsFilesWhoseNamesAreNotUtf8)
+{
+    constexpr qint64 limit = 100 * 1024 * 1024;
+    ModFiles player;
+    player.modJson = test::samplePlayerModJson(QStringLiteral("hidden_bulk"));
+    const ModFolderWriter mod = newFolder();
+    mod.write(player);
+    mod.writeFile(QStringLiteral("data/a.bin"), limit / 2);
+    // No path of ours can name these, yet they take up the user's disk all the same: a file, and
+    // a file inside a folder, each with a byte that is not UTF-8 in its name.
+    const QByteArray raw = QFile::encodeName(mod.path());
+    ASSERT_EQ(::mkdir(raw + "/bulk\xff", 0700), 0);
+    for (const QByteArray& name : {raw + "/bulk\xff/b.bin", raw + "/c\xfe.bin"}) {
+        const int file = ::open(name.constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::ftruncate(file, limit / 4), 0);
+        ::close(file);
+    }
+
+    EXPECT_EQ(lines(check(mod.path(), metadataOf(player)).errors),
+              QStringList{line("MOD_SIZE_EXCEEDED", R"({"size":"100.00","max_size":"100"})")});
 }
 
 TEST_F(ModValidatorTest, AMissingFolderMissesEveryNamedFileAndNothingElse)

@@ -5,6 +5,7 @@
 #include "helpers/qt_printing.h"
 #include "helpers/stepped_animation_driver.h"
 #include "l10n/app_localizations_en.h"
+#include "style/ui_colors.h"
 #include "widgets/overlay_host.h"
 #include "widgets/view_helpers.h"
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace velmoria::test {
 namespace {
@@ -160,6 +162,59 @@ TEST(CustomDialog, ADialogClosesOnceAndAnActionMayCloseItLaterWithItsOwnValue)
     EXPECT_EQ(answer->take(), QVariant(QStringLiteral("slot 1")));
 }
 
+TEST(CustomDialog, AnAwaitedActionTakesNoSecondPressNorATapOutsideUntilItHasFinished)
+{
+    CustomDialog dialogs;
+    DialogRequest request;
+    request.title = QStringLiteral("No Event");
+    // Like an OK that waits for its click before it acts; a failed action frees the dialog too.
+    int started = 0;
+    Completion<bool> clickDone;
+    DialogAction ok;
+    ok.label = QStringLiteral("OK");
+    ok.onPressedAwaited = [&](QPointer<DialogRoute> route) -> QCoro::Task<> {
+        return
+            [](int& started, Completion<bool> click, QPointer<DialogRoute> route) -> QCoro::Task<> {
+                ++started;
+                if (!co_await click)
+                    throw std::runtime_error("the click failed");
+                if (route)
+                    route->close(QStringLiteral("ok"));
+            }(started, clickDone, std::move(route));
+    };
+    DialogAction cancel;
+    cancel.label = QStringLiteral("Cancel");
+    cancel.onPressed = [](DialogRoute& route) { route.close(QStringLiteral("cancel")); };
+    request.actions = {ok, cancel};
+
+    for (const bool clickPlays : {false, true}) {
+        SCOPED_TRACE(clickPlays ? "the action finishes" : "the action fails");
+        started = 0;
+        clickDone = {};
+        const auto answer = watchTask(dialogs.show(request));
+        DialogRoute& route = *dialogs.openDialogs().first();
+        route.press(0);
+        route.press(0);
+        route.press(1);
+        route.dismiss();
+        drainEvents();
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(route.isOpen());
+        clickDone.complete(clickPlays);
+        drainEvents();
+        if (clickPlays) {
+            ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+            EXPECT_EQ(answer->take(), QVariant(QStringLiteral("ok")));
+            continue;
+        }
+        // Failed: the buttons work again.
+        EXPECT_TRUE(route.isOpen());
+        route.press(1);
+        ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+        EXPECT_EQ(answer->take(), QVariant(QStringLiteral("cancel")));
+    }
+}
+
 TEST(CustomDialog, DialogsStillOpenWhenTheServiceGoesAnswerNone)
 {
     auto dialogs = std::make_unique<CustomDialog>();
@@ -167,6 +222,29 @@ TEST(CustomDialog, DialogsStillOpenWhenTheServiceGoesAnswerNone)
     dialogs.reset();
     ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
     EXPECT_EQ(answer->take(), std::nullopt);
+}
+
+TEST(CustomDialog, ClosingAllAnswersTheOpenDialogsWithNoneAndOpensNoMore)
+{
+    CustomDialog dialogs;
+    const auto confirm = watchTask(confirmReturnToTitle(dialogs));
+    const auto choice =
+        watchTask(dialogs.showChoices(QStringLiteral("Please select"), {"a", "b"}, &dialogs));
+    int opened = 0;
+    QObject::connect(&dialogs, &CustomDialog::opened, [&] { ++opened; });
+
+    dialogs.closeAll();
+    EXPECT_EQ(dialogs.openCount(), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return confirm->done && choice->done; }));
+    EXPECT_EQ(confirm->take(), std::nullopt);
+    EXPECT_EQ(choice->take(), std::nullopt);
+
+    // A dialog asked for afterwards answers at once, unshown.
+    const auto late = watchTask(confirmReturnToTitle(dialogs));
+    EXPECT_TRUE(late->done);
+    EXPECT_EQ(late->take(), std::nullopt);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(dialogs.openCount(), 0);
 }
 
 // --- The view in the overlay layer -----------------------------------------------------------
@@ -288,6 +366,41 @@ TEST_F(CustomDialogView, TheIconCircleShowsOnlyWithAnIcon)
         harness->stepAnimations(transition);
         ASSERT_TRUE(processEventsUntil([&] { return layer->count() == 0; }));
     }
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
+TEST_F(CustomDialogView, APlainAlertShowsItsTitleTextAndTextButtonsOnALightPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    QObject scope;
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::alert;
+    request.title = QStringLiteral("No Event");
+    request.message = QStringLiteral("Nothing special happened here.");
+    request.actions = {{.label = QStringLiteral("OK"),
+                        .onPressed = [](DialogRoute& route) { route.close(QStringLiteral("ok")); },
+                        .isPrimary = true,
+                        .isDestructive = false,
+                        .icon = {}}};
+    const auto answer = watchTask(dialogs.show(std::move(request), &scope));
+    QQuickItem* view = openView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(part(view, "dialogTitle")->property("text"), "No Event");
+    EXPECT_EQ(part(view, "dialogMessage")->property("text"), "Nothing special happened here.");
+    // No icon, no blurred dark face: the light panel of a plain alert.
+    EXPECT_EQ(part(view, "dialogIcon"), nullptr);
+    EXPECT_EQ(part(view, "dialogBlur"), nullptr);
+    EXPECT_EQ(part(view, "dialogPanel")->property("color").value<QColor>(),
+              UiColors::alertSurface());
+    QQuickItem* ok = part(view, "dialogButton0");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(part(view, "dialogButton1"), nullptr);
+    // The button's right edge lies inside the panel, at its end.
+    EXPECT_GT(sceneRect(*ok).center().x(), sceneRect(*part(view, "dialogPanel")).center().x());
+
+    tap(*ok);
+    ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+    EXPECT_EQ(answer->take(), QVariant(QStringLiteral("ok")));
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace velmoria::test {
 namespace {
 
@@ -74,6 +80,41 @@ TEST_F(OverlayHostTest, EscapeDismissesOnlyTheTopEntryThenReachesTheScreenAgain)
     pressKey(harness.window(), Qt::Key_Escape);
     EXPECT_EQ(root->property("screenEscapes"), 1);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
+}
+
+// The mouse's back button, pressed and released at the middle of the window.
+void pressBackButton(QQuickWindow& window)
+{
+    const QPointF point(window.width() / 2.0, window.height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, point, window.mapToGlobal(point), Qt::BackButton,
+                      Qt::BackButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, window.mapToGlobal(point),
+                        Qt::BackButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+}
+
+TEST_F(OverlayHostTest, TheBackKeyGoesToAnOpenEntryFirstAndIsAnnouncedOnlyWhenNoneIsOpen)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> keys = {
+        {"Escape", [this] { pressKey(harness.window(), Qt::Key_Escape); }},
+        {"the mouse's back button", [this] { pressBackButton(harness.window()); }},
+    };
+    for (const auto& [name, press] : keys) {
+        SCOPED_TRACE(name);
+        int announced = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(layer, &OverlayHost::backRequested, [&announced] { ++announced; });
+        open("openPlain");
+        ASSERT_EQ(layer->count(), 1);
+
+        press();
+        EXPECT_EQ(layer->count(), 0);
+        EXPECT_EQ(announced, 0);
+        press();
+        EXPECT_EQ(announced, 1);
+        QObject::disconnect(counting);
+    }
 }
 
 TEST_F(OverlayHostTest, AnyItemOfTheWindowFindsTheLayer)

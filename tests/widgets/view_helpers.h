@@ -6,6 +6,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+// Qt's own way in for synthetic platform input, which QtTest uses too: the event goes through
+// QGuiApplication as a window system's would, which tells double clicks by their time stamps.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+
 namespace velmoria::test {
 
 // The item of that objectName among the visual descendants of the item (delegates included), or
@@ -32,6 +38,18 @@ inline void tapAt(QQuickWindow& window, QPointF point)
     QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &release);
+}
+
+// A click of the left button at a point of the window as the platform reports it, pressed and
+// released at the time stamps given (milliseconds of the platform's clock): a press soon after
+// the last one, near it, is the second of a double click.
+inline void platformClick(QQuickWindow& window, QPointF point, int pressedAt, int releasedAt)
+{
+    const QPointF global = window.mapToGlobal(point);
+    qt_handleMouseEvent(&window, point, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, pressedAt);
+    qt_handleMouseEvent(&window, point, global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, releasedAt);
 }
 
 // A tap in the middle of the item.
