@@ -180,21 +180,26 @@ TEST_F(PlayThroughTest, ADoubleClickOnReturnToTitleOpensNothingOnTheTitle)
     ASSERT_TRUE(runUntil([&] { return top<ManufacturerScreenState>() != nullptr; }));
     ASSERT_TRUE(tapItem(QStringLiteral("makerLogo")));
     ASSERT_TRUE(untilTheTitle());
-    QQuickItem* settings = waitForItem(QStringLiteral("menuButton2"));
-    ASSERT_NE(settings, nullptr);
-    const QRectF settingsArea = sceneRect(*settings);
+    QList<QRectF> menu;
+    for (int i = 0; i < 4; ++i) {
+        QQuickItem* entry = waitForItem(QStringLiteral("menuButton%1").arg(i));
+        ASSERT_NE(entry, nullptr);
+        menu << sceneRect(*entry);
+    }
 
-    // Credits of a length that puts their button where the title has Settings.
+    // The credits' button stands at the foot of the window: over the title's lowest entry.
     StaffRollConfig credits;
-    credits.sections = {{QStringLiteral("企画"), QStringLiteral("Planning"), {QStringLiteral("A")}},
-                        {QStringLiteral("音楽"), QStringLiteral("Music"), {}}};
-    for (int name = 0; name < 9; ++name)
-        credits.sections.last().names << QStringLiteral("Player %1").arg(name + 1);
+    credits.sections = {
+        {QStringLiteral("企画"), QStringLiteral("Planning"), {QStringLiteral("A")}}};
     navigator().push(std::make_unique<StaffRollScreenState>(app->context(), credits));
     QQuickItem* button = waitForItem(QStringLiteral("returnToTitleButton"));
     ASSERT_NE(button, nullptr);
-    const QRectF both = sceneRect(*button).intersected(settingsArea);
-    ASSERT_GT(both.height(), 10) << "the credits' button lies elsewhere";
+    QRectF both;
+    for (const QRectF& entry : std::as_const(menu)) {
+        if (sceneRect(*button).intersected(entry).height() > both.height())
+            both = sceneRect(*button).intersected(entry);
+    }
+    ASSERT_GT(both.height(), 10) << "the credits' button lies over no entry of the title";
 
     // The first click leaves for the title; the second, pressed before the title appeared, is
     // handled only once its entrance is over, as on a slow machine.
@@ -209,9 +214,9 @@ TEST_F(PlayThroughTest, ADoubleClickOnReturnToTitleOpensNothingOnTheTitle)
     EXPECT_NE(top<HomeScreenState>(), nullptr) << where();
     EXPECT_EQ(navigator().depth(), 1);
 
-    // A click of its own, later, opens Settings.
+    // A click of its own, later, opens the entry's screen.
     platformClick(harness.window(), both.center(), 102000, 102080);
-    EXPECT_TRUE(runUntil([&] { return top<SettingsScreenState>() != nullptr; }, 2s)) << where();
+    EXPECT_TRUE(runUntil([&] { return navigator().depth() == 2; }, 2s)) << where();
 }
 
 } // namespace
