@@ -12,7 +12,7 @@ Rectangle {
     property StaffRollScreenState state
 
     readonly property real sectionGap: 40
-    readonly property real footerMargin: 40
+    readonly property real footerMargin: 60
 
     color: UiColors.screenBackground
 

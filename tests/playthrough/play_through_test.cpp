@@ -181,26 +181,25 @@ TEST_F(PlayThroughTest, ADoubleClickOnReturnToTitleOpensNothingOnTheTitle)
     ASSERT_TRUE(tapItem(QStringLiteral("makerLogo")));
     ASSERT_TRUE(untilTheTitle());
     QList<QRectF> menu;
-    for (int entry = 0; entry < 4; ++entry) {
-        QQuickItem* button = waitForItem(QStringLiteral("menuButton%1").arg(entry));
-        ASSERT_NE(button, nullptr);
-        menu << sceneRect(*button);
+    for (int i = 0; i < 4; ++i) {
+        QQuickItem* entry = waitForItem(QStringLiteral("menuButton%1").arg(i));
+        ASSERT_NE(entry, nullptr);
+        menu << sceneRect(*entry);
     }
 
-    navigator().push(std::make_unique<StaffRollScreenState>(app->context(), StaffRollConfig{}));
+    // The credits' button stands at the foot of the window: over the title's lowest entry.
+    StaffRollConfig credits;
+    credits.sections = {
+        {QStringLiteral("企画"), QStringLiteral("Planning"), {QStringLiteral("A")}}};
+    navigator().push(std::make_unique<StaffRollScreenState>(app->context(), credits));
     QQuickItem* button = waitForItem(QStringLiteral("returnToTitleButton"));
     ASSERT_NE(button, nullptr);
-    // Where the credits' button and the title's entry under it overlap most.
-    int under = 0;
     QRectF both;
-    for (int entry = 0; entry < menu.size(); ++entry) {
-        const QRectF overlap = sceneRect(*button).intersected(menu[entry]);
-        if (overlap.height() * overlap.width() > both.height() * both.width()) {
-            under = entry;
-            both = overlap;
-        }
+    for (const QRectF& entry : std::as_const(menu)) {
+        if (sceneRect(*button).intersected(entry).height() > both.height())
+            both = sceneRect(*button).intersected(entry);
     }
-    ASSERT_GT(both.height(), 2) << "no title entry lies under the credits' button";
+    ASSERT_GT(both.height(), 10) << "the credits' button lies over no entry of the title";
 
     // The first click leaves for the title; the second, pressed before the title appeared, is
     // handled only once its entrance is over, as on a slow machine.
@@ -215,10 +214,9 @@ TEST_F(PlayThroughTest, ADoubleClickOnReturnToTitleOpensNothingOnTheTitle)
     EXPECT_NE(top<HomeScreenState>(), nullptr) << where();
     EXPECT_EQ(navigator().depth(), 1);
 
-    // A click of its own, later, opens the entry.
+    // A click of its own, later, opens the entry's screen.
     platformClick(harness.window(), both.center(), 102000, 102080);
-    EXPECT_TRUE(runUntil([&] { return navigator().depth() == 2; }, 2s))
-        << where() << ": entry " << under;
+    EXPECT_TRUE(runUntil([&] { return navigator().depth() == 2; }, 2s)) << where();
 }
 
 } // namespace

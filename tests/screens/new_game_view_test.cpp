@@ -138,26 +138,6 @@ TEST_F(NewGameScreenViewTest, TextBeingComposedCountsOnlyOnceCommitted)
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
-TEST_F(NewGameScreenViewTest, ATapOnTheCheckedGenderKeepsTheTypedNames)
-{
-    navigator.push(std::make_unique<NewGameScreenState>(context));
-    settle();
-    NewGameScreenState& screen = *top<NewGameScreenState>();
-    ASSERT_NE(show(screen, "NewGameScreen"), nullptr) << harness->warningText().toStdString();
-    ASSERT_TRUE(item("genderMale")->property("checked").toBool());
-    QQuickItem* field = item("firstNameField");
-    field->forceActiveFocus();
-    field->setProperty("text", QStringLiteral("Typed"));
-    settle();
-    tap(*item("genderMale"));
-    settle();
-    EXPECT_FALSE(screen.female());
-    EXPECT_EQ(screen.givenName(), "Typed");
-    EXPECT_EQ(field->property("text"), "Typed");
-    EXPECT_TRUE(item("genderMale")->property("checked").toBool());
-    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
-}
-
 TEST_F(NewGameScreenViewTest, EachLabelStandsBesideItsFieldInBothLanguagesAndSizes)
 {
     for (const bool japanese : {false, true}) {
@@ -230,6 +210,26 @@ TEST_F(NewGameScreenViewTest, NameFieldsTakeSixteenAndShowTheirLimit)
     EXPECT_EQ(screen.familyName(), QString(16, u'x'));
     screen.setNickname(QString(15, u'n') + emoji);
     EXPECT_EQ(screen.nickname(), QString(15, u'n'));
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
+TEST_F(NewGameScreenViewTest, ATapOnTheCheckedGenderKeepsTheTypedNames)
+{
+    navigator.push(std::make_unique<NewGameScreenState>(context));
+    settle();
+    NewGameScreenState& screen = *top<NewGameScreenState>();
+    ASSERT_NE(show(screen, "NewGameScreen"), nullptr) << harness->warningText().toStdString();
+    ASSERT_TRUE(item("genderMale")->property("checked").toBool());
+    QQuickItem* field = item("firstNameField");
+    field->forceActiveFocus();
+    field->setProperty("text", QStringLiteral("Typed"));
+    settle();
+    tap(*item("genderMale"));
+    settle();
+    EXPECT_FALSE(screen.female());
+    EXPECT_EQ(screen.givenName(), "Typed");
+    EXPECT_EQ(field->property("text"), "Typed");
+    EXPECT_TRUE(item("genderMale")->property("checked").toBool());
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 

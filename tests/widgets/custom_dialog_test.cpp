@@ -344,6 +344,31 @@ TEST_F(CustomDialogView, ShowsTitleMessageAndButtonsInOrderWithoutWarnings)
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
+TEST_F(CustomDialogView, TheIconCircleShowsOnlyWithAnIcon)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    for (const QString& icon : {QString(), QStringLiteral("info")}) {
+        SCOPED_TRACE(icon.toStdString());
+        DialogRequest request;
+        request.title = QStringLiteral("No Event");
+        request.icon = icon;
+        request.actions = {{.label = QStringLiteral("OK"),
+                            .onPressed = {},
+                            .isPrimary = true,
+                            .isDestructive = false,
+                            .icon = {}}};
+        const auto answer = watchTask(dialogs.show(request));
+        QQuickItem* view = openView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(part(view, "dialogIcon")->isVisible(), !icon.isEmpty());
+        dialogs.openDialogs().first()->dismiss();
+        ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+        harness->stepAnimations(transition);
+        ASSERT_TRUE(processEventsUntil([&] { return layer->count() == 0; }));
+    }
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
 TEST_F(CustomDialogView, APlainAlertShowsItsTitleTextAndTextButtonsOnALightPanel)
 {
     ASSERT_NO_FATAL_FAILURE(load());
@@ -376,31 +401,6 @@ TEST_F(CustomDialogView, APlainAlertShowsItsTitleTextAndTextButtonsOnALightPanel
     tap(*ok);
     ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
     EXPECT_EQ(answer->take(), QVariant(QStringLiteral("ok")));
-    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
-}
-
-TEST_F(CustomDialogView, TheIconCircleShowsOnlyWithAnIcon)
-{
-    ASSERT_NO_FATAL_FAILURE(load());
-    for (const QString& icon : {QString(), QStringLiteral("info")}) {
-        SCOPED_TRACE(icon.toStdString());
-        DialogRequest request;
-        request.title = QStringLiteral("No Event");
-        request.icon = icon;
-        request.actions = {{.label = QStringLiteral("OK"),
-                            .onPressed = {},
-                            .isPrimary = true,
-                            .isDestructive = false,
-                            .icon = {}}};
-        const auto answer = watchTask(dialogs.show(request));
-        QQuickItem* view = openView();
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(part(view, "dialogIcon")->isVisible(), !icon.isEmpty());
-        dialogs.openDialogs().first()->dismiss();
-        ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
-        harness->stepAnimations(transition);
-        ASSERT_TRUE(processEventsUntil([&] { return layer->count() == 0; }));
-    }
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
