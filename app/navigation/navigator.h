@@ -88,7 +88,6 @@ public:
     // there, and shows none from then on: a push afterwards drops its screen unshown and answers
     // at once without a value. For the end of the run.
     void closeAll();
-    bool isClosed() const { return closed_; }
 
 signals:
     // One of these after every change, with the route now on top, and then `changed`.

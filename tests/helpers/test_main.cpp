@@ -12,6 +12,17 @@
 #include <thread>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// LeakSanitizer's check at exit scans the thread-local storage that libraries leave, and in a
+// busy suite it crashed now and then ("Tracer caught signal 11" while scanning a range) after Qt
+// had unloaded its plug-ins. A sanitized test program therefore unloads no library, as the
+// sanitized game does not: each stays until the process ends.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+#endif
+
 namespace {
 
 // The number of the process's threads besides the calling one.

@@ -357,7 +357,6 @@ TEST_F(NavigatorTest, ClosingAllRemovesEveryScreenTopFirstAndShowsNoneAfter)
     navigator.closeAll();
     EXPECT_EQ(takeLog(), (QStringList{"calendar removed", "title removed"}));
     EXPECT_EQ(navigator.depth(), 0);
-    EXPECT_TRUE(navigator.isClosed());
     EXPECT_EQ(closedAll, 1);
     scheduler.flush();
     ASSERT_TRUE(waiting->done) << "whoever awaits a screen hears that it has gone";

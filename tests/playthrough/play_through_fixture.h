@@ -259,15 +259,6 @@ protected:
         return false;
     }
 
-    // How much of the item the window shows: its opacity times that of every item above it.
-    static double shownOpacity(const QQuickItem& item)
-    {
-        double opacity = 1.0;
-        for (const QQuickItem* level = &item; level != nullptr; level = level->parentItem())
-            opacity *= level->opacity();
-        return opacity;
-    }
-
     // The title's menu until it can be tapped; false, failing the test, when it never shows.
     bool untilTheTitle()
     {

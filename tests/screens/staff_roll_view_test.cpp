@@ -99,14 +99,6 @@ protected:
         return config;
     }
 
-    static double effectiveOpacityOf(const QQuickItem& item)
-    {
-        double opacity = 1.0;
-        for (const QQuickItem* at = &item; at != nullptr; at = at->parentItem())
-            opacity *= at->opacity();
-        return opacity;
-    }
-
     ImageCache images;
     QmlHarness harness{QSize(1280, 720)};
     QQuickItem* root = nullptr;
@@ -130,7 +122,7 @@ TEST_F(StaffRollScreenViewTest, TheButtonStaysInTheWindowAfterTheFadeForShortAnd
             QQuickItem* button = item("returnToTitleButton");
             const QRectF inside{QPointF(), QSizeF(window)};
             const auto buttonInSight = [&] {
-                return button->isVisible() && effectiveOpacityOf(*button) == 1.0 &&
+                return button->isVisible() && shownOpacity(*button) == 1.0 &&
                        inside.contains(sceneRect(*button));
             };
             // The page starts at its top.

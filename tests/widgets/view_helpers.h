@@ -67,6 +67,15 @@ inline void pressKey(QQuickWindow& window, Qt::Key key)
     QCoreApplication::sendEvent(&window, &release);
 }
 
+// How much of the item the window shows: its opacity times that of every item above it.
+inline double shownOpacity(const QQuickItem& item)
+{
+    double opacity = 1.0;
+    for (const QQuickItem* level = &item; level != nullptr; level = level->parentItem())
+        opacity *= level->opacity();
+    return opacity;
+}
+
 // The item's rectangle in window coordinates.
 inline QRectF sceneRect(const QQuickItem& item)
 {
