@@ -255,7 +255,12 @@ TEST_P(CloseAnywhereTest, EndsWithCodeZeroAndNothingLeftBehind)
         closeAndEnd();
         return;
     }
-    const Ended ended = runInChild();
+    Ended ended = runInChild();
+    // The leak check's own tracer crashes now and then on a busy machine ("LeakSanitizer has
+    // encountered a fatal error"), a fault of the tool that says nothing of the game: such a run
+    // is played once more. A leak or any other report fails at once.
+    if (ended.output.contains(QStringLiteral("LeakSanitizer has encountered a fatal error")))
+        ended = runInChild();
     ASSERT_TRUE(ended.finished) << ended.output.toStdString();
     EXPECT_EQ(ended.status, QProcess::NormalExit) << ended.output.toStdString();
     EXPECT_EQ(ended.code, 0) << ended.output.toStdString();
