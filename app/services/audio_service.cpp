@@ -685,7 +685,11 @@ std::optional<std::pair<QString, QString>> AudioService::galleryReference(const 
 
 std::chrono::milliseconds AudioService::fadeStep(double seconds, int intervals)
 {
-    return std::chrono::milliseconds(std::llround(seconds * 1000.0 / intervals));
+    // A script may ask for any length: a fade of more than ten minutes is taken as ten minutes,
+    // and one below zero or not a number as none, so that every step fits a timer.
+    constexpr double longestFadeSeconds = 600.0;
+    const double length = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, longestFadeSeconds);
+    return std::chrono::milliseconds(std::llround(length * 1000.0 / intervals));
 }
 
 bool AudioService::isDeadPlayerFailure(const std::exception_ptr& failure, bool startingPlayback)
