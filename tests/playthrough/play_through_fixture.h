@@ -11,6 +11,7 @@
 #include "helpers/fake_platform.h"
 #include "helpers/fake_scheduler.h"
 #include "helpers/fake_window_manager.h"
+#include "helpers/game_standing.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "helpers/run_task.h"
@@ -201,19 +202,6 @@ protected:
                 endings << event.id;
         }
         return endings;
-    }
-
-    // "affection=30 intimacy=45 trust=5 bestFriend".
-    static QString standing(const GameState& state, const QString& characterId)
-    {
-        const CharacterState* character = state.characters.find(characterId);
-        if (character == nullptr)
-            return QStringLiteral("absent");
-        QStringList parts;
-        for (const auto& [stat, value] : character->stats)
-            parts << QStringLiteral("%1=%2").arg(stat).arg(value);
-        parts << enumName(character->relationship);
-        return parts.join(u' ');
     }
 
     // ---- Time and frames ----

@@ -1,4 +1,5 @@
 #include "core/promise_tracker.h"
+#include "helpers/game_standing.h"
 #include "helpers/qt_printing.h"
 #include "models/enum_info.h"
 #include "screens/ending_screen.h"
@@ -49,14 +50,7 @@ protected:
         // "affection=15 intimacy=20 trust=5 friend".
         QString standing(const QString& characterId) const
         {
-            const CharacterState* character = state().characters.find(characterId);
-            if (!character)
-                return QStringLiteral("absent");
-            QStringList parts;
-            for (const auto& [stat, value] : character->stats)
-                parts << QStringLiteral("%1=%2").arg(stat).arg(value);
-            parts << enumName(character->relationship);
-            return parts.join(u' ');
+            return test::standing(state(), characterId);
         }
 
         bool hasFlag(const QString& flag) const { return state().flags.contains(flag); }
