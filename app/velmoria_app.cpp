@@ -6,7 +6,7 @@
 #include "models/errors.h"
 #include "navigation/route_observer.h"
 #include "platform/platform_channels.h"
-#include "screens/screen_routes.h"
+#include "screen_routes.h"
 #include "services/audio_service.h"
 #include "services/file_service.h"
 #include "services/storage_service.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "models/event_definition.h"
+
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -14,6 +17,8 @@ class ClickSound;
 class CustomDialog;
 class FrameScheduler;
 class GameInitializer;
+class GameProvider;
+class GameState;
 class Navigator;
 class NoticeBar;
 class RouteObserver;
@@ -35,8 +40,30 @@ private:
     bool returning_ = false;
 };
 
-// Makes screens by route name, so that a screen opens another without knowing its class. The
-// application root registers a maker for every route.
+// One event to play in an event screen.
+struct EventToPlay {
+    QString characterId;
+    EventDefinition event;
+    // Completing it leaves the time of day alone: a later event of the same step advances it.
+    bool skipTimeAdvance = false;
+};
+
+// Makes the screens of a running game, which need more than the context.
+struct GameScreenMakers {
+    template<typename... Arguments>
+    using Maker =
+        std::function<std::unique_ptr<ScreenState>(const ScreenContext& context, Arguments...)>;
+
+    // The hub of a game that starts from the state.
+    Maker<const GameState&> hub;
+    Maker<QPointer<GameProvider>> locationSelection;
+    Maker<QPointer<GameProvider>> saveGame;
+    Maker<QPointer<GameProvider>> ending;
+    Maker<QPointer<GameProvider>, EventToPlay> event;
+};
+
+// Makes screens by route name, so that a screen opens one of another room without knowing its
+// class. The application root registers a maker for every route and sets every game screen maker.
 class ScreenFactory {
 public:
     using Maker = std::function<std::unique_ptr<ScreenState>(const ScreenContext& context)>;
@@ -45,6 +72,8 @@ public:
     void add(const QString& route, Maker maker) { makers_[route] = std::move(maker); }
     // Fails with a VelmoriaException for a route nobody registered.
     std::unique_ptr<ScreenState> make(const QString& route, const ScreenContext& context) const;
+
+    GameScreenMakers inGame;
 
 private:
     std::map<QString, Maker> makers_;

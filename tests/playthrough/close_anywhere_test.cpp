@@ -5,10 +5,10 @@
 #include "playthrough/play_through_fixture.h"
 
 #include "platform/platform_channels.h"
-#include "screens/character_selection_screen.h"
-#include "screens/mod_management_screen.h"
-#include "screens/new_game_screen.h"
-#include "screens/settings_screen.h"
+#include "screens/mods/mod_management_screen.h"
+#include "screens/new_game/character_selection_screen.h"
+#include "screens/new_game/new_game_screen.h"
+#include "screens/settings/settings_screen.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

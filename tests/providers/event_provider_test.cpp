@@ -6,7 +6,7 @@
 #include "models/errors.h"
 #include "providers/event_content.h"
 #include "providers/game_provider.h"
-#include "screens/event_screen.h"
+#include "screens/event/event_screen.h"
 #include "services/audio_test_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The back key (Escape or the mouse's back button, once no dialog has taken it) on each screen a
 // player can reach: the screens that show a way back go back, the others stay as they are.
-#include "screens/calendar_screen.h"
-#include "screens/character_selection_screen.h"
-#include "screens/ending_screen.h"
-#include "screens/game_screen.h"
+#include "screens/day/calendar_screen.h"
+#include "screens/day/game_screen.h"
+#include "screens/ending/ending_screen.h"
+#include "screens/ending/staff_roll_screen.h"
 #include "screens/in_game_fixture.h"
-#include "screens/save_game_screen.h"
-#include "screens/staff_roll_screen.h"
+#include "screens/new_game/character_selection_screen.h"
+#include "screens/save_load/save_game_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "helpers/game_standing.h"
 #include "helpers/qt_printing.h"
 #include "models/enum_info.h"
-#include "screens/ending_screen.h"
+#include "screens/ending/ending_screen.h"
 #include "screens/in_game_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "core/save_manager.h"
 #include "models/enum_info.h"
 #include "providers/game_provider.h"
-#include "screens/event_screen.h"
-#include "screens/location_selection_screen.h"
+#include "screens/event/event_screen.h"
+#include "screens/locations/location_selection_screen.h"
 #include "screens/screen_fixture.h"
 #include "services/storage_service.h"
 

@@ -17,7 +17,7 @@
 #include "platform/asset_root.h"
 #include "providers/game_provider.h"
 #include "providers/settings_provider.h"
-#include "screens/screen_routes.h"
+#include "screen_routes.h"
 #include "services/audio_service.h"
 #include "services/storage_service.h"
 #include "services/system_loader.h"

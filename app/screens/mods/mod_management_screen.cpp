@@ -1,0 +1,405 @@
+#include "screens/mods/mod_management_screen.h"
+
+#include "async/run_detached.h"
+#include "core/background_manager.h"
+#include "core/game_initializer.h"
+#include "core/mod_manager.h"
+#include "l10n/app_localizations.h"
+#include "models/errors.h"
+#include "platform/platform_channels.h"
+#include "screens/mods/mod_validation_report.h"
+#include "services/file_service.h"
+#include "services/mod_installer.h"
+#include "services/mod_validator.h"
+#include "style/ui_colors.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QStringList>
+
+namespace velmoria {
+
+namespace {
+
+const QString backgroundKey = QStringLiteral("settings_screen");
+
+// The open-file dialog's call: one package file. Built outside the coroutine (see
+// methodArgument).
+QVariantMap packageDialogArguments(const QString& label)
+{
+    return {{QStringLiteral("extensions"), QStringList{QStringLiteral("qmx")}},
+            {QStringLiteral("label"), label}};
+}
+
+// The one path the dialog answered; a failure for any other answer than a path.
+QString chosenPath(const QVariant& answer)
+{
+    QVariant single = answer;
+    if (answer.typeId() == QMetaType::QStringList || answer.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = answer.toList();
+        single = list.size() == 1 ? list.first() : QVariant();
+    }
+    if (single.typeId() != QMetaType::QString || single.toString().isEmpty())
+        throw VelmoriaException(
+            QStringLiteral("The open-file dialog did not answer with one file"));
+    return single.toString();
+}
+
+// Whether the installer's text is its warning: the warning prefix of either language.
+bool isInstallWarning(const QString& text)
+{
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ja")}) {
+        const QString prefix = localizationsFor(language)->installWarning(QString()).trimmed();
+        if (text.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ModManagementScreenState::ModManagementScreenState(const ScreenContext& context, QObject* parent)
+    : ScreenState(context, parent)
+{
+}
+
+void ModManagementScreenState::inserted()
+{
+    try {
+        if (context().game && context().game->isInitialized())
+            gameConfig_ = context().game->systemData().gameConfig;
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The game configuration for the MOD check:" << errorText(error);
+    }
+    runDetached(loadInstalledMods(), QStringLiteral("Reading the installed MODs"));
+}
+
+BackgroundViewData ModManagementScreenState::background() const
+{
+    try {
+        const GameInitializer* root = context().game;
+        if (!root || !root->isInitialized())
+            return {};
+        const BackgroundManager& manager = root->backgroundManager();
+        return buildBackgroundWidgetSync(manager, manager.getUiBackground(backgroundKey),
+                                         std::nullopt, std::nullopt, backgroundKey);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The background of" << backgroundKey << errorText(error);
+        return {};
+    }
+}
+
+QString ModManagementScreenState::title() const
+{
+    return texts()->modManagement();
+}
+
+QString ModManagementScreenState::installTabLabel() const
+{
+    return texts()->dlcInstallTab();
+}
+
+QString ModManagementScreenState::validatorTabLabel() const
+{
+    return texts()->modValidatorTab();
+}
+
+QString ModManagementScreenState::selectFileLabel() const
+{
+    return texts()->selectDlcFile();
+}
+
+QString ModManagementScreenState::installLabel() const
+{
+    return texts()->installDlc();
+}
+
+QString ModManagementScreenState::noModsText() const
+{
+    return texts()->noModsInstalled();
+}
+
+QString ModManagementScreenState::modHint() const
+{
+    return texts()->selectModToCheck();
+}
+
+QString ModManagementScreenState::checkLabel() const
+{
+    return isValidating_ ? texts()->checkingMod() : texts()->runCheck();
+}
+
+QString ModManagementScreenState::reportPlaceholder() const
+{
+    return texts()->checkResultsPlaceholder();
+}
+
+QVariantMap ModManagementScreenState::modEntry(const CharacterMod& mod,
+                                               const AppLocalizations& texts)
+{
+    QString kindIcon = QStringLiteral("folder");
+    QColor kindColor = UiColors::modKindUser();
+    if (mod.isSystemMod && mod.metadata.isDlc) {
+        kindIcon = QStringLiteral("extension");
+        kindColor = UiColors::modKindDlc();
+    } else if (mod.isSystemMod) {
+        kindIcon = QStringLiteral("verified");
+        kindColor = UiColors::modKindSystem();
+    }
+    QString statusIcon = QStringLiteral("check_circle");
+    QColor statusColor = UiColors::modStatusValid();
+    if (!mod.validationResult.errors.isEmpty()) {
+        statusIcon = QStringLiteral("error");
+        statusColor = UiColors::modStatusError();
+    } else if (!mod.validationResult.warnings.isEmpty()) {
+        statusIcon = QStringLiteral("warning");
+        statusColor = UiColors::modStatusWarning();
+    }
+    return {{QStringLiteral("value"), mod.metadata.modId},
+            {QStringLiteral("text"), texts.modName(mod.metadata)},
+            {QStringLiteral("icon"), kindIcon},
+            {QStringLiteral("iconColor"), kindColor},
+            {QStringLiteral("trailingIcon"), statusIcon},
+            {QStringLiteral("trailingIconColor"), statusColor}};
+}
+
+QVariantList ModManagementScreenState::modEntries() const
+{
+    const auto table = texts();
+    QVariantList entries;
+    for (const CharacterMod& mod : installedMods_)
+        entries.append(modEntry(mod, *table));
+    return entries;
+}
+
+QVariant ModManagementScreenState::selectedModId() const
+{
+    return selectedMod_ ? QVariant(selectedMod_->metadata.modId) : QVariant();
+}
+
+void ModManagementScreenState::selectTab(int index)
+{
+    if (index < 0 || index > 1 || index == currentTab_)
+        return;
+    currentTab_ = index;
+    emit changed();
+}
+
+void ModManagementScreenState::pressSelectFile()
+{
+    runDetached(selectModFile(), QStringLiteral("Choosing a DLC package"));
+}
+
+void ModManagementScreenState::pressInstall()
+{
+    runDetached(installMod(), QStringLiteral("Installing a DLC package"));
+}
+
+void ModManagementScreenState::pressRunCheck()
+{
+    runDetached(runValidation(), QStringLiteral("Checking a MOD"));
+}
+
+void ModManagementScreenState::chooseMod(const QVariant& modId)
+{
+    const QString id = modId.toString();
+    for (const CharacterMod& mod : installedMods_) {
+        if (mod.metadata.modId == id) {
+            selectedMod_ = mod;
+            validationReport_.clear();
+            emit changed();
+            return;
+        }
+    }
+}
+
+void ModManagementScreenState::pressBack()
+{
+    if (isInstalling_)
+        return;
+    // An installation started while the click played keeps the screen open as well.
+    playClickSeAndExecute([this] {
+        if (!isInstalling_)
+            closeSelf();
+    });
+}
+
+void ModManagementScreenState::handleBackRequest()
+{
+    if (!isInstalling_)
+        closeSelf();
+}
+
+QCoro::Task<> ModManagementScreenState::selectModFile()
+{
+    // A second press while the dialog is open would only be refused by the platform.
+    if (isInstalling_ || isChoosingFile_)
+        co_return;
+    const QPointer<ModManagementScreenState> self(this);
+    const auto table = texts();
+    QVariant answer;
+    std::optional<QString> failure;
+    isChoosingFile_ = true;
+    try {
+        const QVariantMap arguments = packageDialogArguments(table->dlcFileTypeLabel());
+        answer = co_await callFileSelector(QStringLiteral("openFile"), arguments);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!self)
+        co_return;
+    isChoosingFile_ = false;
+    if (!isShown())
+        co_return;
+    if (!failure && !answer.isValid())
+        co_return; // cancelled
+    if (!failure) {
+        try {
+            const QString path = chosenPath(answer);
+            selectedFilePath_ = path;
+            selectedFileName_ = QFileInfo(path).fileName();
+            errorMessage_.reset();
+            successMessage_.reset();
+            emit changed();
+            co_return;
+        } catch (const std::exception& error) {
+            failure = errorText(error);
+        }
+    }
+    errorMessage_ = table->dlcInstallationFailed(*failure);
+    emit changed();
+}
+
+QCoro::Task<> ModManagementScreenState::installMod()
+{
+    if (isInstalling_)
+        co_return;
+    const QPointer<ModManagementScreenState> self(this);
+    const auto table = texts();
+    if (!selectedFilePath_) {
+        errorMessage_ = table->selectDlcFile();
+        emit changed();
+        co_return;
+    }
+    isInstalling_ = true;
+    errorMessage_.reset();
+    successMessage_.reset();
+    installStatus_.clear();
+    installProgress_ = 0.0;
+    emit changed();
+
+    std::optional<QString> answer;
+    std::optional<QString> failure;
+    try {
+        GameInitializer* game = context().game;
+        ModInstaller installer(FileService(), table, gameConfig_.maxModSizeMb,
+                               [game] { return game->reloadMods(); });
+        // Named, not a temporary of the awaited call: g++ 12 mishandles the lifetime of a
+        // temporary that captures a guard in a co_await expression.
+        const ModInstaller::ProgressCallback onProgress = [self](const QString& message,
+                                                                 double fraction) {
+            if (!self || !self->isShown())
+                return;
+            self->installStatus_ = message;
+            self->installProgress_ = fraction;
+            emit self->changed();
+        };
+        const QString path = *selectedFilePath_;
+        answer = co_await installer.installModFromPackage(path, onProgress);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!self || !self->isShown())
+        co_return;
+    if (failure) {
+        isInstalling_ = false;
+        errorMessage_ = table->dlcInstallationFailed(*failure);
+        emit changed();
+        co_return;
+    }
+    if (readInstallAnswer(*table, answer))
+        co_await loadInstalledMods();
+}
+
+bool ModManagementScreenState::readInstallAnswer(const AppLocalizations& texts,
+                                                 const std::optional<QString>& answer)
+{
+    isInstalling_ = false;
+    if (answer && !isInstallWarning(*answer)) {
+        // The package stays chosen so that Install can be pressed again.
+        errorMessage_ = *answer;
+        emit changed();
+        return false;
+    }
+    QString message = texts.dlcInstallSucceeded();
+    if (answer)
+        message += texts.dlcInstallWarningMark() + u'\n' + *answer;
+    successMessage_ = message + u'\n' + texts.dlcInstallNote();
+    selectedFilePath_.reset();
+    selectedFileName_.reset();
+    emit changed();
+    return true;
+}
+
+QList<CharacterMod> ModManagementScreenState::readMods() const
+{
+    try {
+        if (context().game && context().game->isInitialized())
+            return context().game->modManager().getAllMods();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Reading the installed MODs:" << errorText(error);
+    }
+    return {};
+}
+
+QCoro::Task<> ModManagementScreenState::loadInstalledMods()
+{
+    installedMods_ = readMods();
+    isLoadingMods_ = false;
+    if (selectedMod_) {
+        const QString id = selectedMod_->metadata.modId;
+        std::optional<CharacterMod> found;
+        for (const CharacterMod& mod : installedMods_) {
+            if (mod.metadata.modId == id) {
+                found = mod;
+                break;
+            }
+        }
+        // A MOD that is gone takes its report with it; one that is still there keeps the report
+        // of its last check, which names the version it read.
+        if (!found)
+            validationReport_.clear();
+        selectedMod_ = std::move(found);
+    }
+    emit changed();
+    co_return;
+}
+
+QCoro::Task<> ModManagementScreenState::runValidation()
+{
+    if (!selectedMod_ || isValidating_)
+        co_return;
+    const QPointer<ModManagementScreenState> self(this);
+    const auto table = texts();
+    const CharacterMod mod = *selectedMod_;
+    isValidating_ = true;
+    validationReport_ = table->validatingMod() + u'\n';
+    emit changed();
+
+    QString report;
+    try {
+        const ModValidator validator(FileService(), gameConfig_);
+        const ValidationResult result = co_await validator.validate(mod.modPath, mod.metadata);
+        report = buildValidationReport(result, mod.metadata, mod.modPath, table->localeName());
+    } catch (const std::exception& error) {
+        // The language gives no portable call trace of a caught exception.
+        report = buildValidationFailureReport(*table, errorText(error), QString());
+    }
+    if (!self)
+        co_return;
+    validationReport_ = report;
+    isValidating_ = false;
+    emit changed();
+}
+
+} // namespace velmoria

@@ -1,0 +1,57 @@
+#include "widgets/save_under_name.h"
+
+#include "l10n/app_localizations.h"
+#include "models/errors.h"
+#include "navigation/screen_state.h"
+#include "providers/game_provider.h"
+#include "widgets/custom_dialog.h"
+#include "widgets/save_name_field.h"
+
+#include <QDebug>
+
+#include <optional>
+
+namespace velmoria {
+
+QCoro::Task<bool> saveUnderName(QPointer<ScreenState> screen, QPointer<GameProvider> game,
+                                std::int64_t slotNumber, const SaveNameField& field,
+                                QPointer<DialogRoute> dialog, std::function<void(bool)> setSaving,
+                                QString failureLog)
+{
+    const std::shared_ptr<const AppLocalizations> table = screen->texts();
+    CustomDialog& dialogs = *screen->context().dialogs;
+    const std::optional<QString> name = field.name();
+    if (!name) {
+        // Guarded like a write, so that a second Store while the error is up opens no other.
+        setSaving(true);
+        co_await dialogs.showInfo(table->error(), table->pleaseEnterSaveName(),
+                                  QStringLiteral("warning"), saveWarningIconColor, table->ok());
+        setSaving(false);
+        co_return false;
+    }
+    if (!game)
+        co_return false;
+    setSaving(true);
+    std::optional<QString> failure;
+    try {
+        co_await game->save(slotNumber, *name);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!screen)
+        co_return false;
+    setSaving(false);
+    if (!screen->isShown())
+        co_return false;
+    if (failure) {
+        qWarning().noquote() << failureLog << *failure;
+        co_await dialogs.showInfo(table->saveFailed(), table->failedToSave(*failure),
+                                  QStringLiteral("error"), saveErrorIconColor, table->ok());
+        co_return false;
+    }
+    if (dialog)
+        dialog->close();
+    co_return true;
+}
+
+} // namespace velmoria
