@@ -1,15 +1,12 @@
 #include "app_start_up.h"
 #include "async/run_detached.h"
 #include "async/scheduler.h"
-#include "core/game_initializer.h"
 #include "engine/engine_host.h"
 #include "navigation/frame_scheduler.h"
 #include "platform/asset_root.h"
 #include "platform/platform_channels.h"
-#include "services/asset_preloader.h"
 #include "style/theme.h"
 #include "velmoria_app.h"
-#include "widgets/file_image_provider.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -46,10 +43,7 @@ QCoro::Task<> start(EngineHost& host)
     if (!view)
         co_return;
     auto* run = new Run(*view);
-    GameInitializer& game = run->app().game();
-    FileImageProvider::installInto(
-        host.qmlEngine(), game.imageCache(),
-        [&game](const QString& path) { return game.assetPreloader().getFileImage(path); });
+    run->app().installImageProvider(host.qmlEngine());
     view->setInitialProperties(run->app().rootProperties());
     if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/AppRoot.qml"))))
         QCoreApplication::exit(1);

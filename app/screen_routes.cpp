@@ -1,6 +1,5 @@
 #include "screen_routes.h"
 
-#include "core/game_initializer.h"
 #include "navigation/screen_context.h"
 #include "screens/day/game_screen.h"
 #include "screens/ending/ending_screen.h"
@@ -13,6 +12,7 @@
 #include "screens/settings/settings_screen.h"
 #include "screens/title/home_screen.h"
 #include "screens/title/manufacturer_screen.h"
+#include "services/system_loader.h"
 
 namespace velmoria {
 
@@ -23,7 +23,7 @@ void registerScreens(ScreenFactory& screens)
     });
     screens.add(routes::manufacturer, [](const ScreenContext& context) {
         return std::make_unique<ManufacturerScreenState>(
-            context, context.game->systemData().backgroundConfigs.getUiBackground(
+            context, context.systemData->backgroundConfigs.getUiBackground(
                          QStringLiteral("manufacturer_screen")));
     });
     screens.add(routes::modManagement, [](const ScreenContext& context) {

@@ -1,15 +1,17 @@
 #include "velmoria_app.h"
 
 #include "async/run_detached.h"
-#include "core/game_initializer.h"
+#include "core/game_services.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
 #include "navigation/route_observer.h"
 #include "platform/platform_channels.h"
 #include "screen_routes.h"
+#include "services/asset_preloader.h"
 #include "services/audio_service.h"
 #include "services/file_service.h"
 #include "services/storage_service.h"
+#include "widgets/file_image_provider.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -20,31 +22,24 @@ namespace velmoria {
 
 namespace {
 
-// The engine's audio service while there is one: none before start-up and after dispose.
-AudioService* audioServiceOf(const GameInitializer& game)
+// The click configured among the UI sounds; none while there are no services.
+std::optional<UiSoundConfig> configuredButtonClick(const GameServices* services)
 {
-    if (!game.isInitialized())
-        return nullptr;
-    try {
-        return &game.audioService();
-    } catch (const VelmoriaException&) {
-        return nullptr;
-    }
-}
-
-// The click configured among the UI sounds; none while the engine is not up.
-std::optional<UiSoundConfig> configuredButtonClick(const GameInitializer& game)
-{
-    if (!game.isInitialized())
+    if (!services)
         return std::nullopt;
-    const std::optional<UiSounds>& sounds = game.systemData().uiSounds;
+    const std::optional<UiSounds>& sounds = services->systemData().uiSounds;
     return sounds ? sounds->buttonClick : std::nullopt;
 }
 
-// Holds the engine until its release has finished, however long its owner lives.
-QCoro::Task<> release(std::shared_ptr<GameInitializer> game)
+// Owns the services until their release has finished, however long their owner lives. A start-up
+// under way is waited for: it releases what it makes itself.
+QCoro::Task<> release(std::unique_ptr<GameServices> services,
+                      std::optional<Completion<bool>> startingUp)
 {
-    co_await game->dispose();
+    if (startingUp)
+        co_await *startingUp;
+    if (services)
+        co_await services->dispose();
 }
 
 QCoro::Task<> setWindowTitle(QString title)
@@ -87,11 +82,14 @@ QCoro::Task<> saveWindowGeometry()
 
 } // namespace
 
-VelmoriaAppState::VelmoriaAppState(std::shared_ptr<GameInitializer> game, Scheduler& scheduler,
-                                   QObject* parent)
-    : QObject(parent), game_(std::move(game)), scheduler_(scheduler),
+VelmoriaAppState::VelmoriaAppState(Scheduler& scheduler, QObject* parent)
+    : QObject(parent), scheduler_(scheduler),
+      startUp_(
+          scheduler,
+          [this](std::unique_ptr<GameServices> services) { takeServices(std::move(services)); }),
       settings_(new SettingsProvider(
-          StorageService(FileService()), [game = game_.get()] { return audioServiceOf(*game); },
+          StorageService(FileService()),
+          [this]() -> AudioService* { return services_ ? &services_->audioService() : nullptr; },
           this)),
       windowEvents_(platformEventChannel(channels::windowManagerEvents)
                         .listen([this](const QVariantMap& event) { handleWindowEvent(event); }))
@@ -104,7 +102,20 @@ VelmoriaAppState::VelmoriaAppState(std::shared_ptr<GameInitializer> game, Schedu
 VelmoriaAppState::~VelmoriaAppState()
 {
     windowEvents_.cancel();
-    runDetached(release(game_), QStringLiteral("Releasing the engine"));
+    runDetached(releaseServices(), QStringLiteral("Releasing the engine"));
+}
+
+void VelmoriaAppState::takeServices(std::unique_ptr<GameServices> services)
+{
+    services_ = std::move(services);
+    // The settings may have been read before there was an audio service to take the volumes.
+    settings_->pushVolumes();
+    emit started();
+}
+
+QCoro::Task<> VelmoriaAppState::releaseServices()
+{
+    return release(std::move(services_), startUp_.close());
 }
 
 void VelmoriaAppState::rebuild()
@@ -118,10 +129,10 @@ void VelmoriaAppState::rebuild()
     }
 
     // Until the engine is up the title that start-up set stays.
-    if (game_->isInitialized()) {
-        runDetached(
-            setWindowTitle(localizationsFor(language)->windowTitle(game_->systemData().gameConfig)),
-            QStringLiteral("Setting the window title"));
+    if (services_) {
+        runDetached(setWindowTitle(localizationsFor(language)->windowTitle(
+                        services_->systemData().gameConfig)),
+                    QStringLiteral("Setting the window title"));
     }
 
     const QString title = localizationsFor(language)->applicationTitle();
@@ -157,9 +168,8 @@ QCoro::Task<> VelmoriaAppState::closeOnce()
 
 QCoro::Task<> VelmoriaAppState::onWindowClose()
 {
-    // Uses only the engine, which it holds, and the scheduler, which outlives the root, so the
-    // state may go away while it runs.
-    const std::shared_ptr<GameInitializer> game = game_;
+    // Uses only the scheduler, which outlives the root, and what it takes along for the release,
+    // so the state may go away while it runs.
     Scheduler& scheduler = scheduler_;
     const QPointer<VelmoriaAppState> self(this);
     if (!(co_await callWindowManager(QStringLiteral("isPreventClose"))).toBool())
@@ -172,7 +182,9 @@ QCoro::Task<> VelmoriaAppState::onWindowClose()
     } catch (const std::exception&) {
     }
     const QString what = QStringLiteral("Releasing the engine");
-    if (!co_await awaitWithin(scheduler, releaseLimit, release(game), what))
+    // A state gone meanwhile has started the release at its end.
+    QCoro::Task<> releasing = self ? self->releaseServices() : release({}, std::nullopt);
+    if (!co_await awaitWithin(scheduler, releaseLimit, std::move(releasing), what))
         qWarning().noquote() << QStringLiteral(
                                     "The engine's release has not ended after %1 ms; the window "
                                     "closes without waiting for it")
@@ -183,10 +195,10 @@ QCoro::Task<> VelmoriaAppState::onWindowClose()
 }
 
 VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* parent)
-    : QObject(parent), game_(std::make_shared<GameInitializer>(scheduler)),
-      state_(game_, scheduler), notices_(scheduler),
-      clickSound_([game = game_.get()]() -> AudioService& { return game->audioService(); },
-                  [game = game_.get()] { return configuredButtonClick(*game); }),
+    : QObject(parent), state_(scheduler), notices_(scheduler),
+      // The service is asked for only for a configured click, which needs the services.
+      clickSound_([this]() -> AudioService& { return state_.services()->audioService(); },
+                  [this] { return configuredButtonClick(state_.services()); }),
       random_(std::random_device{}()), navigator_(&appRouteObserver())
 {
     registerScreens(screens_);
@@ -198,11 +210,13 @@ VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* 
                 .clickSound = &clickSound_,
                 .settings = state_.settingsProvider(),
                 .routeObserver = &appRouteObserver(),
-                .game = game_.get(),
+                .startUp = &state_.startUp(),
                 .random = &random_,
                 .returnToTitle = &returnToTitle_,
                 .screens = &screens_,
                 .localizations = state_.localizations()};
+    connect(&state_, &VelmoriaAppState::started, this,
+            [this] { context_.useServices(*state_.services()); });
     connect(&state_, &VelmoriaAppState::languageChanged, this,
             [this] { context_.localizations = state_.localizations(); });
     connect(&state_, &VelmoriaAppState::closeBegun, this, [this] {
@@ -219,6 +233,16 @@ QVariantMap VelmoriaApp::rootProperties()
     return {{QStringLiteral("navigator"), QVariant::fromValue(&navigator_)},
             {QStringLiteral("dialogs"), QVariant::fromValue(&dialogs_)},
             {QStringLiteral("notices"), QVariant::fromValue(&notices_)}};
+}
+
+void VelmoriaApp::installImageProvider(QQmlEngine& engine)
+{
+    // Without the services (before start-up, after the release) there are no file images.
+    FileImageProvider::installInto(
+        engine, state_.startUp().imageCache(), [this](const QString& path) -> FileImagePtr {
+            GameServices* services = state_.services();
+            return services ? services->assetPreloader().getFileImage(path) : nullptr;
+        });
 }
 
 } // namespace velmoria

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_initializer.h"
 #include "engine/event_channel.h"
 #include "navigation/click_sound.h"
 #include "navigation/navigator.h"
@@ -18,16 +19,19 @@
 #include <memory>
 #include <random>
 
+class QQmlEngine;
+
 namespace velmoria {
 
 class AppLocalizations;
-class GameInitializer;
+class GameServices;
 
-// The application root's state. It owns the one settings holder of the run and follows it: the
-// language with its text table, the window title once the engine is up, and the application
+// The application root's state. It owns the start-up procedure and, once start-up has handed
+// them over, the services of the run; and the one settings holder of the run, which it follows:
+// the language with its text table, the window title once the engine is up, and the application
 // title. It answers the window manager's close request by ending the game (closeBegun), saving
-// the window's geometry and shutting the engine down, for at most releaseLimit. It shares the
-// engine with the root so that a release under way keeps it until the release has finished.
+// the window's geometry and shutting the engine down, for at most releaseLimit. A release takes
+// the services along, so that they live until it has finished however long the state lives.
 class VelmoriaAppState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -42,13 +46,16 @@ public:
     static constexpr std::chrono::milliseconds releaseLimit{2000};
 
     // Starts reading the settings file; until it has been read the built-in settings apply. The
-    // scheduler times the release at a close.
-    VelmoriaAppState(std::shared_ptr<GameInitializer> game, Scheduler& scheduler,
-                     QObject* parent = nullptr);
+    // scheduler times the release at a close and serves the engine.
+    explicit VelmoriaAppState(Scheduler& scheduler, QObject* parent = nullptr);
     // Stops listening to the window manager and starts releasing the engine.
     ~VelmoriaAppState() override;
 
     SettingsProvider* settingsProvider() const { return settings_; }
+    // What the title screen starts the game with.
+    GameInitializer& startUp() { return startUp_; }
+    // What start-up made; null before it has handed them over and once a close releases them.
+    GameServices* services() const { return services_.get(); }
     // The settings' language code as stored, also one the game has no texts for.
     QString language() const { return language_; }
     // The text table of the language; none for a code other than "ja" and "en".
@@ -63,6 +70,8 @@ public:
     QCoro::Task<> onWindowClose();
 
 signals:
+    // Start-up has handed the services over.
+    void started();
     void languageChanged();
     void applicationTitleChanged();
     // A close has begun: nothing of the game may start from now on.
@@ -73,9 +82,13 @@ private:
     void rebuild();
     void handleWindowEvent(const QVariantMap& event);
     QCoro::Task<> closeOnce();
+    void takeServices(std::unique_ptr<GameServices> services);
+    // Ends start-up for good and hands what is to be released to a task that owns it.
+    QCoro::Task<> releaseServices();
 
-    std::shared_ptr<GameInitializer> game_;
     Scheduler& scheduler_;
+    GameInitializer startUp_;
+    std::unique_ptr<GameServices> services_;
     SettingsProvider* settings_;
     QString language_;
     std::shared_ptr<const AppLocalizations> localizations_;
@@ -84,10 +97,11 @@ private:
     bool closing_ = false;
 };
 
-// The application root: the composition root, its state, and the services every screen works
-// with, with the title screen as the first screen. The one scheduler serves the screens and the
-// engine. AppRoot.qml lays it out (see rootProperties()). When a close begins, every screen and
-// dialog closes while the engine is still up, and none opens after.
+// The application root: its state (with the start-up and the services it made), and what every
+// screen works with, with the title screen as the first screen. The one scheduler serves the
+// screens and the engine. AppRoot.qml lays it out (see rootProperties()). When a close begins,
+// every screen and dialog closes while the engine is still up, and none opens after; at the
+// root's end the screens go first, then the services they used.
 class VelmoriaApp : public QObject {
     Q_OBJECT
 
@@ -96,15 +110,15 @@ public:
     ~VelmoriaApp() override;
 
     VelmoriaAppState& state() { return state_; }
-    GameInitializer& game() { return *game_; }
     const ScreenContext& context() const { return context_; }
     Navigator& navigator() { return navigator_; }
 
     // The required properties of AppRoot.qml.
     QVariantMap rootProperties();
+    // Makes the engine serve the screens' images from the run's image cache, once per engine.
+    void installImageProvider(QQmlEngine& engine);
 
 private:
-    std::shared_ptr<GameInitializer> game_;
     VelmoriaAppState state_;
     CustomDialog dialogs_;
     NoticeBar notices_;

@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "core/game_initializer.h"
+#include "core/game_services.h"
 #include "engine/method_channel.h"
 #include "models/json_reader.h"
 #include "platform/platform_channels.h"
@@ -8,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <QCoroTask>
 
 #include <filesystem>
 
@@ -79,6 +83,15 @@ void writeModCopies(const QString& shippedMod, const QString& root, int count)
 {
     for (int number = 1; number <= count; ++number)
         writeModCopy(shippedMod, root + QStringLiteral("/bench_mod_%1").arg(number), number);
+}
+
+std::unique_ptr<GameServices> startServices(Scheduler& scheduler)
+{
+    std::unique_ptr<GameServices> made;
+    GameInitializer startUp(
+        scheduler, [&made](std::unique_ptr<GameServices> services) { made = std::move(services); });
+    QCoro::waitFor(startUp.initializeWithProgress());
+    return made;
 }
 
 } // namespace velmoria::bench

@@ -6,6 +6,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+namespace velmoria {
+class GameServices;
+class Scheduler;
+} // namespace velmoria
+
 namespace velmoria::bench {
 
 // The platform's folders, answered from temporary folders as the host's paths plug-in would, and
@@ -24,6 +31,9 @@ private:
     QTemporaryDir documents_;
     QTemporaryDir support_;
 };
+
+// Runs start-up to its end and returns what it made.
+std::unique_ptr<GameServices> startServices(Scheduler& scheduler);
 
 // Writes `count` copies of a shipped MOD into the root, each with its own id.
 void writeModCopies(const QString& shippedMod, const QString& root, int count);

@@ -5,7 +5,8 @@
 #include "core/character_manager.h"
 #include "core/event_engine.h"
 #include "core/game_coordinator.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
+#include "core/game_services.h"
 #include "core/mod_manager.h"
 #include "platform/asset_root.h"
 #include "services/file_service.h"
@@ -38,9 +39,8 @@ void BM_StartUp(benchmark::State& state)
     QtScheduler scheduler;
     qsizetype mods = 0;
     for (auto _ : state) {
-        std::optional<GameInitializer> root(std::in_place, scheduler);
-        QCoro::waitFor(root->initializeWithProgress());
-        mods = root->modManager().getAllMods().size();
+        std::unique_ptr<GameServices> root = bench::startServices(scheduler);
+        mods = root->operations().modManager().getAllMods().size();
         // Tearing down belongs to the end of a run, not to its start.
         state.PauseTiming();
         root.reset();
@@ -57,8 +57,8 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggr
 void BM_ScriptCacheFootprint(benchmark::State& state)
 {
     QtScheduler scheduler;
-    GameInitializer root(scheduler);
-    QCoro::waitFor(root.initializeWithProgress());
+    const std::unique_ptr<GameServices> services = bench::startServices(scheduler);
+    GameOperations& root = services->operations();
     ModLoader& loader = root.modManager().modLoader();
     // In use on every arena, not only this thread's.
     const auto heapInUse = [] {
@@ -181,13 +181,13 @@ Character characterWithManyEvents(const Character& base)
 void BM_EventListingAtALocation(benchmark::State& state)
 {
     QtScheduler scheduler;
-    GameInitializer root(scheduler);
-    QCoro::waitFor(root.initializeWithProgress());
+    const std::unique_ptr<GameServices> services = bench::startServices(scheduler);
+    GameOperations& root = services->operations();
     const auto base = root.characterManager()->getCharacter(QStringLiteral("kotori"));
     const Character busy = characterWithManyEvents(*base);
 
     auto characters = std::make_shared<CharacterManager>(QList<Character>{busy});
-    const SystemData& system = root.systemData();
+    const SystemData& system = services->systemData();
     auto engine = std::make_shared<EventEngine>(characters, system.gameConfig.statusConfig,
                                                 system.gameConfig.relationshipConfig);
     GameCoordinator coordinator(characters, root.locationManager(), engine,

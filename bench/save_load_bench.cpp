@@ -5,7 +5,8 @@
 #include "bench_support.h"
 #include "core/event_engine.h"
 #include "core/game_coordinator.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
+#include "core/game_services.h"
 #include "core/save_manager.h"
 #include "platform/asset_root.h"
 
@@ -30,7 +31,7 @@ const QStringList shippedCharacters = {QStringLiteral("kotori"), QStringLiteral(
 // A new game with every shipped character, played to the morning of day 5: at each time of day
 // the player goes to the first place where an event may play and plays it, so flags, stats,
 // completions and cooldowns build up as they do for a player.
-GameState playToDayFive(GameInitializer& root)
+GameState playToDayFive(GameOperations& root)
 {
     GameCoordinator& coordinator = *root.coordinator();
     const EventEngine& engine = *root.eventEngine();
@@ -99,10 +100,9 @@ int main(int argc, char** argv)
     setAssetRoot(QStringLiteral(VELMORIA_SOURCE_DIR));
     bench::BenchPlatform benchPlatform;
     QtScheduler scheduler;
-    GameInitializer root(scheduler);
-    QCoro::waitFor(root.initializeWithProgress());
-    const GameState dayFive = playToDayFive(root);
-    const SaveManager& saves = *root.saveManager();
+    const std::unique_ptr<GameServices> services = bench::startServices(scheduler);
+    const GameState dayFive = playToDayFive(services->operations());
+    const SaveManager& saves = *services->operations().saveManager();
     const QString savedFile =
         QDir(benchPlatform.userModRoot())
             .filePath(QStringLiteral("../saves/") + StorageService::saveFileName(slot));

@@ -1,5 +1,6 @@
 #include "app_start_up.h"
 #include "core/game_initializer.h"
+#include "core/game_services.h"
 #include "helpers/await_task.h"
 #include "helpers/fake_audio_plugin.h"
 #include "helpers/fake_frame_scheduler.h"
@@ -71,9 +72,6 @@ protected:
         state.reset();
         // The state's own release of the engine runs out first.
         scheduler.advance(1h);
-        if (game->isInitialized())
-            runUntilDone(game->dispose());
-        game.reset();
         ResponsiveHelper::setDesignResolution(std::nullopt);
         setAssetRoot(previousRoot_);
     }
@@ -93,12 +91,12 @@ protected:
         outcome->take();
     }
 
-    void startEngine() { runUntilDone(game->initializeWithProgress()); }
+    void startEngine() { runUntilDone(state->startUp().initializeWithProgress()); }
 
     // Makes the state and waits until it has read the settings file.
     VelmoriaAppState& makeState()
     {
-        state = std::make_unique<VelmoriaAppState>(game, scheduler);
+        state = std::make_unique<VelmoriaAppState>(scheduler);
         SignalCount loaded(state->settingsProvider(), &SettingsProvider::changed);
         EXPECT_TRUE(runUntil([&] { return loaded.count() > 0; }));
         return *state;
@@ -113,19 +111,14 @@ protected:
 
     bool isAudioReleased() const
     {
-        try {
-            game->audioService();
-            return false;
-        } catch (const std::exception&) {
-            return true;
-        }
+        return !audio.isLive(QStringLiteral("bgm_player")) &&
+               !audio.isLive(QStringLiteral("voice_player"));
     }
 
     test::FakePlatform platform;
     test::FakeScheduler scheduler;
     test::FakeAudioPlugin audio{platform.messenger(), scheduler};
     test::FakeWindowManagerPlugin window{platform.messenger()};
-    std::shared_ptr<GameInitializer> game = std::make_shared<GameInitializer>(scheduler);
     std::unique_ptr<VelmoriaAppState> state;
 
 private:
@@ -158,7 +151,7 @@ TEST_F(AppStateTest, FollowsTheLanguageOfTheSettingsFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
         storeSettings(AppSettings{}.copyWith({.language = c.stored}));
-        state = std::make_unique<VelmoriaAppState>(game, scheduler);
+        state = std::make_unique<VelmoriaAppState>(scheduler);
         // The built-in settings until the file has been read.
         EXPECT_EQ(state->language(), "ja");
         EXPECT_EQ(tableOf(*state), Table::japanese);
@@ -189,7 +182,7 @@ TEST_F(AppStateTest, SetsTheWindowTitleOnlyOnceTheEngineIsUp)
     EXPECT_TRUE(window.callsOf("setTitle").isEmpty());
 
     startEngine();
-    const GameConfig& config = game->systemData().gameConfig;
+    const GameConfig& config = app.services()->systemData().gameConfig;
     awaitTask(app.settingsProvider()->setLanguage("ja"));
     ASSERT_TRUE(runUntil([&] { return window.callsOf("setTitle").size() == 1; }));
     EXPECT_EQ(window.title(), config.gameTitle);
@@ -203,9 +196,9 @@ TEST_F(AppStateTest, SetsTheWindowTitleOnlyOnceTheEngineIsUp)
 TEST_F(AppStateTest, PushesTheVolumesIntoTheEngineOnceItIsUp)
 {
     storeSettings(AppSettings{}.copyWith({.bgmVolume = 0.25}));
-    startEngine();
     makeState();
-    EXPECT_EQ(game->audioService().bgmVolume(), 0.25);
+    startEngine();
+    EXPECT_EQ(state->services()->audioService().bgmVolume(), 0.25);
 }
 
 TEST_F(AppStateTest, ClosingSavesTheGeometryKeepsEverythingElseAndShutsDown)
@@ -226,8 +219,8 @@ TEST_F(AppStateTest, ClosingSavesTheGeometryKeepsEverythingElseAndShutsDown)
         .showEventLocationHint = true,
     });
     storeSettings(stored);
-    startEngine();
     makeState();
+    startEngine();
     window.clearCalls();
     window.setPreventClose(true);
     window.setSize(1600, 900);
@@ -269,8 +262,8 @@ TEST_F(AppStateTest, AFailedSaveStillShutsDownAndDestroysTheWindow)
         {"size unknown", [this] { window.failMethod("getSize"); }},
         {"position unknown", [this] { window.failMethod("getPosition"); }},
     };
-    startEngine();
     VelmoriaAppState& app = makeState();
+    startEngine();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window.clearCalls();
@@ -290,8 +283,8 @@ TEST_F(AppStateTest, AFailedSaveStillShutsDownAndDestroysTheWindow)
 
 TEST_F(AppStateTest, ASecondCloseRequestWhileClosingIsIgnored)
 {
-    startEngine();
     makeState();
+    startEngine();
     window.setPreventClose(true);
 
     // Both requests arrive before the first has got anywhere.
@@ -306,8 +299,8 @@ TEST_F(AppStateTest, ASecondCloseRequestWhileClosingIsIgnored)
 
 TEST_F(AppStateTest, AReleaseThatNeverEndsStillDestroysTheWindowAfterTheLimit)
 {
-    startEngine();
     makeState();
+    startEngine();
     window.setPreventClose(true);
     // The sound system blocks: no call of the players is ever answered.
     audio.stopAnswering();
@@ -330,8 +323,8 @@ TEST_F(AppStateTest, AReleaseThatNeverEndsStillDestroysTheWindowAfterTheLimit)
 
 TEST_F(AppStateTest, GoingAwayStopsListeningAndReleasesTheEngine)
 {
-    startEngine();
     makeState();
+    startEngine();
     window.setPreventClose(true);
 
     state.reset();

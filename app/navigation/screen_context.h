@@ -13,19 +13,26 @@
 namespace velmoria {
 
 class AppLocalizations;
+class AudioService;
+class BackgroundManager;
 class ClickSound;
 class CustomDialog;
 class FrameScheduler;
 class GameInitializer;
+class GameOperations;
 class GameProvider;
+class GameServices;
 class GameState;
 class Navigator;
 class NoticeBar;
 class RouteObserver;
 class Scheduler;
+class SaveManager;
 class ScreenState;
 class SettingsProvider;
+class StorageService;
 struct ScreenContext;
+struct SystemData;
 
 // Set while a screen is on its way back to the title, so that what would open another screen
 // meanwhile (a notice's action, a second tap) holds back. A screen sets it and clears it; the
@@ -90,7 +97,8 @@ inline const QString newGame = QStringLiteral("new_game");
 } // namespace routes
 
 // What every screen works with. The application root owns one and keeps it up to date (the
-// text table follows the language); screens hold a reference to it and read it when they act.
+// text table follows the language, the services arrive with start-up); screens hold a reference
+// to it and read it when they act.
 struct ScreenContext {
     Navigator* navigator = nullptr;
     CustomDialog* dialogs = nullptr;
@@ -100,14 +108,26 @@ struct ScreenContext {
     const ClickSound* clickSound = nullptr;
     SettingsProvider* settings = nullptr;
     RouteObserver* routeObserver = nullptr;
-    // The composition root; its engine is started before any screen but the first needs it.
-    GameInitializer* game = nullptr;
+    // Starts the game up; only the title screen, the one screen made before start-up, uses it.
+    GameInitializer* startUp = nullptr;
+    // The services start-up made, owned by the application root. Every screen but the title is
+    // made after start-up, so they are set for it; the title reads them once it has started.
+    const SystemData* systemData = nullptr;
+    AudioService* audio = nullptr;
+    BackgroundManager* backgrounds = nullptr;
+    StorageService* storage = nullptr;
+    SaveManager* saves = nullptr;
+    // For the screens that start, load or run a game, and reload the MODs.
+    GameOperations* operations = nullptr;
     // Every random choice of a screen; seeded in tests.
     std::mt19937* random = nullptr;
     ReturnToTitleGuard* returnToTitle = nullptr;
     const ScreenFactory* screens = nullptr;
     // The text table of the current language; null when the language has none.
     std::shared_ptr<const AppLocalizations> localizations;
+
+    // Points the service fields at what start-up made.
+    void useServices(GameServices& services);
 };
 
 } // namespace velmoria

@@ -6,10 +6,11 @@
 
 namespace velmoria {
 
-class GameInitializer;
+struct ScreenContext;
 
-// Plays the music the UI configuration gives the screen of that key, with the default fade-in.
-// Never fails: without configured music, or when playing fails, the screen simply has none.
-QCoro::Task<> playUiScreenBgm(GameInitializer& root, QString screenKey);
+// Plays the music the UI configuration gives the screen of that key, with the default fade-in,
+// through the context's services. Never fails: without configured music, or when playing fails,
+// the screen simply has none.
+QCoro::Task<> playUiScreenBgm(const ScreenContext& context, QString screenKey);
 
 } // namespace velmoria

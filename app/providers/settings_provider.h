@@ -48,6 +48,9 @@ public:
     // holder's values only once it holds the settings lock: a change made while an earlier write
     // is under way is never written over with an older copy, nor taken back from the holder.
     QCoro::Task<> saveSettings();
+    // Sets the volumes that differ from the previous settings (all of them without any): also
+    // once the audio service has come, after the settings were read.
+    void pushVolumes(const AppSettings* previous = nullptr) const;
 
 signals:
     void changed();
@@ -56,8 +59,6 @@ private:
     // Writes the change made over `old`; on a failure takes it back before the caller hears.
     QCoro::Task<> commit(AppSettings old);
     void takeBack(const AppSettings& old, const AppSettings& wanted);
-    // Sets the volumes that differ from the previous settings (all of them without any).
-    void pushVolumes(const AppSettings* previous) const;
 
     StorageService storage_;
     AudioAccess audio_;

@@ -4,7 +4,7 @@ import Velmoria
 // What stands behind a screen. The state class builds the value in C++
 // (widgets/background_view_data.h) and exposes it:
 //     Q_PROPERTY(velmoria::BackgroundViewData background READ background NOTIFY ...)
-//     background_ = buildBackgroundWidgetSync(context().game->backgroundManager(),
+//     background_ = buildBackgroundWidgetSync(*context().backgrounds,
 //                                             imagePath, timeOfDay, filters, uiBackgroundKey);
 // and the screen's QML lays it under everything else:
 //     BackgroundView { anchors.fill: parent; background: state.background }

@@ -1,6 +1,5 @@
 #include "background_view_data.h"
 
-#include "core/game_initializer.h"
 #include "models/errors.h"
 
 #include <QDebug>
@@ -57,14 +56,12 @@ buildBackgroundWidgetSync(const BackgroundManager& manager, const QString& image
         manager.resolveBackground(imagePath, timeOfDay, timeOfDayFilters, uiBackgroundKey));
 }
 
-BackgroundViewData uiScreenBackground(const GameInitializer* root, const QString& screenKey,
-                                      std::optional<Season> season)
+BackgroundViewData uiScreenBackground(const BackgroundManager& backgrounds,
+                                      const QString& screenKey, std::optional<Season> season)
 {
     try {
-        if (!root || !root->isInitialized())
-            return {};
-        const BackgroundManager& manager = root->backgroundManager();
-        return buildBackgroundWidgetSync(manager, manager.getUiBackground(screenKey, season),
+        return buildBackgroundWidgetSync(backgrounds,
+                                         backgrounds.getUiBackground(screenKey, season),
                                          std::nullopt, std::nullopt, screenKey);
     } catch (const std::exception& error) {
         qWarning().noquote() << "The background of" << screenKey << errorText(error);

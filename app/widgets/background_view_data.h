@@ -13,8 +13,6 @@
 
 namespace velmoria {
 
-class GameInitializer;
-
 // What BackgroundView.qml draws, as a value a screen's state class exposes as a property: the
 // images to try in order, the placeholder after the last, and the time-of-day tint over both.
 // Holding it reads and decodes nothing. A default value has no image and shows grey.
@@ -68,9 +66,9 @@ BackgroundViewData buildBackgroundWidgetSync(
     const std::optional<QString>& uiBackgroundKey = std::nullopt);
 
 // The full-screen UI background of the screen for the running game's season (or none), with the
-// screen's own fallback; grey when the engine is not started, and when its configuration cannot be
-// read (then logged with the screen's key).
-BackgroundViewData uiScreenBackground(const GameInitializer* root, const QString& screenKey,
-                                      std::optional<Season> season);
+// screen's own fallback; grey when its configuration cannot be read (then logged with the
+// screen's key).
+BackgroundViewData uiScreenBackground(const BackgroundManager& backgrounds,
+                                      const QString& screenKey, std::optional<Season> season);
 
 } // namespace velmoria

@@ -122,7 +122,11 @@ FileImageProvider::Loaded FileImageProvider::load(const QString& path) const
     if (path.isEmpty() || BackgroundManager::isPlaceholderPath(path))
         return {{}, QStringLiteral("No image at \"%1\"").arg(path)};
     try {
-        QImage image = isAssetPath(path) ? cache_.image(path) : fileImage_(path)->image(cache_);
+        QImage image;
+        if (isAssetPath(path))
+            image = cache_.image(path);
+        else if (const FileImagePtr file = fileImage_(path))
+            image = file->image(cache_);
         if (image.isNull())
             return {{}, QStringLiteral("Cannot load the image \"%1\"").arg(path)};
         return {std::move(image), {}};

@@ -24,6 +24,7 @@ namespace velmoria {
 // being built. A placeholder path ("placeholder_...") is refused without opening anything.
 class FileImageProvider : public QQuickAsyncImageProvider {
 public:
+    // None while there is nothing to read file images with: the image then fails to load.
     using FileImageLookup = std::function<FileImagePtr(const QString& path)>;
 
     static constexpr const char* providerId = "velmoria";

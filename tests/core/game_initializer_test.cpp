@@ -1,6 +1,8 @@
 #include "core/character_manager.h"
 #include "core/game_coordinator.h"
 #include "core/game_initializer.h"
+#include "core/game_operations.h"
+#include "core/game_services.h"
 #include "core/mod_manager.h"
 #include "core/save_manager.h"
 #include "core/shipped_game_fixture.h"
@@ -24,37 +26,22 @@ using test::runTask;
 
 class GameInitializerTest : public test::ShippedGameTest {};
 
-TEST_F(GameInitializerTest, AccessorsFailUntilStartUpHasMadeTheirObject)
-{
-    for (const auto& access : std::initializer_list<std::function<void()>>{
-             [this] { game->coordinator(); }, [this] { game->audioService(); },
-             [this] { game->systemData(); }, [this] { game->getAvailableSeasons(); }}) {
-        try {
-            access();
-            ADD_FAILURE() << "answered before start-up";
-        } catch (const VelmoriaException& e) {
-            EXPECT_EQ(e.message(), "GameInitializer not initialized");
-        }
-    }
-    EXPECT_THROW(runTask(scheduler, game->reloadMods()), VelmoriaException);
-}
-
 TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
 {
     ResponsiveHelper::setDesignResolution(QSizeF(640, 480));
     const QStringList steps = startUp();
-    ASSERT_TRUE(game->isInitialized());
+    ASSERT_NE(game, nullptr);
     // Every screen's canvas takes the configured design resolution from now on.
     const ResolutionConfig& design = game->systemData().gameConfig.designResolution;
     EXPECT_EQ(ResponsiveHelper::getDesignResolution(), QSizeF(design.width, design.height));
     ASSERT_EQ(steps.size(), 6) << steps.join(", ").toStdString();
     EXPECT_EQ(steps.first(), "mod_loading 1/6");
     EXPECT_EQ(steps.last(), "mod_loading 6/6");
-    for (const CharacterMod& mod : game->modManager().getAllMods()) {
+    for (const CharacterMod& mod : game->operations().modManager().getAllMods()) {
         EXPECT_TRUE(mod.isValid) << mod.metadata.modId.toStdString();
         EXPECT_TRUE(mod.validationResult.warnings.isEmpty()) << mod.metadata.modId.toStdString();
     }
-    EXPECT_EQ(game->getAllSelectableModsIncludingInvalid().size(), 4);
+    EXPECT_EQ(game->operations().getAllSelectableModsIncludingInvalid().size(), 4);
     EXPECT_EQ(game->localizations()->localeName(), "ja");
 
     // A second start-up returns at once without a report.
@@ -70,7 +57,7 @@ TEST_F(GameInitializerTest, ADlcModAtTheFormerPlaceIsMovedAndLoadedAtStartUp)
     startUp();
 
     QStringList found;
-    for (const CharacterMod& mod : game->modManager().getAllMods())
+    for (const CharacterMod& mod : game->operations().modManager().getAllMods())
         if (mod.metadata.modId == u"extra")
             found.append(mod.modPath);
     EXPECT_EQ(found, QStringList{support + "/dlc/mods/extra"});
@@ -99,9 +86,9 @@ TEST_F(GameInitializerTest, TheProgressCallbackIsReleasedExactlyOnce)
     {
         GameInitializer::StartupProgress progress = [screen](const QString&, const QString&, int,
                                                              int) { ++*screen; };
-        runTask(scheduler, game->initializeWithProgress(std::move(progress)));
+        runTask(scheduler, initializer->initializeWithProgress(std::move(progress)));
     }
-    ASSERT_TRUE(game->isInitialized());
+    ASSERT_NE(game, nullptr);
     EXPECT_EQ(*screen, 6);
     // Only this test's own reference is left: the copies inside start-up were each let go once.
     EXPECT_EQ(watch.use_count(), 1);
@@ -111,25 +98,28 @@ TEST_F(GameInitializerTest, NewGameAndLoadsReleaseTheirProgressCallbackExactlyOn
 {
     startUp();
     const QStringList chosen{"kotori", "sota"};
-    const GameState saved = runTask(
-        scheduler, game->startNewGame({}, protagonist(Gender::female), Season::spring, chosen));
-    runTask(scheduler, game->saveManager()->save(2, saved, QStringLiteral("slot two")));
-    runTask(scheduler, game->saveManager()->autoSave(saved));
+    const GameState saved =
+        runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::female),
+                                                           Season::spring, chosen));
+    runTask(scheduler,
+            game->operations().saveManager()->save(2, saved, QStringLiteral("slot two")));
+    runTask(scheduler, game->operations().saveManager()->autoSave(saved));
 
-    using Prepare = std::function<void(GameInitializer::GameProgress)>;
+    using Prepare = std::function<void(GameOperations::GameProgress)>;
     const std::pair<const char*, Prepare> paths[] = {
         {"new game",
-         [&](GameInitializer::GameProgress progress) {
-             runTask(scheduler, game->startNewGame(std::move(progress), protagonist(Gender::female),
-                                                   Season::spring, chosen));
+         [&](GameOperations::GameProgress progress) {
+             runTask(scheduler, game->operations().startNewGame(std::move(progress),
+                                                                protagonist(Gender::female),
+                                                                Season::spring, chosen));
          }},
         {"saved slot",
-         [&](GameInitializer::GameProgress progress) {
-             EXPECT_TRUE(runTask(scheduler, game->loadGame(2, std::move(progress))));
+         [&](GameOperations::GameProgress progress) {
+             EXPECT_TRUE(runTask(scheduler, game->operations().loadGame(2, std::move(progress))));
          }},
         {"autosave",
-         [&](GameInitializer::GameProgress progress) {
-             EXPECT_TRUE(runTask(scheduler, game->loadAutoSave(std::move(progress))));
+         [&](GameOperations::GameProgress progress) {
+             EXPECT_TRUE(runTask(scheduler, game->operations().loadAutoSave(std::move(progress))));
          }},
     };
     for (const auto& [name, prepare] : paths) {
@@ -146,14 +136,15 @@ TEST_F(GameInitializerTest, NewGameAndLoadsReleaseTheirProgressCallbackExactlyOn
 TEST_F(GameInitializerTest, DisposeDuringALongMusicFadeInLeavesNothingRunningOnTheReleasedAudio)
 {
     startUp();
-    // The configured fade-in outlasts the dispose's fade-out; the root frees the service as soon
-    // as its dispose has returned.
+    // The configured fade-in outlasts the dispose's fade-out; the owner frees the services as
+    // soon as their dispose has returned.
     const auto music = test::watchTask(
         game->audioService().playBgm(QStringLiteral("assets/bgm/title.mp3"), {.fadeIn = 3.0}));
     scheduler.advance(std::chrono::milliseconds(400));
     ASSERT_FALSE(music->done);
 
     runTask(scheduler, game->dispose());
+    game.reset();
     while (scheduler.advanceToNextTimer()) {
     }
 
@@ -165,7 +156,7 @@ TEST_F(GameInitializerTest, ALanguageTheGameDoesNotSpeakStartsInEnglish)
 {
     runTask(scheduler, StorageService().saveSettings(AppSettings{}.copyWith({.language = "fr"})));
     startUp();
-    ASSERT_TRUE(game->isInitialized());
+    ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->localizations()->localeName(), "en");
 }
 
@@ -182,8 +173,9 @@ TEST_F(GameInitializerTest, NewGamesForEachGenderTakeTheirOwnCharactersAndProtag
     };
     for (const auto& c : games) {
         SCOPED_TRACE(enumName(c.gender).toStdString());
-        const GameState state = runTask(
-            scheduler, game->startNewGame({}, protagonist(c.gender), Season::spring, c.chosen));
+        const GameState state =
+            runTask(scheduler, game->operations().startNewGame({}, protagonist(c.gender),
+                                                               Season::spring, c.chosen));
         EXPECT_EQ(state.player.givenName, protagonist(c.gender).givenName);
         EXPECT_TRUE(state.characters.contains("player"));
         for (const QString& id : c.chosen)
@@ -198,59 +190,81 @@ TEST_F(GameInitializerTest, ASavedSlotAndTheAutosaveLoadBackEqual)
 {
     startUp();
     const GameState state =
-        runTask(scheduler, game->startNewGame({}, protagonist(Gender::male), Season::summer,
-                                              {"kotori", "shiori"}));
-    runTask(scheduler, game->saveManager()->save(3, state, QStringLiteral("slot three")));
-    runTask(scheduler, game->saveManager()->autoSave(state));
+        runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::male),
+                                                           Season::summer, {"kotori", "shiori"}));
+    runTask(scheduler,
+            game->operations().saveManager()->save(3, state, QStringLiteral("slot three")));
+    runTask(scheduler, game->operations().saveManager()->autoSave(state));
 
-    const auto loaded = runTask(scheduler, game->loadGame(3));
+    const auto loaded = runTask(scheduler, game->operations().loadGame(3));
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, state);
-    const auto autoSaved = runTask(scheduler, game->loadAutoSave());
+    const auto autoSaved = runTask(scheduler, game->operations().loadAutoSave());
     ASSERT_TRUE(autoSaved.has_value());
     EXPECT_EQ(*autoSaved, state);
-    EXPECT_EQ(runTask(scheduler, game->loadGame(7)), std::nullopt);
+    EXPECT_EQ(runTask(scheduler, game->operations().loadGame(7)), std::nullopt);
 }
 
 TEST_F(GameInitializerTest, ReloadReplacesTheCharacterSideAndDisposeReleasesAudio)
 {
     startUp();
-    const auto coordinatorBefore = game->coordinator();
-    runTask(scheduler, game->reloadMods());
-    EXPECT_NE(game->coordinator(), coordinatorBefore);
-    EXPECT_EQ(game->modManager().getAllMods().size(), 6);
+    const auto coordinatorBefore = game->operations().coordinator();
+    runTask(scheduler, game->operations().reloadMods());
+    EXPECT_NE(game->operations().coordinator(), coordinatorBefore);
+    EXPECT_EQ(game->operations().modManager().getAllMods().size(), 6);
 
     runTask(scheduler, game->dispose());
-    EXPECT_THROW(game->audioService(), VelmoriaException);
-    EXPECT_THROW(game->assetPreloader(), VelmoriaException);
-    EXPECT_NO_THROW(game->coordinator());
+    EXPECT_TRUE(game->audioService().isDisposed());
+    EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("bgm_player")));
+    EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("voice_player")));
+    EXPECT_NE(game->operations().coordinator(), nullptr);
 }
 
 TEST_F(GameInitializerTest, TwoDisposesAtOnceReleaseEachServiceOnce)
 {
     startUp();
     // A close request while the engine is already being released, for instance.
-    runTask(scheduler, [](GameInitializer& root) -> QCoro::Task<> {
-        QCoro::Task<> first = root.dispose();
-        QCoro::Task<> second = root.dispose();
+    runTask(scheduler, [](GameServices& services) -> QCoro::Task<> {
+        QCoro::Task<> first = services.dispose();
+        QCoro::Task<> second = services.dispose();
         co_await first;
         co_await second;
     }(*game));
-    EXPECT_THROW(game->audioService(), VelmoriaException);
-    EXPECT_THROW(game->assetPreloader(), VelmoriaException);
+    for (const QString player : {"bgm_player", "voice_player"}) {
+        EXPECT_EQ(audioPlugin.callsOf(player, "dispose").size(), 1) << player.toStdString();
+        EXPECT_FALSE(audioPlugin.isLive(player)) << player.toStdString();
+    }
 }
 
-TEST_F(GameInitializerTest, ADisposeDuringStartUpReleasesWhatTheStartUpMakes)
+// The window closed, or the root went, while the MODs are still being checked.
+TEST_F(GameInitializerTest, AStartUpEndingAfterACloseOrItsInitializerReleasesWhatItMakes)
 {
-    // The window closed while the MODs are still being checked.
-    runTask(scheduler, [](GameInitializer& root) -> QCoro::Task<> {
-        QCoro::Task<> startUp = root.initializeWithProgress();
-        QCoro::Task<> dispose = root.dispose();
-        co_await startUp;
-        co_await dispose;
-    }(*game));
-    EXPECT_THROW(game->audioService(), VelmoriaException);
-    EXPECT_THROW(game->assetPreloader(), VelmoriaException);
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"closed", [this] { EXPECT_TRUE(initializer->close().has_value()); }},
+        {"initializer gone", [this] { initializer.reset(); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        restartGame();
+        audioPlugin.clearCalls();
+        runTask(scheduler,
+                [](GameInitializer& startUp, const std::function<void()>& end) -> QCoro::Task<> {
+                    QCoro::Task<> starting = startUp.initializeWithProgress();
+                    end();
+                    co_await std::move(starting);
+                }(*initializer, end));
+        EXPECT_EQ(game, nullptr) << "nothing is handed over";
+        for (const QString player : {"bgm_player", "voice_player"}) {
+            EXPECT_EQ(audioPlugin.callsOf(player, "dispose").size(), 1) << player.toStdString();
+            EXPECT_FALSE(audioPlugin.isLive(player)) << player.toStdString();
+        }
+    }
+    // Once closed, a start-up does nothing.
+    restartGame();
+    EXPECT_FALSE(initializer->close().has_value());
+    startUp();
+    EXPECT_EQ(game, nullptr);
+    EXPECT_FALSE(initializer->isInitialized());
 }
 
 TEST_F(GameInitializerTest, AFailedScanKeepsNoAudioServiceAndReleasesItsPlayers)
@@ -260,20 +274,21 @@ TEST_F(GameInitializerTest, AFailedScanKeepsNoAudioServiceAndReleasesItsPlayers)
         throw VelmoriaException(QStringLiteral("progress failed"));
     };
     try {
-        runTask(scheduler, game->initializeWithProgress(failing));
+        runTask(scheduler, initializer->initializeWithProgress(failing));
         ADD_FAILURE() << "start-up went on after the scan failed";
     } catch (const VelmoriaException& e) {
         EXPECT_EQ(e.message(), "progress failed");
     }
-    EXPECT_FALSE(game->isInitialized());
-    EXPECT_THROW(game->audioService(), VelmoriaException);
+    EXPECT_EQ(game, nullptr);
+    EXPECT_FALSE(initializer->isInitialized());
     EXPECT_EQ(audioPlugin.createdPlayers(), QStringList({"bgm_player", "voice_player"}));
     EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("bgm_player")));
     EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("voice_player")));
 
     // A second start-up runs every step again and succeeds.
     startUp();
-    EXPECT_TRUE(game->isInitialized());
+    EXPECT_NE(game, nullptr);
+    EXPECT_TRUE(initializer->isInitialized());
     EXPECT_TRUE(audioPlugin.isLive(QStringLiteral("bgm_player")));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/game_initializer.h"
+#include "core/game_operations.h"
+#include "core/game_services.h"
 #include "helpers/fake_audio_plugin.h"
 #include "helpers/fake_platform.h"
 #include "helpers/fake_scheduler.h"
@@ -19,7 +21,8 @@
 
 namespace velmoria::test {
 
-// The composition root over the shipped content, with fake native services and virtual time.
+// Start-up over the shipped content and the services it makes, with fake native services and
+// virtual time.
 class ShippedGameTest : public testing::Test {
 protected:
     void SetUp() override
@@ -34,22 +37,24 @@ protected:
         setAssetRoot(previousRoot_);
     }
 
-    // A composition root of its own, not started, as a new run of the game would have; the
-    // previous one is released first.
+    // A start-up of its own, not run, as a new run of the game would have; what the previous one
+    // made is released first.
     void restartGame()
     {
         releaseGame();
-        game = std::make_shared<GameInitializer>(scheduler);
+        game.reset();
+        initializer = makeInitializer();
     }
 
     // Starts the game up; returns its progress reports as "<step> <current>/<total>".
     QStringList startUp()
     {
         QStringList steps;
-        runTask(scheduler, game->initializeWithProgress([&](const QString& step, const QString&,
-                                                            int current, int total) {
-            steps << QStringLiteral("%1 %2/%3").arg(step).arg(current).arg(total);
-        }));
+        runTask(scheduler,
+                initializer->initializeWithProgress(
+                    [&](const QString& step, const QString&, int current, int total) {
+                        steps << QStringLiteral("%1 %2/%3").arg(step).arg(current).arg(total);
+                    }));
         return steps;
     }
 
@@ -65,13 +70,28 @@ protected:
     FakePlatform platform;
     FakeScheduler scheduler;
     FakeAudioPlugin audioPlugin{platform.messenger(), scheduler};
+    // What start-up made; null until it has handed it over.
+    std::unique_ptr<GameServices> game;
     // Over the fake scheduler: the one clock of the engine and the screens.
-    std::shared_ptr<GameInitializer> game = std::make_shared<GameInitializer>(scheduler);
+    std::unique_ptr<GameInitializer> initializer = makeInitializer();
+
+    // Called once start-up has handed its services over.
+    virtual void servicesMade() {}
 
 private:
+    std::unique_ptr<GameInitializer> makeInitializer()
+    {
+        return std::make_unique<GameInitializer>(scheduler,
+                                                 [this](std::unique_ptr<GameServices> services) {
+                                                     game = std::move(services);
+                                                     servicesMade();
+                                                 });
+    }
+
     void releaseGame()
     {
-        if (game->isInitialized())
+        // The services themselves stay until the screens that use them have gone.
+        if (game)
             runTask(scheduler, game->dispose());
         // Start-up sets the design resolution; the next root starts from none.
         ResponsiveHelper::setDesignResolution(std::nullopt);

@@ -4,7 +4,8 @@
 // the offscreen platform, driven by taps on the views' items, with virtual time for the screens
 // and the animations alike.
 #include "app_start_up.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
+#include "core/game_services.h"
 #include "core/save_manager.h"
 #include "helpers/fake_audio_plugin.h"
 #include "helpers/fake_frame_scheduler.h"
@@ -127,10 +128,7 @@ protected:
         runTask(scheduler, StorageService().saveSettings(settings));
         runTask(scheduler, startUp());
         app = std::make_unique<VelmoriaApp>(scheduler, frames);
-        GameInitializer& game = app->game();
-        FileImageProvider::installInto(
-            harness.engine(), game.imageCache(),
-            [&game](const QString& path) { return game.assetPreloader().getFileImage(path); });
+        app->installImageProvider(harness.engine());
         ASSERT_NE(harness.loadModuleFile(QStringLiteral("AppRoot.qml"), app->rootProperties()),
                   nullptr)
             << harness.warningText().toStdString();

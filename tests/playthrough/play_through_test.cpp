@@ -129,7 +129,7 @@ TEST_F(PlayThroughTest, AfterTheFestivalMorningOfALoadedGameLocationSelectionIsN
     ASSERT_TRUE(tapItem(QStringLiteral("makerLogo")));
     ASSERT_TRUE(untilTheTitle());
     // The slot as saved at the calendar of day 7, the festival's.
-    GameInitializer& game = app->game();
+    GameOperations& game = app->state().services()->operations();
     Player player;
     player.familyName = QStringLiteral("春野");
     player.givenName = QStringLiteral("陽太");

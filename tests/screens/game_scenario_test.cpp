@@ -83,7 +83,7 @@ protected:
                 return {};
             }
             arrived_ = locationId;
-            const GameCoordinator& rules = *test_.game->coordinator();
+            const GameCoordinator& rules = *test_.game->operations().coordinator();
             QStringList ids;
             for (const EventWithCharacter& entry :
                  rules.getAvailableEvents(rules.moveToLocation(state(), locationId)))
@@ -104,7 +104,7 @@ protected:
             arrived_.reset();
             const std::int64_t day = state().currentDay;
             const TimeOfDay time = state().currentTime;
-            const GameCoordinator& rules = *test_.game->coordinator();
+            const GameCoordinator& rules = *test_.game->operations().coordinator();
             QList<EventWithCharacter> offered =
                 rules.getAvailableEvents(rules.moveToLocation(state(), locationId));
             if (!offered.isEmpty() && !steerTo(offered, preferred))

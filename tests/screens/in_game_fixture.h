@@ -61,8 +61,9 @@ protected:
     GameProvider& newGame(Gender gender, const QStringList& characters,
                           const GameState::Changes& changes = {}, const QStringList& flags = {})
     {
-        GameState start = runTask(
-            scheduler, game->startNewGame({}, protagonist(gender), Season::spring, characters));
+        GameState start =
+            runTask(scheduler, game->operations().startNewGame({}, protagonist(gender),
+                                                               Season::spring, characters));
         start = start.copyWith(changes);
         OrderedSet<QString> startFlags = start.flags;
         for (const QString& flag : flags)

@@ -246,10 +246,12 @@ TEST_F(LegibilityViewTest, ModManagementTabsFileDropdownAndButtonsEnabledOrNot)
 
 TEST_F(LegibilityViewTest, SaveAndLoadCardsUsedAndFree)
 {
-    const GameState state = runTask(
-        scheduler, game->startNewGame({}, protagonist(Gender::female), Season::summer, {"kotori"}));
-    runTask(scheduler, game->saveManager()->save(1, state, QStringLiteral("Before the festival")));
-    runTask(scheduler, game->saveManager()->autoSave(state));
+    const GameState state =
+        runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::female),
+                                                           Season::summer, {"kotori"}));
+    runTask(scheduler, game->operations().saveManager()->save(
+                           1, state, QStringLiteral("Before the festival")));
+    runTask(scheduler, game->operations().saveManager()->autoSave(state));
     const std::unique_ptr<GameProvider> running = runningGame(state);
     const QStringList used = {"slotBadgeText", "slotTitle", "slotPlayer",
                               "slotDay",       "slotDate",  "slotVersion"};

@@ -112,7 +112,7 @@ protected:
         context.clickSound = &clickSound;
         context.routeObserver = &observer;
         context.settings = &settings;
-        context.game = game.get();
+        context.startUp = initializer.get();
         context.random = &random;
         context.returnToTitle = &returnToTitle;
         context.screens = &screens;
@@ -127,12 +127,22 @@ protected:
         return configs.getUiBackground(QStringLiteral("manufacturer_screen"));
     }
 
-    // A new composition root, not started, that the screens made from now on work with.
+    // A new start-up, not run, that the screens made from now on work with; the services of the
+    // previous one are gone.
     void restartEngine()
     {
         restartGame();
-        context.game = game.get();
+        context.startUp = initializer.get();
+        context.systemData = nullptr;
+        context.audio = nullptr;
+        context.backgrounds = nullptr;
+        context.storage = nullptr;
+        context.saves = nullptr;
+        context.operations = nullptr;
     }
+
+    // The screens made from now on, and those holding the context, read what start-up made.
+    void servicesMade() override { context.useServices(*game); }
 
     // Runs posted work and then every timer, until nothing is left to run.
     void settle()
@@ -155,21 +165,22 @@ protected:
         return true;
     }
 
-    // A running game from the state over the composition root's engine, made as the game hub
-    // makes its own.
+    // A running game from the state over the services start-up made, made as the game hub makes
+    // its own.
     std::unique_ptr<GameProvider> runningGame(const GameState& state) const
     {
         return std::make_unique<GameProvider>(
-            game->coordinator(),
-            std::make_shared<EndingManager>(game->characterManager(), game->eventEngine()),
-            game->eventEngine(), state, game->saveManager());
+            game->operations().coordinator(),
+            std::make_shared<EndingManager>(game->operations().characterManager(),
+                                            game->operations().eventEngine()),
+            game->operations().eventEngine(), state, game->operations().saveManager());
     }
 
     // The event of a registered character; fails the test when it has none of that id.
     EventDefinition shippedEvent(const QString& characterId, const QString& eventId) const
     {
         if (const std::optional<Character> character =
-                game->characterManager()->getCharacter(characterId)) {
+                game->operations().characterManager()->getCharacter(characterId)) {
             for (const EventDefinition& event : character->events) {
                 if (event.id == eventId)
                     return event;
@@ -194,7 +205,7 @@ protected:
     NoticeBar notices{scheduler};
     ClickSound clickSound{[this]() -> AudioService& { return game->audioService(); },
                           [this]() -> std::optional<UiSoundConfig> {
-                              if (!game->isInitialized() || !game->systemData().uiSounds)
+                              if (!game || !game->systemData().uiSounds)
                                   return std::nullopt;
                               return game->systemData().uiSounds->buttonClick;
                           }};
@@ -202,7 +213,7 @@ protected:
     ReturnToTitleGuard returnToTitle;
     ScreenFactory screens;
     SettingsProvider settings{StorageService(), [this]() -> AudioService* {
-                                  return game->isInitialized() ? &game->audioService() : nullptr;
+                                  return game ? &game->audioService() : nullptr;
                               }};
     Navigator navigator{&observer};
 };

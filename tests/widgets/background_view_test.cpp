@@ -127,17 +127,16 @@ TEST(ImageSource, TheProviderInstalledOverTheCompositionRootServesItsCache)
     const QString previousRoot = assetRoot();
     setAssetRoot(test::gameDir());
     test::FakeScheduler scheduler;
-    GameInitializer root(scheduler);
+    GameInitializer root(scheduler, {});
     QmlHarness harness(QSize(100, 100));
     ASSERT_EQ(harness.engine().imageProvider(QLatin1String(FileImageProvider::providerId)),
               nullptr);
-    // As the application installs it.
-    FileImageProvider::installInto(
-        harness.engine(), root.imageCache(),
-        [&root](const QString& path) { return root.assetPreloader().getFileImage(path); });
+    // As the application installs it: before start-up there are no file images.
+    FileImageProvider::installInto(harness.engine(), root.imageCache(),
+                                   [](const QString&) -> FileImagePtr { return nullptr; });
     QQuickItem* view = harness.loadSnippet("import Velmoria\nBackgroundView {}");
     ASSERT_NE(view, nullptr) << harness.warningText().toStdString();
-    // Before start-up has made the preloader a disk image fails like a missing one.
+    // Before start-up a disk image fails like a missing one.
     const QString asset = QStringLiteral("assets/backgrounds/cafe.jpg");
     BackgroundView images;
     images.images = {test::gameDir() + QStringLiteral("/assets/backgrounds/cafe.jpg"), asset};

@@ -2,7 +2,6 @@
 
 #include "async/run_detached.h"
 #include "core/background_manager.h"
-#include "core/game_initializer.h"
 #include "core/save_manager.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
@@ -37,7 +36,7 @@ BackgroundViewData CalendarScreenState::background() const
 {
     if (!game_)
         return {};
-    return uiScreenBackground(context().game, screenKey, game_->gameState().season);
+    return uiScreenBackground(*context().backgrounds, screenKey, game_->gameState().season);
 }
 
 QString CalendarScreenState::title() const
@@ -71,14 +70,14 @@ void CalendarScreenState::removed()
 
 void CalendarScreenState::rebuild()
 {
-    if (!game_ || !context().game)
+    if (!game_)
         return;
     const GameState& state = game_->gameState();
     const std::shared_ptr<const AppLocalizations> table = texts();
     seasonBadge_ = buildSeasonInfo(state.season, *table);
     try {
         grid_.setTable(
-            buildCalendarTable(context().game->systemData().gameConfig, state.currentDay, *table));
+            buildCalendarTable(context().systemData->gameConfig, state.currentDay, *table));
     } catch (const std::exception& error) {
         warn("The calendar's table:", error);
     }
@@ -93,9 +92,7 @@ QCoro::Task<> CalendarScreenState::autoSave()
     // A copy: the game may move on while the file is written.
     const GameState state = game_->gameState();
     try {
-        if (!context().game)
-            throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
-        co_await context().game->saveManager()->autoSave(state);
+        co_await context().saves->autoSave(state);
     } catch (const std::exception& error) {
         warn("The autosave failed:", error);
         if (self && self->isShown())

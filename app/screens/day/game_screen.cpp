@@ -2,11 +2,12 @@
 
 #include "async/run_detached.h"
 #include "core/ending_manager.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
 #include "navigation/navigator.h"
 #include "screens/day/calendar_screen.h"
+#include "services/system_loader.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/notice_bar.h"
 #include "widgets/save_name_field.h"
@@ -29,19 +30,13 @@ bool isRegularTime(TimeOfDay time)
     return time < TimeOfDay::dayEnd;
 }
 
-GameInitializer& requireRoot(const ScreenContext& context)
-{
-    if (!context.game || !context.game->isInitialized())
-        throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
-    return *context.game;
-}
-
 GameProvider* makeProvider(const ScreenContext& context, const GameState& state, QObject* parent)
 {
-    GameInitializer& root = requireRoot(context);
-    auto endings = std::make_shared<EndingManager>(root.characterManager(), root.eventEngine());
-    return new GameProvider(root.coordinator(), std::move(endings), root.eventEngine(), state,
-                            root.saveManager(), parent);
+    GameOperations& content = *context.operations;
+    auto endings =
+        std::make_shared<EndingManager>(content.characterManager(), content.eventEngine());
+    return new GameProvider(content.coordinator(), std::move(endings), content.eventEngine(), state,
+                            content.saveManager(), parent);
 }
 
 } // namespace
@@ -87,7 +82,7 @@ void GameScreenState::removed()
 
 const GameConfig& GameScreenState::config() const
 {
-    return requireRoot(context()).systemData().gameConfig;
+    return context().systemData->gameConfig;
 }
 
 bool GameScreenState::calendarDue() const
@@ -206,7 +201,7 @@ QCoro::Task<> GameScreenState::showCalendarIfNeeded()
 
 QString GameScreenState::dayLine() const
 {
-    if (!game_ || !context().game || !context().game->isInitialized())
+    if (!game_)
         return {};
     const GameState& state = game_->gameState();
     const std::shared_ptr<const AppLocalizations> table = texts();

@@ -53,7 +53,6 @@ public:
     // Slot the quick save writes, without asking.
     static constexpr std::int64_t quickSaveSlot = 1;
 
-    // Fails with "GameInitializer not initialized" before start-up has finished.
     GameScreenState(const ScreenContext& context, const GameState& gameState,
                     QObject* parent = nullptr);
     ~GameScreenState() override;

@@ -1,10 +1,10 @@
 #include "screens/ending/ending_screen.h"
 
 #include "async/run_detached.h"
-#include "core/game_initializer.h"
 #include "navigation/navigator.h"
 #include "providers/game_provider.h"
 #include "screens/ending/staff_roll_screen.h"
+#include "services/system_loader.h"
 
 namespace velmoria {
 
@@ -57,8 +57,8 @@ void EndingScreenState::navigateToStaffRoll()
 {
     if (!isShown())
         return;
-    context().navigator->pushReplacement(std::make_unique<StaffRollScreenState>(
-        context(), context().game->systemData().staffRollConfig));
+    context().navigator->pushReplacement(
+        std::make_unique<StaffRollScreenState>(context(), context().systemData->staffRollConfig));
 }
 
 } // namespace velmoria

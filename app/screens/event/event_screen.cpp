@@ -1,7 +1,7 @@
 #include "event_screen.h"
 
 #include "async/run_detached.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
 #include "core/location_manager.h"
 #include "core/player_text_replacer.h"
 #include "l10n/app_localizations.h"
@@ -190,8 +190,8 @@ QString EventScreenState::backLabel() const
 
 void EventScreenState::inserted()
 {
-    GameInitializer& root = *context().game;
-    content_ = std::make_unique<ModEventContent>(root.modManager(), *root.characterManager());
+    GameOperations& content = *context().operations;
+    content_ = std::make_unique<ModEventContent>(content.modManager(), *content.characterManager());
     std::mt19937* random = context().random;
     EventProvider::RandomSource draw;
     if (random) {
@@ -199,7 +199,7 @@ void EventScreenState::inserted()
             return std::uniform_int_distribution<qsizetype>(0, count - 1)(*random);
         };
     }
-    interpreter_ = std::make_unique<EventProvider>(*content_, root.audioService(),
+    interpreter_ = std::make_unique<EventProvider>(*content_, *context().audio,
                                                    *context().scheduler, std::move(draw));
     connect(interpreter_.get(), &EventProvider::executionStateChanged, this,
             &EventScreenState::executionStateChanged);
@@ -211,7 +211,9 @@ void EventScreenState::inserted()
         layers_ = std::make_unique<EventSceneLayers>(
             EventSceneLayers::Sources{.interpreter = *interpreter_,
                                       .game = *game_,
-                                      .root = root,
+                                      .systemData = *context().systemData,
+                                      .content = content,
+                                      .backgrounds = *context().backgrounds,
                                       .settings = *context().settings,
                                       .scheduler = *context().scheduler,
                                       .characterId = characterId_,
@@ -237,11 +239,9 @@ void EventScreenState::removed()
         layers_.reset();
         emit layersChanged();
     }
-    if (context().game->isInitialized()) {
-        AudioService& audio = context().game->audioService();
-        runDetached(audio.stopAllSe(audio.fadeDefaults().defaultSeFadeOut),
-                    QStringLiteral("Stopping the sound effects of an event"));
-    }
+    AudioService& audio = *context().audio;
+    runDetached(audio.stopAllSe(audio.fadeDefaults().defaultSeFadeOut),
+                QStringLiteral("Stopping the sound effects of an event"));
     if (interpreter_)
         interpreter_->dispose();
     if (advanceAfterClose_) {
@@ -264,7 +264,9 @@ void EventScreenState::setupTimeAdvanceCallback()
 {
     const QPointer<GameProvider> game = game_;
     const QString characterId = characterId_;
-    GameInitializer* root = context().game;
+    // The services outlive every screen, so the callbacks may hold them.
+    LocationManager* locations = context().operations->locationManager().get();
+    AudioService* audio = context().audio;
     interpreter_->setCallbacks({
         .timeAdvanceCallback =
             [game] {
@@ -272,13 +274,13 @@ void EventScreenState::setupTimeAdvanceCallback()
                     game->advanceTime();
             },
         .locationChangeCallback =
-            [game, root](const QString& locationId) {
+            [game, locations, audio](const QString& locationId) {
                 if (!game)
                     return;
                 const std::optional<QString> music =
-                    applyLocationChange(*game, *root->locationManager(), locationId);
+                    applyLocationChange(*game, *locations, locationId);
                 if (music)
-                    runDetached(root->audioService().playBgm(*music),
+                    runDetached(audio->playBgm(*music),
                                 QStringLiteral("Playing the music of a location"));
             },
         .scenePassedCallback =

@@ -2,7 +2,6 @@
 
 #include "async/run_detached.h"
 #include "core/background_manager.h"
-#include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
 #include "models/enum_info.h"
 #include "models/errors.h"
@@ -13,6 +12,7 @@
 #include "navigation/screen_music.h"
 #include "providers/settings_provider.h"
 #include "services/audio_service.h"
+#include "services/system_loader.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/notice_bar.h"
 
@@ -147,7 +147,7 @@ BackgroundViewData LocationSelectionScreenState::background() const
 {
     if (!game_)
         return {};
-    return uiScreenBackground(context().game, screenKey, game_->gameState().season);
+    return uiScreenBackground(*context().backgrounds, screenKey, game_->gameState().season);
 }
 
 QString LocationSelectionScreenState::title() const
@@ -167,13 +167,13 @@ QString LocationSelectionScreenState::selectionsText() const
 
 QString LocationSelectionScreenState::dayText() const
 {
-    if (!game_ || !context().game || !context().game->isInitialized())
+    if (!game_)
         return {};
     const GameState& state = game_->gameState();
     const std::shared_ptr<const AppLocalizations> table = texts();
     return QStringLiteral("%1(%2) %3")
         .arg(table->dayNumber(state.currentDay),
-             table->dayOfWeekName(context().game->systemData().gameConfig, state.dayOfWeek),
+             table->dayOfWeekName(context().systemData->gameConfig, state.dayOfWeek),
              table->timeOfDayName(state.currentTime));
 }
 
@@ -448,7 +448,7 @@ void LocationSelectionScreenState::jumpToDayEndAfterFrame()
             const GameState& state = game_->gameState();
             if (state.locationSelectionsRemainingToday >= 1 || game_->isAutoProgressTime())
                 return;
-            if (state.currentDay == context().game->systemData().gameConfig.endingDay)
+            if (state.currentDay == context().systemData->gameConfig.endingDay)
                 return;
             game_->advanceTimeToDayEnd();
         } catch (const std::exception& error) {
@@ -657,7 +657,7 @@ void LocationSelectionScreenState::handleBackRequest()
 void LocationSelectionScreenState::didPush()
 {
     if (isShown())
-        runDetached(playUiScreenBgm(*context().game, screenKey),
+        runDetached(playUiScreenBgm(context(), screenKey),
                     QStringLiteral("Playing the music of location selection"));
 }
 
@@ -666,7 +666,7 @@ void LocationSelectionScreenState::didPopNext()
     selectedLocationId_.reset();
     emit changed();
     afterFrame([this] {
-        runDetached(playUiScreenBgm(*context().game, screenKey),
+        runDetached(playUiScreenBgm(context(), screenKey),
                     QStringLiteral("Playing the music of location selection"));
     });
     if (autoCheckWaiting_) {

@@ -2,7 +2,7 @@
 
 #include "async/run_detached.h"
 #include "core/background_manager.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
 #include "core/mod_manager.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
@@ -11,6 +11,7 @@
 #include "services/file_service.h"
 #include "services/mod_installer.h"
 #include "services/mod_validator.h"
+#include "services/system_loader.h"
 #include "style/ui_colors.h"
 
 #include <QFileInfo>
@@ -65,22 +66,14 @@ ModManagementScreenState::ModManagementScreenState(const ScreenContext& context,
 
 void ModManagementScreenState::inserted()
 {
-    try {
-        if (context().game && context().game->isInitialized())
-            gameConfig_ = context().game->systemData().gameConfig;
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The game configuration for the MOD check:" << errorText(error);
-    }
+    gameConfig_ = context().systemData->gameConfig;
     runDetached(loadInstalledMods(), QStringLiteral("Reading the installed MODs"));
 }
 
 BackgroundViewData ModManagementScreenState::background() const
 {
     try {
-        const GameInitializer* root = context().game;
-        if (!root || !root->isInitialized())
-            return {};
-        const BackgroundManager& manager = root->backgroundManager();
+        const BackgroundManager& manager = *context().backgrounds;
         return buildBackgroundWidgetSync(manager, manager.getUiBackground(backgroundKey),
                                          std::nullopt, std::nullopt, backgroundKey);
     } catch (const std::exception& error) {
@@ -291,9 +284,9 @@ QCoro::Task<> ModManagementScreenState::installMod()
     std::optional<QString> answer;
     std::optional<QString> failure;
     try {
-        GameInitializer* game = context().game;
+        GameOperations* operations = context().operations;
         ModInstaller installer(FileService(), table, gameConfig_.maxModSizeMb,
-                               [game] { return game->reloadMods(); });
+                               [operations] { return operations->reloadMods(); });
         // Named, not a temporary of the awaited call: g++ 12 mishandles the lifetime of a
         // temporary that captures a guard in a co_await expression.
         const ModInstaller::ProgressCallback onProgress = [self](const QString& message,
@@ -344,8 +337,7 @@ bool ModManagementScreenState::readInstallAnswer(const AppLocalizations& texts,
 QList<CharacterMod> ModManagementScreenState::readMods() const
 {
     try {
-        if (context().game && context().game->isInitialized())
-            return context().game->modManager().getAllMods();
+        return context().operations->modManager().getAllMods();
     } catch (const std::exception& error) {
         qWarning().noquote() << "Reading the installed MODs:" << errorText(error);
     }

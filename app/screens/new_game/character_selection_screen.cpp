@@ -2,7 +2,7 @@
 
 #include "async/run_detached.h"
 #include "core/background_manager.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
 #include "core/mod_manager.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
@@ -195,10 +195,7 @@ CharacterSelectionScreenState::CharacterSelectionScreenState(const ScreenContext
 BackgroundViewData CharacterSelectionScreenState::background() const
 {
     try {
-        const GameInitializer* root = context().game;
-        if (!root || !root->isInitialized())
-            return {};
-        const BackgroundManager& manager = root->backgroundManager();
+        const BackgroundManager& manager = *context().backgrounds;
         return buildBackgroundWidgetSync(manager, manager.getUiBackground(screenKey, season_));
     } catch (const std::exception&) {
         return {};
@@ -243,8 +240,7 @@ QString CharacterSelectionScreenState::startLabel() const
 void CharacterSelectionScreenState::inserted()
 {
     loadMods();
-    runDetached(playUiScreenBgm(*context().game, screenKey),
-                QStringLiteral("The MOD selection's music"));
+    runDetached(playUiScreenBgm(context(), screenKey), QStringLiteral("The MOD selection's music"));
 }
 
 void CharacterSelectionScreenState::loadMods()
@@ -252,9 +248,7 @@ void CharacterSelectionScreenState::loadMods()
     isLoading_ = true;
     emit changed();
     try {
-        if (!context().game)
-            throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
-        mods_ = context().game->getAllSelectableModsIncludingInvalid();
+        mods_ = context().operations->getAllSelectableModsIncludingInvalid();
         selectedModIds_ = preselectMods(mods_, context().settings->settings().lastSelectedModIds);
     } catch (const std::exception&) {
         mods_ = {};
@@ -337,19 +331,17 @@ QCoro::Task<> CharacterSelectionScreenState::startGame()
     loading_.begin(texts()->loadingAssets());
     emit changed();
 
-    const GameInitializer::GameProgress progress = [self](double fraction, const QString& message) {
+    const GameOperations::GameProgress progress = [self](double fraction, const QString& message) {
         if (self && self->isShown())
             self->loading_.report(fraction, message);
     };
     try {
-        if (!context().game)
-            throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
-        GameInitializer& root = *context().game;
-        root.modManager().chooseCharacterMods(modIds);
+        GameOperations& operations = *context().operations;
+        operations.modManager().chooseCharacterMods(modIds);
         // Named locals: g++ 12 destroys a temporary of a co_await expression twice.
         Player player = player_;
         QCoro::Task<GameState> starting =
-            root.startNewGame(progress, std::move(player), season_, std::move(characterIds));
+            operations.startNewGame(progress, std::move(player), season_, std::move(characterIds));
         GameState state = co_await std::move(starting);
         if (!self || !self->isShown())
             co_return;

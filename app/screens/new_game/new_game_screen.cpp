@@ -2,7 +2,6 @@
 
 #include "async/run_detached.h"
 #include "core/background_manager.h"
-#include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
 #include "models/enum_info.h"
 #include "models/game_state.h"
@@ -12,6 +11,7 @@
 #include "screens/new_game/character_selection_screen.h"
 #include "services/audio_service.h"
 #include "services/storage_service.h"
+#include "services/system_loader.h"
 
 #include <QPointer>
 
@@ -44,10 +44,7 @@ NewGameScreenState::NewGameScreenState(const ScreenContext& context, QObject* pa
 BackgroundViewData NewGameScreenState::background() const
 {
     try {
-        const GameInitializer* root = context().game;
-        if (!root || !root->isInitialized())
-            return {};
-        const BackgroundManager& manager = root->backgroundManager();
+        const BackgroundManager& manager = *context().backgrounds;
         return buildBackgroundWidgetSync(manager, manager.getUiBackground(screenKey), std::nullopt,
                                          std::nullopt, screenKey);
     } catch (const std::exception&) {
@@ -169,9 +166,7 @@ bool NewGameScreenState::japanese() const
 std::optional<DefaultNames> NewGameScreenState::configuredNames() const
 {
     try {
-        if (!context().game)
-            return std::nullopt;
-        return context().game->getPlayerConfig().getDefaultNames(selectedGender_);
+        return context().systemData->playerConfig.getDefaultNames(selectedGender_);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -188,15 +183,14 @@ void NewGameScreenState::setFields(const QString& family, const QString& given, 
 void NewGameScreenState::inserted()
 {
     try {
-        if (context().game)
-            availableSeasons_ = context().game->getAvailableSeasons();
+        availableSeasons_ = context().systemData->gameConfig.availableSeasons;
     } catch (const std::exception&) {
         availableSeasons_ = {};
     }
     if (!availableSeasons_.isEmpty())
         selectedSeason_ = availableSeasons_.first();
     emit changed();
-    runDetached(playUiScreenBgm(*context().game, screenKey),
+    runDetached(playUiScreenBgm(context(), screenKey),
                 QStringLiteral("The new-game screen's music"));
     if (!defaultsApplied_) {
         defaultsApplied_ = true;
@@ -233,9 +227,7 @@ QCoro::Task<> NewGameScreenState::loadAndSetDefaultNames()
     const QPointer<NewGameScreenState> self(this);
     std::optional<AppSettings> stored;
     try {
-        if (!context().game)
-            throw std::runtime_error("no composition root");
-        QCoro::Task<AppSettings> reading = context().game->storageService().loadSettings();
+        QCoro::Task<AppSettings> reading = context().storage->loadSettings();
         stored = co_await std::move(reading);
     } catch (const std::exception&) {
     }
@@ -307,7 +299,7 @@ QCoro::Task<> NewGameScreenState::startGame()
     emit changed();
     if (family.isEmpty() || given.isEmpty() || nick.isEmpty() || !selectedSeason_)
         co_return;
-    const PlayerConfig config = context().game->getPlayerConfig();
+    const PlayerConfig config = context().systemData->playerConfig;
     starting_ = true;
     emit changed();
     Player player;
@@ -323,8 +315,8 @@ QCoro::Task<> NewGameScreenState::startGame()
     const QPointer<NewGameScreenState> self(this);
     try {
         // A named local: g++ 12 destroys a temporary of a co_await expression twice.
-        QCoro::Task<> storing = context().game->storageService().saveLastUsedPlayerName(
-            player.gender, family, given, nick);
+        QCoro::Task<> storing =
+            context().storage->saveLastUsedPlayerName(player.gender, family, given, nick);
         co_await std::move(storing);
     } catch (const std::exception&) {
     }

@@ -1,7 +1,7 @@
 #include "load_game_screen.h"
 
 #include "async/run_detached.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
 #include "navigation/navigator.h"
@@ -34,7 +34,7 @@ void LoadGameScreenState::inserted()
 
 BackgroundViewData LoadGameScreenState::background() const
 {
-    return uiScreenBackground(context().game, screenKey, std::nullopt);
+    return uiScreenBackground(*context().backgrounds, screenKey, std::nullopt);
 }
 
 QString LoadGameScreenState::title() const
@@ -80,7 +80,8 @@ void LoadGameScreenState::scrollDown()
 QCoro::Task<> LoadGameScreenState::loadSaveList()
 {
     const QPointer<LoadGameScreenState> self(this);
-    const std::optional<QString> failure = co_await slots_.read(context().game);
+    const std::optional<QString> failure =
+        co_await slots_.read(*context().saves, *context().storage);
     if (!self || !failure || !isShown())
         co_return;
     qWarning().noquote() << "Reading the saves failed:" << *failure;
@@ -92,16 +93,16 @@ QCoro::Task<> LoadGameScreenState::loadGame(SaveData record)
 {
     const std::int64_t slot = record.slotNumber;
     // Named locals: g++ 12 destroys a temporary of a co_await expression twice.
-    const Loader loader = [slot](GameInitializer& root, auto progress) {
-        return root.loadGame(slot, std::move(progress));
+    const Loader loader = [slot](GameOperations& operations, auto progress) {
+        return operations.loadGame(slot, std::move(progress));
     };
     co_await load(loader);
 }
 
 QCoro::Task<> LoadGameScreenState::loadAutoSave()
 {
-    const Loader loader = [](GameInitializer& root, auto progress) {
-        return root.loadAutoSave(std::move(progress));
+    const Loader loader = [](GameOperations& operations, auto progress) {
+        return operations.loadAutoSave(std::move(progress));
     };
     co_await load(loader);
 }
@@ -119,15 +120,13 @@ QCoro::Task<> LoadGameScreenState::load(Loader loader)
     std::optional<GameState> state;
     std::optional<QString> failure;
     try {
-        if (!context().game)
-            throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
         // Reports that arrive once the screen has gone change nothing.
         const std::function<void(double, const QString&)> progress =
             [self](double fraction, const QString& message) {
                 if (self && self->isShown())
                     self->loading_.report(fraction, message);
             };
-        state = co_await loader(*context().game, progress);
+        state = co_await loader(*context().operations, progress);
     } catch (const std::exception& error) {
         failure = errorText(error);
     }

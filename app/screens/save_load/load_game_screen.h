@@ -14,7 +14,7 @@
 
 namespace velmoria {
 
-class GameInitializer;
+class GameOperations;
 
 // Lists the autosave and the ten manual slots and starts a stored game: a tap on a used card
 // preloads the game's assets behind the asset-loading view, and a new game hub holding the
@@ -72,7 +72,7 @@ protected:
 
 private:
     using Loader = std::function<QCoro::Task<std::optional<GameState>>(
-        GameInitializer& root, std::function<void(double, const QString&)> progress)>;
+        GameOperations& operations, std::function<void(double, const QString&)> progress)>;
     QCoro::Task<> load(Loader loader);
     void resetLoading();
 

@@ -43,7 +43,7 @@ BackgroundViewData SaveGameScreenState::background() const
 {
     if (!game_)
         return {};
-    return uiScreenBackground(context().game, screenKey, game_->gameState().season);
+    return uiScreenBackground(*context().backgrounds, screenKey, game_->gameState().season);
 }
 
 QString SaveGameScreenState::title() const
@@ -91,7 +91,8 @@ void SaveGameScreenState::scrollDown()
 QCoro::Task<> SaveGameScreenState::loadSaveList()
 {
     const QPointer<SaveGameScreenState> self(this);
-    const std::optional<QString> failure = co_await slots_.read(context().game);
+    const std::optional<QString> failure =
+        co_await slots_.read(*context().saves, *context().storage);
     if (!self || !failure || !isShown())
         co_return;
     qWarning().noquote() << "Reading the saves failed:" << *failure;

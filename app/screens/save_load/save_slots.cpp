@@ -1,6 +1,5 @@
 #include "save_slots.h"
 
-#include "core/game_initializer.h"
 #include "core/save_manager.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
@@ -156,18 +155,16 @@ std::optional<SaveData> SaveSlotList::record(std::int64_t slotNumber) const
     return recordOfSlot(saves_, slotNumber);
 }
 
-QCoro::Task<std::optional<QString>> SaveSlotList::read(const GameInitializer* root)
+QCoro::Task<std::optional<QString>> SaveSlotList::read(SaveManager& saveManager,
+                                                       StorageService& storage)
 {
     const QPointer<SaveSlotList> self(this);
     isLoading_ = true;
     emit changed();
     std::optional<QString> failure;
     try {
-        if (!root)
-            throw VelmoriaException(QStringLiteral("GameInitializer not initialized"));
-        const std::shared_ptr<SaveManager> saves = root->saveManager();
-        QList<SaveData> list = co_await saves->getSaveList();
-        std::optional<SaveData> autoSave = co_await root->storageService().loadAutoSave();
+        QList<SaveData> list = co_await saveManager.getSaveList();
+        std::optional<SaveData> autoSave = co_await storage.loadAutoSave();
         if (!self)
             co_return std::nullopt;
         saves_ = std::move(list);

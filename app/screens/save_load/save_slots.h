@@ -22,7 +22,8 @@
 namespace velmoria {
 
 class AppLocalizations;
-class GameInitializer;
+class SaveManager;
+class StorageService;
 
 // The manual slots of the save and load screens, numbered 1 to 10 in reading order.
 inline constexpr std::int64_t saveSlotCount = 10;
@@ -75,7 +76,7 @@ public:
     std::optional<SaveData> record(std::int64_t slotNumber) const;
 
     // Reads both lists; on a failure keeps what it held and returns the error's text.
-    QCoro::Task<std::optional<QString>> read(const GameInitializer* root);
+    QCoro::Task<std::optional<QString>> read(SaveManager& saveManager, StorageService& storage);
 
     bool canScrollUp() const { return arrows_.up; }
     bool canScrollDown() const { return arrows_.down; }

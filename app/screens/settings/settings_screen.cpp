@@ -28,7 +28,7 @@ SettingsScreenState::SettingsScreenState(const ScreenContext& context, QObject* 
 
 BackgroundViewData SettingsScreenState::background() const
 {
-    return uiScreenBackground(context().game, screenKey, std::nullopt);
+    return uiScreenBackground(*context().backgrounds, screenKey, std::nullopt);
 }
 
 QString SettingsScreenState::title() const

@@ -9,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "providers/settings_provider.h"
 #include "services/audio_service.h"
+#include "services/system_loader.h"
 #include "widgets/asset_loading_screen.h"
 
 #include <QPointer>
@@ -20,12 +21,12 @@ namespace {
 const QString titleScreenKey = QStringLiteral("title_screen");
 
 // The title music; a failure is silent, the title simply has no music.
-QCoro::Task<> playQuietly(const GameInitializer& game, QString music)
+QCoro::Task<> playQuietly(AudioService& audio, double fadeIn, QString music)
 {
     try {
         // A named local: g++ 12 destroys a temporary of a co_await expression twice.
-        const BgmPlayOptions options{.fadeIn = game.uiConfig().audioFadeConfig.defaultBgmFadeIn};
-        co_await game.audioService().playBgm(std::move(music), options);
+        const BgmPlayOptions options{.fadeIn = fadeIn};
+        co_await audio.playBgm(std::move(music), options);
     } catch (const std::exception&) {
     }
 }
@@ -56,7 +57,7 @@ void HomeScreenState::removed()
 
 void HomeScreenState::decideMode()
 {
-    if (game().isInitialized()) {
+    if (servicesReady()) {
         loading_ = false;
         initialized_ = true;
         emit changed();
@@ -101,7 +102,7 @@ QCoro::Task<> HomeScreenState::initializeGame()
                 if (self)
                     self->reportProgress(*runTexts, step, message, current, total);
             };
-        co_await game().initializeWithProgress(std::move(progress));
+        co_await context().startUp->initializeWithProgress(std::move(progress));
         if (!self || !isShown())
             co_return;
 
@@ -163,7 +164,7 @@ void HomeScreenState::pushVolumes() const
         return;
     try {
         const AppSettings& settings = context().settings->settings();
-        AudioService& audio = game().audioService();
+        AudioService& audio = *context().audio;
         audio.setBgmVolume(settings.bgmVolume);
         audio.setSeVolume(settings.seVolume);
         audio.setVoiceVolume(settings.voiceVolume);
@@ -233,15 +234,17 @@ QString HomeScreenState::retryLabel() const
 
 void HomeScreenState::playTitleBgm()
 {
-    if (titleMusicPlayed_ || !game().isInitialized())
+    if (titleMusicPlayed_ || !servicesReady())
         return;
-    const std::optional<QString> music =
-        game().backgroundManager().getBgmForUiScreen(titleScreenKey);
+    const std::optional<QString> music = context().backgrounds->getBgmForUiScreen(titleScreenKey);
     if (!music)
         return;
     // Set before the music starts, so that a second request meanwhile plays nothing.
     titleMusicPlayed_ = true;
-    runDetached(playQuietly(game(), *music), QStringLiteral("Playing the title music"));
+    runDetached(playQuietly(*context().audio,
+                            context().systemData->uiConfig.audioFadeConfig.defaultBgmFadeIn,
+                            *music),
+                QStringLiteral("Playing the title music"));
 }
 
 void HomeScreenState::didPush()
@@ -262,16 +265,16 @@ void HomeScreenState::didPopNext()
 
 std::optional<UiBackgroundConfig> HomeScreenState::getTitleScreenConfig() const
 {
-    if (!game().isInitialized())
+    if (!servicesReady())
         return std::nullopt;
-    return game().systemData().backgroundConfigs.getUiBackground(titleScreenKey);
+    return context().systemData->backgroundConfigs.getUiBackground(titleScreenKey);
 }
 
 BackgroundViewData HomeScreenState::background() const
 {
-    if (!game().isInitialized())
+    if (!servicesReady())
         return {};
-    const BackgroundManager& manager = game().backgroundManager();
+    const BackgroundManager& manager = *context().backgrounds;
     return buildBackgroundWidgetSync(manager, manager.getUiBackground(titleScreenKey));
 }
 
@@ -283,15 +286,15 @@ TitleLogo HomeScreenState::titleLogo() const
 QString HomeScreenState::titleText() const
 {
     if (!context().localizations)
-        return game().isInitialized() ? game().systemData().gameConfig.gameTitle : QString();
+        return servicesReady() ? context().systemData->gameConfig.gameTitle : QString();
     return texts()->applicationTitle();
 }
 
 QString HomeScreenState::versionText() const
 {
-    if (!game().isInitialized())
+    if (!servicesReady())
         return {};
-    return texts()->version(game().systemData().gameConfig.gameVersion);
+    return texts()->version(context().systemData->gameConfig.gameVersion);
 }
 
 QString HomeScreenState::makerNotice() const

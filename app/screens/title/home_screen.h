@@ -20,8 +20,6 @@
 
 namespace velmoria {
 
-class GameInitializer;
-
 // The first screen of the application and the title screen. The first instance starts the
 // engine with a progress view, pushes the saved volumes into the audio service and hands over to
 // the maker splash; every later one finds the engine started and shows the title with its music.
@@ -174,7 +172,8 @@ private:
     void pushVolumes() const;
     // Initialised, not loading and without error: the title and its music may play.
     bool showsTitle() const;
-    GameInitializer& game() const { return *context().game; }
+    // Start-up has handed the services over, so the context has them.
+    bool servicesReady() const { return context().systemData != nullptr; }
 
     bool loading_ = true;
     std::optional<QString> errorMessage_;

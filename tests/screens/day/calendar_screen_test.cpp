@@ -218,7 +218,7 @@ protected:
 
     std::optional<GameState> storedAutoSave()
     {
-        return runTask(scheduler, game->saveManager()->loadAutoSave());
+        return runTask(scheduler, game->operations().saveManager()->loadAutoSave());
     }
 
     QPointer<CalendarScreenState> calendar;
@@ -270,22 +270,6 @@ TEST_F(CalendarScreenTest, AFailingAutosaveShowsARedNoticeAndTheCalendarStillClo
     EXPECT_EQ(calendar->grid()->table().cells[2].day, 2);
     EXPECT_TRUE(calendar->grid()->table().cells[2].today);
 
-    calendar->pressClose();
-    settle();
-    EXPECT_TRUE(onlyTheHubLeft());
-}
-
-TEST_F(CalendarScreenTest, AnEngineNotStartedFailsTheAutosaveWithItsOwnMessage)
-{
-    newGame(Gender::male, {"kotori"});
-    openCalendar();
-    // The screens made from here on, and this one's next reads, see a root not started.
-    restartEngine();
-    frames.presentFrame();
-    ASSERT_TRUE(runUntil([&] { return notices.isShown(); }));
-    EXPECT_EQ(notices.text(), "Auto save failed: Exception: GameInitializer not initialized");
-    EXPECT_EQ(notices.tone(), NoticeTone::red);
-    EXPECT_FALSE(QFile::exists(autoSavePath()));
     calendar->pressClose();
     settle();
     EXPECT_TRUE(onlyTheHubLeft());

@@ -99,8 +99,9 @@ protected:
 
     GameState newGame(const GameState::Changes& changes = {}, const QStringList& flags = {})
     {
-        GameState start = runTask(scheduler, game->startNewGame({}, protagonist(Gender::male),
-                                                                Season::spring, {"kotori"}));
+        GameState start =
+            runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::male),
+                                                               Season::spring, {"kotori"}));
         start = start.copyWith(changes);
         OrderedSet<QString> withFlags = start.flags;
         for (const QString& flag : flags)
@@ -332,7 +333,7 @@ TEST_F(GameScreenTest, LoadAndSettingsCloseTheSheetAndPushTheirScreensAboveTheHu
 TEST_F(GameScreenTest, QuickSaveWritesSlotOneUnderTheTypedName)
 {
     openHub(newGame({.currentTime = T::morning}));
-    runTask(scheduler, game->saveManager()->save(1, state(), QStringLiteral("older")));
+    runTask(scheduler, game->operations().saveManager()->save(1, state(), QStringLiteral("older")));
     pickFromMenu(GameScreenState::MenuEntry::save);
     ASSERT_NE(hub->saveName(), nullptr);
     EXPECT_EQ(hub->saveName()->text(), u"Save Data");
@@ -348,7 +349,7 @@ TEST_F(GameScreenTest, QuickSaveWritesSlotOneUnderTheTypedName)
 TEST_F(GameScreenTest, ABlankNameIsRefusedAndSlotOneStaysAsItWas)
 {
     openHub(newGame({.currentTime = T::morning}));
-    runTask(scheduler, game->saveManager()->save(1, state(), QStringLiteral("older")));
+    runTask(scheduler, game->operations().saveManager()->save(1, state(), QStringLiteral("older")));
     pickFromMenu(GameScreenState::MenuEntry::save);
     for (const QString& blank :
          {QStringLiteral("\u3000"), QStringLiteral("   "), QStringLiteral(" \u3000 ")}) {
@@ -469,7 +470,7 @@ protected:
                     frames.presentFrame();
                     settle();
                     const std::optional<GameState> saved =
-                        runTask(scheduler, game->saveManager()->loadAutoSave());
+                        runTask(scheduler, game->operations().saveManager()->loadAutoSave());
                     walk.autosavedDays[state().currentDay] = saved ? saved->currentDay : -1;
                 }
                 calendar->closeSelf();

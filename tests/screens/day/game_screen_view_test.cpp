@@ -46,8 +46,9 @@ protected:
     void show(std::shared_ptr<const AppLocalizations> table, const GameState::Changes& changes)
     {
         context.localizations = std::move(table);
-        GameState start = runTask(scheduler, game->startNewGame({}, protagonist(Gender::male),
-                                                                Season::spring, {"kotori"}));
+        GameState start =
+            runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::male),
+                                                               Season::spring, {"kotori"}));
         auto screen = std::make_unique<GameScreenState>(context, start.copyWith(changes));
         hub = screen.get();
         navigator.push(std::move(screen));

@@ -67,8 +67,9 @@ protected:
     GameProvider& endingDay(const QList<std::pair<QString, Relationship>>& relationships,
                             QStringList characterIds = {"kotori", "shiori", "tsumugi"})
     {
-        GameState start = runTask(scheduler, game->startNewGame({}, protagonist(Gender::male),
-                                                                Season::spring, characterIds));
+        GameState start =
+            runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::male),
+                                                               Season::spring, characterIds));
         OrderedMap<QString, CharacterState> characters = start.characters;
         for (const auto& [id, relationship] : relationships) {
             characters.insert(id, characters.find(id)->copyWith({.relationship = relationship}));

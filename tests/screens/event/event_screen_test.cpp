@@ -61,9 +61,9 @@ protected:
     GameProvider& newGame(Gender gender, const GameState::Changes& changes,
                           const QStringList& flags = {})
     {
-        GameState start =
-            runTask(scheduler, game->startNewGame({}, protagonist(gender), Season::spring,
-                                                  {"kotori", "shiori", "tsumugi"}));
+        GameState start = runTask(
+            scheduler, game->operations().startNewGame({}, protagonist(gender), Season::spring,
+                                                       {"kotori", "shiori", "tsumugi"}));
         start = start.copyWith(changes);
         OrderedSet<QString> startFlags = start.flags;
         for (const QString& flag : flags)
@@ -546,7 +546,8 @@ TEST_F(EventScreenTest, AMoveToAnUnknownLocationChangesNothing)
                              .currentBgmSource = BgmSource::location,
                              .currentBgm = "assets/bgm/school.mp3"});
     const GameState before = provider->gameState();
-    EXPECT_EQ(EventScreenState::applyLocationChange(*provider, *game->locationManager(), "nowhere"),
+    EXPECT_EQ(EventScreenState::applyLocationChange(
+                  *provider, *game->operations().locationManager(), "nowhere"),
               std::nullopt);
     EXPECT_EQ(provider->gameState(), before);
     EXPECT_TRUE(announced.isEmpty());

@@ -31,7 +31,8 @@ TEST_F(ModManagementScreenTest, TheTitleEntryOpensTheScreenWithTheLoadedModsAndT
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->currentTab(), 0);
     EXPECT_FALSE(screen->isLoadingMods());
-    EXPECT_EQ(modIds(screen->installedMods()), modIds(game->modManager().getAllMods()));
+    EXPECT_EQ(modIds(screen->installedMods()),
+              modIds(game->operations().modManager().getAllMods()));
     EXPECT_FALSE(screen->installedMods().isEmpty());
     EXPECT_EQ(screen->gameConfig().maxModSizeMb, game->systemData().gameConfig.maxModSizeMb);
     EXPECT_EQ(screen->selectedMod(), std::nullopt);
@@ -92,7 +93,8 @@ TEST_F(ModManagementScreenTest, AnInstalledPackageIsListedAndItsCharacterSelecta
 {
     ModManagementScreenState* screen = open();
     const QString path = modPackage("sora");
-    ASSERT_FALSE(modIds(game->getAllSelectableModsIncludingInvalid()).contains("sora"));
+    ASSERT_FALSE(
+        modIds(game->operations().getAllSelectableModsIncludingInvalid()).contains("sora"));
 
     // Install before choosing: the red box, and nothing is installed.
     runTask(scheduler, screen->installMod());
@@ -115,7 +117,7 @@ TEST_F(ModManagementScreenTest, AnInstalledPackageIsListedAndItsCharacterSelecta
     EXPECT_EQ(progress.last(), std::make_pair(en->installationComplete(), 1.0));
     // Listed in the validator tab without reopening, and offered by the MOD selection's list.
     EXPECT_TRUE(modIds(screen->installedMods()).contains("sora"));
-    EXPECT_TRUE(modIds(game->getAllSelectableModsIncludingInvalid()).contains("sora"));
+    EXPECT_TRUE(modIds(game->operations().getAllSelectableModsIncludingInvalid()).contains("sora"));
 
     // Install again without a new choice: the red box beside the standing green one.
     runTask(scheduler, screen->installMod());
@@ -199,7 +201,7 @@ TEST_F(ModManagementScreenTest, AFailedInstallationKeepsThePackageChosen)
         screen->handleBackRequest();
         settle();
         QDir(dlcFolder("kaze")).removeRecursively();
-        runTask(scheduler, game->reloadMods());
+        runTask(scheduler, game->operations().reloadMods());
     }
 }
 
@@ -270,7 +272,7 @@ TEST_F(ModManagementScreenTest, ProgressAndAnswerAfterTheScreenClosedChangeNothi
         EXPECT_EQ(screen->successMessage(), std::nullopt);
     }
     // The installation itself still ran to its end.
-    EXPECT_TRUE(modIds(game->getAllSelectableModsIncludingInvalid()).contains("yuki"));
+    EXPECT_TRUE(modIds(game->operations().getAllSelectableModsIncludingInvalid()).contains("yuki"));
 }
 
 TEST_F(ModManagementScreenTest, TheBackArrowPlaysTheClickFirstAndABackRequestClosesAtOnce)
@@ -315,7 +317,7 @@ TEST_F(ModManagementScreenTest, RunCheckAfterReinstallingTheChosenModReportsTheN
 
     // A MOD that is gone when the list is read again is no longer chosen, nor its report shown.
     QDir(dlcFolder("hoshi")).removeRecursively();
-    runTask(scheduler, game->reloadMods());
+    runTask(scheduler, game->operations().reloadMods());
     runTask(scheduler, screen->loadInstalledMods());
     EXPECT_EQ(screen->selectedMod(), std::nullopt);
     EXPECT_EQ(screen->validationReport(), "");
@@ -371,7 +373,7 @@ TEST_F(ModManagementScreenTest, TheCheckOfAModWithWarningsOnlyReportsThemInBothL
         screen->handleBackRequest();
         settle();
         QDir(dlcFolder("niji")).removeRecursively();
-        runTask(scheduler, game->reloadMods());
+        runTask(scheduler, game->operations().reloadMods());
     }
 }
 

@@ -293,8 +293,11 @@ TEST_F(CharacterSelectionTest, AFailedStartShowsARedNoticeAndKeepsTheTicks)
 {
     CharacterSelectionScreenState& selection = reachSelection();
     selection.toggleMod("heroine_kotori");
-    // The engine goes away under the screen: the start fails after the ticks are stored.
-    restartEngine();
+    // The game is prepared but its hub cannot be made: the start fails after the ticks are stored.
+    screens.inGame.hub = [](const ScreenContext&,
+                            const GameState&) -> std::unique_ptr<ScreenState> {
+        throw VelmoriaException(QStringLiteral("no hub"));
+    };
     selection.pressStart();
     ASSERT_TRUE(runUntil([this] { return notices.isShown(); }));
     EXPECT_EQ(top<CharacterSelectionScreenState>(), &selection);
@@ -305,7 +308,7 @@ TEST_F(CharacterSelectionTest, AFailedStartShowsARedNoticeAndKeepsTheTicks)
     EXPECT_TRUE(selection.startEnabled());
     EXPECT_TRUE(notices.isShown());
     EXPECT_EQ(notices.tone(), NoticeTone::red);
-    EXPECT_EQ(notices.text(), "Failed to start game: Exception: GameInitializer not initialized");
+    EXPECT_EQ(notices.text(), "Failed to start game: Exception: no hub");
     EXPECT_EQ(storedSettings()["last_selected_mod_ids"], Json::array({"heroine_kotori"}));
 }
 
@@ -379,8 +382,9 @@ TEST_F(CharacterSelectionTest, ANewGameTakesTheCharacterFromTheTickedModOfTwoWit
     selection.pressStart();
     settle();
     ASSERT_NE(top<GameScreenState>(), nullptr);
-    EXPECT_EQ(game->characterManager()->getCharacter("kotori")->familyNameEn, "Test");
-    EXPECT_EQ(game->modManager().getModForCharacter("kotori")->metadata.modId, "my_kotori");
+    EXPECT_EQ(game->operations().characterManager()->getCharacter("kotori")->familyNameEn, "Test");
+    EXPECT_EQ(game->operations().modManager().getModForCharacter("kotori")->metadata.modId,
+              "my_kotori");
 }
 
 } // namespace

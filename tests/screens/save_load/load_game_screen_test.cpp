@@ -91,7 +91,7 @@ TEST_F(LoadGameScreenTest, EmptyCardsAndAnAbsentAutosaveDoNothing)
 
 TEST_F(LoadGameScreenTest, TheAutosaveLoadsLikeASlot)
 {
-    runTask(scheduler, game->saveManager()->autoSave(newGameState({.currentDay = 8})));
+    runTask(scheduler, game->operations().saveManager()->autoSave(newGameState({.currentDay = 8})));
     LoadGameScreenState& screen = openLoadScreen();
     EXPECT_EQ(screen.slotList()->autoSaveCard().value("title").toString(), "Auto Save");
     screen.tapAutoSave();
@@ -145,17 +145,20 @@ TEST_F(LoadGameScreenTest, ASaveGoneOrBrokenSinceListingGivesTheNoticeAndTheList
     }
 }
 
-TEST_F(LoadGameScreenTest, AnEngineFailureIsShownWithItsText)
+TEST_F(LoadGameScreenTest, AFailureAfterReadingIsShownWithItsText)
 {
     store(6, QStringLiteral("Six"), newGameState());
     context.localizations = std::make_shared<AppLocalizationsJa>();
     LoadGameScreenState& screen = openLoadScreen();
-    // The composition root that listed the saves is gone; a new one has not started.
-    restartEngine();
+    // The game is read but its hub cannot be made.
+    screens.inGame.hub = [](const ScreenContext&,
+                            const GameState&) -> std::unique_ptr<ScreenState> {
+        throw VelmoriaException(QStringLiteral("no hub"));
+    };
     screen.tapSlot(6);
     settle();
     EXPECT_FALSE(screen.isLoadingGame());
-    EXPECT_EQ(notices.text(), "ロードに失敗しました: Exception: GameInitializer not initialized");
+    EXPECT_EQ(notices.text(), "ロードに失敗しました: Exception: no hub");
     EXPECT_EQ(navigator.depth(), 2);
 }
 
@@ -206,10 +209,11 @@ class LoadFromLocationSelectionTest : public InGameTest {};
 
 TEST_F(LoadFromLocationSelectionTest, TheNewHubStandsAboveTheRunningGame)
 {
-    GameState saved = runTask(
-        scheduler, game->startNewGame({}, protagonist(Gender::male), Season::autumn, {"kotori"}));
-    runTask(scheduler, game->saveManager()->save(7, saved.copyWith({.currentDay = 12}),
-                                                 QStringLiteral("Autumn")));
+    GameState saved =
+        runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::male),
+                                                           Season::autumn, {"kotori"}));
+    runTask(scheduler, game->operations().saveManager()->save(7, saved.copyWith({.currentDay = 12}),
+                                                              QStringLiteral("Autumn")));
     newGame(Gender::female, {"kotori"}, {.currentTime = TimeOfDay::morning});
     LocationSelectionScreenState& selection = openSelection();
     const int below = navigator.depth();

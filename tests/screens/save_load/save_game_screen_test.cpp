@@ -159,7 +159,7 @@ TEST_F(SaveGameScreenTest, TheAutosaveCardOnlyShowsItsNoticeAndNeverSaves)
     for (const bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "an autosave" : "no autosave");
         if (exists)
-            runTask(scheduler, game->saveManager()->autoSave(newGameState()));
+            runTask(scheduler, game->operations().saveManager()->autoSave(newGameState()));
         SaveGameScreenState& screen = openSaveScreen();
         EXPECT_EQ(screen.slotList()->autoSaveCard().value("title").toString(),
                   exists ? "Auto Save" : "Not Created");

@@ -37,8 +37,9 @@ protected:
 
     GameState newGameState(const GameState::Changes& changes = {})
     {
-        GameState start = runTask(scheduler, game->startNewGame({}, protagonist(Gender::female),
-                                                                Season::summer, {"kotori"}));
+        GameState start =
+            runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::female),
+                                                               Season::summer, {"kotori"}));
         return start.copyWith(changes);
     }
 
@@ -71,7 +72,7 @@ protected:
     // Writes a save as the game would.
     void store(std::int64_t slot, const QString& name, const GameState& state)
     {
-        runTask(scheduler, game->saveManager()->save(slot, state, name));
+        runTask(scheduler, game->operations().saveManager()->save(slot, state, name));
     }
 
     QString savePath(std::int64_t slot) const

@@ -171,7 +171,7 @@ TEST_F(HomeScreenTest, AFailedStartUpShowsItsErrorAndRetryStartsUpAgain)
     ASSERT_TRUE(runUntil([&] { return !home->loading(); }));
 
     ASSERT_TRUE(home->errorViewShown());
-    EXPECT_FALSE(game->isInitialized());
+    EXPECT_EQ(game, nullptr);
     EXPECT_EQ(home->errorMessage(), "PlatformException(error, no audio device)");
     EXPECT_EQ(home->errorText(),
               "Failed to initialize game: PlatformException(error, no audio device)");
@@ -190,7 +190,7 @@ TEST_F(HomeScreenTest, AFailedStartUpShowsItsErrorAndRetryStartsUpAgain)
     EXPECT_EQ(home->headline(), "ゲームを初期化しています...");
     EXPECT_FALSE(home->progressKnown());
     ASSERT_TRUE(runUntil([&] { return !home->loading(); }));
-    EXPECT_TRUE(game->isInitialized());
+    EXPECT_NE(game, nullptr);
     EXPECT_TRUE(home->leaving());
     frames.presentFrame();
     EXPECT_NE(top<ManufacturerScreenState>(), nullptr);
@@ -203,7 +203,7 @@ TEST_F(HomeScreenTest, AStartUpThatEndsAfterTheScreenHasGoneLeavesTheNavigationA
     navigator.pushReplacement(std::make_unique<CoveringScreen>(context));
     ScreenState* covering = navigator.topScreen();
 
-    ASSERT_TRUE(runUntil([this] { return game->isInitialized(); }));
+    ASSERT_TRUE(runUntil([this] { return game != nullptr; }));
     frames.presentFrame();
     EXPECT_EQ(navigator.topScreen(), covering);
     EXPECT_FALSE(home->leaving());

@@ -1,12 +1,14 @@
 #include "event_scene_layers.h"
 
 #include "core/character_manager.h"
-#include "core/game_initializer.h"
+#include "core/game_operations.h"
+#include "core/location_manager.h"
 #include "core/mod_manager.h"
 #include "models/errors.h"
 #include "providers/event_provider.h"
 #include "providers/game_provider.h"
 #include "providers/settings_provider.h"
+#include "services/system_loader.h"
 
 namespace velmoria {
 
@@ -21,7 +23,7 @@ EventSceneLayers::EventSceneLayers(Sources sources, std::function<void()> onTap,
     : QObject(parent), sources_(std::move(sources)), onTap_(std::move(onTap)),
       interpreter_(&sources_.interpreter)
 {
-    const ResolutionConfig& design = sources_.root.systemData().gameConfig.designResolution;
+    const ResolutionConfig& design = sources_.systemData.gameConfig.designResolution;
     canvas_ = QSizeF(design.width, design.height);
     for (qsizetype i = 0; i < qsizetype(portraitSlots.size()); ++i)
         portraits_[i].key = emptySlotKey(portraitSlots[i]);
@@ -59,12 +61,12 @@ QVariantList EventSceneLayers::portraitList() const
 
 int EventSceneLayers::backgroundFadeMs() const
 {
-    return int(sources_.root.uiConfig().backgroundConfig.fadeDurationMs);
+    return int(sources_.systemData.uiConfig.backgroundConfig.fadeDurationMs);
 }
 
 int EventSceneLayers::portraitFadeMs() const
 {
-    return int(sources_.root.uiConfig().portraitConfig.fadeDurationMs);
+    return int(sources_.systemData.uiConfig.portraitConfig.fadeDurationMs);
 }
 
 void EventSceneLayers::setPortraitImageSize(int slot, QSizeF size)
@@ -91,7 +93,7 @@ void EventSceneLayers::tap()
 
 std::optional<Character> EventSceneLayers::eventCharacter() const
 {
-    return sources_.root.characterManager()->getCharacter(sources_.characterId);
+    return sources_.content.characterManager()->getCharacter(sources_.characterId);
 }
 
 void EventSceneLayers::rebuildBackground()
@@ -102,9 +104,9 @@ void EventSceneLayers::rebuildBackground()
         const GameState& state = sources_.game.gameState();
         const std::optional<Character> character = eventCharacter();
         const std::optional<CharacterMod> mod =
-            eventModFor(sources_.root.modManager(), sources_.characterId, state.player.gender);
-        next = sceneBackground(value, {.backgrounds = sources_.root.backgroundManager(),
-                                       .locations = *sources_.root.locationManager(),
+            eventModFor(sources_.content.modManager(), sources_.characterId, state.player.gender);
+        next = sceneBackground(value, {.backgrounds = sources_.backgrounds,
+                                       .locations = *sources_.content.locationManager(),
                                        .state = state,
                                        .eventCharacter = character,
                                        .eventMod = mod,
@@ -125,13 +127,13 @@ void EventSceneLayers::rebuildPortraits()
     std::array<PortraitSlotData, 3> next;
     try {
         const PortraitSlotInputs inputs{
-            .characters = *sources_.root.characterManager(),
-            .mods = sources_.root.modManager(),
-            .locations = *sources_.root.locationManager(),
+            .characters = *sources_.content.characterManager(),
+            .mods = sources_.content.modManager(),
+            .locations = *sources_.content.locationManager(),
             .state = sources_.game.gameState(),
-            .config = sources_.root.uiConfig().portraitConfig,
+            .config = sources_.systemData.uiConfig.portraitConfig,
             .canvas = canvas_,
-            .designHeight = sources_.root.systemData().gameConfig.designResolution.height,
+            .designHeight = sources_.systemData.gameConfig.designResolution.height,
         };
         const CharacterDisplays& displays = sources_.interpreter.characterDisplays();
         for (qsizetype i = 0; i < qsizetype(portraitSlots.size()); ++i) {
@@ -160,7 +162,7 @@ void EventSceneLayers::rebuildTextBox()
     TextBoxData next;
     try {
         next = velmoria::textBox(sources_.interpreter.currentScene().get(),
-                                 *sources_.root.characterManager(), sources_.game.gameState(),
+                                 *sources_.content.characterManager(), sources_.game.gameState(),
                                  sources_.languageCode);
     } catch (const std::exception& error) {
         next = {};
@@ -172,7 +174,7 @@ void EventSceneLayers::rebuildTextBox()
         if (created)
             dialogueBox_ = new DialogueBoxState(sources_.scheduler, onTap_, this);
         const std::chrono::milliseconds delay(
-            sources_.root.uiConfig().textSpeedConfig.calculateDelayMs(
+            sources_.systemData.uiConfig.textSpeedConfig.calculateDelayMs(
                 sources_.settings.textSpeed()));
         dialogueBox_->show(next.message, delay);
         if (created)

@@ -18,11 +18,13 @@
 
 namespace velmoria {
 
+class BackgroundManager;
 class EventProvider;
-class GameInitializer;
+class GameOperations;
 class GameProvider;
 class Scheduler;
 class SettingsProvider;
+struct SystemData;
 
 // What the event screen's scene view draws: the background, the three portrait slots and the
 // text box with its typewriter, recomputed from the interpreter's display state and the running
@@ -49,12 +51,14 @@ public:
     static const QString portraitErrorPrefix;
     static const QString textBoxErrorPrefix;
 
-    struct Sources {                      // what the layers read; all outlive the object
-        EventProvider& interpreter;       // notifications in, setError out (posted)
-        const GameProvider& game;         // state read on its changed() too
-        const GameInitializer& root;      // managers, configurations
-        const SettingsProvider& settings; // text speed
-        Scheduler& scheduler;             // the typewriter's ticks, the posted errors
+    struct Sources {                          // what the layers read; all outlive the object
+        EventProvider& interpreter;           // notifications in, setError out (posted)
+        const GameProvider& game;             // state read on its changed() too
+        const SystemData& systemData;         // configurations
+        const GameOperations& content;        // characters, MODs, locations
+        const BackgroundManager& backgrounds; // scene backgrounds
+        const SettingsProvider& settings;     // text speed
+        Scheduler& scheduler;                 // the typewriter's ticks, the posted errors
         QString characterId;
         bool isEndingEvent = false;
         QString languageCode; // "ja" or "en"

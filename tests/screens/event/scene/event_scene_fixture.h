@@ -76,9 +76,9 @@ protected:
     void newGame(Gender gender = Gender::male, const QString& location = QStringLiteral("rooftop"),
                  TimeOfDay time = TimeOfDay::afternoon)
     {
-        const GameState start =
-            runTask(scheduler, game->startNewGame({}, protagonist(gender), Season::spring,
-                                                  {"kotori", "shiori", "sota"}));
+        const GameState start = runTask(
+            scheduler, game->operations().startNewGame({}, protagonist(gender), Season::spring,
+                                                       {"kotori", "shiori", "sota"}));
         provider = runningGame(start.copyWith({.currentTime = time, .currentLocation = location}));
     }
 
@@ -88,7 +88,8 @@ protected:
               std::optional<Json> script = std::nullopt)
     {
         content = std::make_unique<ContentWithScript>(
-            std::make_unique<ModEventContent>(game->modManager(), *game->characterManager()),
+            std::make_unique<ModEventContent>(game->operations().modManager(),
+                                              *game->operations().characterManager()),
             event.scriptFile, std::move(script));
         interpreter = std::make_unique<EventProvider>(*content, game->audioService(), scheduler,
                                                       [](qsizetype) { return qsizetype(0); });
@@ -102,7 +103,9 @@ protected:
         layers = std::make_unique<EventSceneLayers>(
             EventSceneLayers::Sources{.interpreter = *interpreter,
                                       .game = *provider,
-                                      .root = *game,
+                                      .systemData = game->systemData(),
+                                      .content = game->operations(),
+                                      .backgrounds = game->backgroundManager(),
                                       .settings = settings,
                                       .scheduler = scheduler,
                                       .characterId = characterId,

@@ -231,23 +231,26 @@ TEST_F(EventSceneLayersErrorTest, ALayerGoneBeforeItsErrorIsPostedReportsNothing
     newGame();
     const EventDefinition event = shippedEvent("shiori", "shiori_rooftop");
     content = std::make_unique<ContentWithScript>(
-        std::make_unique<ModEventContent>(game->modManager(), *game->characterManager()),
+        std::make_unique<ModEventContent>(game->operations().modManager(),
+                                          *game->operations().characterManager()),
         event.scriptFile, badColourScript());
     interpreter = std::make_unique<EventProvider>(*content, game->audioService(), scheduler);
     interpreter->setCallbacks({.timeAdvanceCallback = nullptr,
                                .locationChangeCallback = nullptr,
                                .scenePassedCallback = nullptr,
                                .gameStateSource = [this] { return provider->gameState(); }});
-    layers =
-        std::make_unique<EventSceneLayers>(EventSceneLayers::Sources{.interpreter = *interpreter,
-                                                                     .game = *provider,
-                                                                     .root = *game,
-                                                                     .settings = settings,
-                                                                     .scheduler = scheduler,
-                                                                     .characterId = "shiori",
-                                                                     .isEndingEvent = false,
-                                                                     .languageCode = "en"},
-                                           [] {});
+    layers = std::make_unique<EventSceneLayers>(
+        EventSceneLayers::Sources{.interpreter = *interpreter,
+                                  .game = *provider,
+                                  .systemData = game->systemData(),
+                                  .content = game->operations(),
+                                  .backgrounds = game->backgroundManager(),
+                                  .settings = settings,
+                                  .scheduler = scheduler,
+                                  .characterId = "shiori",
+                                  .isEndingEvent = false,
+                                  .languageCode = "en"},
+        [] {});
     // The screen closes (and frees its layers) as soon as the stage changes.
     QObject::connect(interpreter.get(), &EventProvider::changed, [this] {
         if (interpreter->characterDisplays().size() > 0)

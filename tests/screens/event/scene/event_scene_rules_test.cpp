@@ -31,9 +31,9 @@ protected:
     GameState newGame(Gender gender, const QString& location = QStringLiteral("rooftop"),
                       TimeOfDay time = TimeOfDay::morning)
     {
-        const GameState start =
-            runTask(scheduler, game->startNewGame({}, protagonist(gender), Season::spring,
-                                                  {"kotori", "shiori", "sota"}));
+        const GameState start = runTask(
+            scheduler, game->operations().startNewGame({}, protagonist(gender), Season::spring,
+                                                       {"kotori", "shiori", "sota"}));
         return start.copyWith({.currentTime = time, .currentLocation = location});
     }
 
@@ -42,11 +42,11 @@ protected:
                                    bool isEndingEvent = false)
     {
         const std::optional<Character> character =
-            game->characterManager()->getCharacter(characterId);
+            game->operations().characterManager()->getCharacter(characterId);
         const std::optional<CharacterMod> mod =
-            eventModFor(game->modManager(), characterId, state.player.gender);
+            eventModFor(game->operations().modManager(), characterId, state.player.gender);
         return sceneBackground(value, {.backgrounds = game->backgroundManager(),
-                                       .locations = *game->locationManager(),
+                                       .locations = *game->operations().locationManager(),
                                        .state = state,
                                        .eventCharacter = character,
                                        .eventMod = mod,
@@ -55,9 +55,9 @@ protected:
 
     PortraitSlotInputs slotInputs(const GameState& state, QSizeF canvas = {1920, 1080})
     {
-        return {.characters = *game->characterManager(),
-                .mods = game->modManager(),
-                .locations = *game->locationManager(),
+        return {.characters = *game->operations().characterManager(),
+                .mods = game->operations().modManager(),
+                .locations = *game->operations().locationManager(),
                 .state = state,
                 .config = builtInPortraits,
                 .canvas = canvas,
@@ -175,7 +175,7 @@ TEST_F(EventSceneRules, ACgWithoutAPathForTheSeasonFailsTheBackground)
     const std::optional<Character> registered = character;
     const std::optional<CharacterMod> found = mod;
     const SceneBackgroundInputs inputs{.backgrounds = game->backgroundManager(),
-                                       .locations = *game->locationManager(),
+                                       .locations = *game->operations().locationManager(),
                                        .state = state,
                                        .eventCharacter = registered,
                                        .eventMod = found};
@@ -480,7 +480,8 @@ TEST_F(EventSceneRules, TheSpeakerGivesTheNameTagAndTheColours)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TextBoxData box = textBox(&c.scene, *game->characterManager(), c.state, c.language);
+        const TextBoxData box =
+            textBox(&c.scene, *game->operations().characterManager(), c.state, c.language);
         EXPECT_TRUE(box.shown);
         EXPECT_EQ(box.speakerName, c.speaker);
         EXPECT_EQ(box.nameBorderColor, c.border);
@@ -489,9 +490,9 @@ TEST_F(EventSceneRules, TheSpeakerGivesTheNameTagAndTheColours)
     }
 
     // Only a dialogue line has a box.
-    EXPECT_FALSE(textBox(nullptr, *game->characterManager(), male, "ja").shown);
+    EXPECT_FALSE(textBox(nullptr, *game->operations().characterManager(), male, "ja").shown);
     const EndScene end;
-    EXPECT_FALSE(textBox(&end, *game->characterManager(), male, "ja").shown);
+    EXPECT_FALSE(textBox(&end, *game->operations().characterManager(), male, "ja").shown);
 }
 
 TEST(EventSceneNameTag, IsAsWideAsTheNameWithinEightyAndTheWindowLessEighty)
