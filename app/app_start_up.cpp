@@ -27,7 +27,7 @@ namespace velmoria {
 
 namespace {
 
-// The composition root makes the screens' image cache once, with these bounds, before start-up.
+// The start-up procedure makes the screens' image cache once, with these bounds, before it runs.
 static_assert(ImageCache::defaultMaximumBytes == 1073741824);
 static_assert(ImageCache::defaultMaximumCount == 5000);
 

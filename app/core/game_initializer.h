@@ -35,8 +35,6 @@ public:
     GameInitializer(const GameInitializer&) = delete;
     GameInitializer& operator=(const GameInitializer&) = delete;
 
-    // Whether start-up has handed its services over.
-    bool isInitialized() const { return handedOver_; }
     // The image cache the services will draw into; exists from the first, so that the window's
     // image provider can serve from it before start-up.
     ImageCache& imageCache() const { return *imageCache_; }

@@ -27,7 +27,7 @@ class SettingsProvider : public QObject {
     Q_PROPERTY(bool showEventLocationHint READ showEventLocationHint NOTIFY changed)
 
 public:
-    // The audio service once the composition root has made it, else null.
+    // The audio service once start-up has made it, else null.
     using AudioAccess = std::function<AudioService*()>;
 
     explicit SettingsProvider(StorageService storage, AudioAccess audio, QObject* parent = nullptr);

@@ -264,7 +264,6 @@ TEST_F(GameInitializerTest, AStartUpEndingAfterACloseOrItsInitializerReleasesWha
     EXPECT_FALSE(initializer->close().has_value());
     startUp();
     EXPECT_EQ(game, nullptr);
-    EXPECT_FALSE(initializer->isInitialized());
 }
 
 TEST_F(GameInitializerTest, AFailedScanKeepsNoAudioServiceAndReleasesItsPlayers)
@@ -280,7 +279,6 @@ TEST_F(GameInitializerTest, AFailedScanKeepsNoAudioServiceAndReleasesItsPlayers)
         EXPECT_EQ(e.message(), "progress failed");
     }
     EXPECT_EQ(game, nullptr);
-    EXPECT_FALSE(initializer->isInitialized());
     EXPECT_EQ(audioPlugin.createdPlayers(), QStringList({"bgm_player", "voice_player"}));
     EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("bgm_player")));
     EXPECT_FALSE(audioPlugin.isLive(QStringLiteral("voice_player")));
@@ -288,7 +286,6 @@ TEST_F(GameInitializerTest, AFailedScanKeepsNoAudioServiceAndReleasesItsPlayers)
     // A second start-up runs every step again and succeeds.
     startUp();
     EXPECT_NE(game, nullptr);
-    EXPECT_TRUE(initializer->isInitialized());
     EXPECT_TRUE(audioPlugin.isLive(QStringLiteral("bgm_player")));
 }
 
