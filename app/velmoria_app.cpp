@@ -4,7 +4,6 @@
 #include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
-#include "navigation/route_observer.h"
 #include "platform/platform_channels.h"
 #include "screen_routes.h"
 #include "services/audio_service.h"
@@ -187,7 +186,7 @@ VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* 
       state_(game_, scheduler), notices_(scheduler),
       clickSound_([game = game_.get()]() -> AudioService& { return game->audioService(); },
                   [game = game_.get()] { return configuredButtonClick(*game); }),
-      random_(std::random_device{}()), navigator_(&appRouteObserver())
+      random_(std::random_device{}()), navigator_(&routeObserver_)
 {
     registerScreens(screens_);
     context_ = {.navigator = &navigator_,
@@ -197,7 +196,7 @@ VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* 
                 .frames = &frames,
                 .clickSound = &clickSound_,
                 .settings = state_.settingsProvider(),
-                .routeObserver = &appRouteObserver(),
+                .routeObserver = &routeObserver_,
                 .game = game_.get(),
                 .random = &random_,
                 .returnToTitle = &returnToTitle_,
