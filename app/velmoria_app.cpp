@@ -4,12 +4,12 @@
 #include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
-#include "navigation/route_observer.h"
 #include "platform/platform_channels.h"
 #include "screen_routes.h"
 #include "services/audio_service.h"
 #include "services/file_service.h"
 #include "services/storage_service.h"
+#include "style/responsive_helper.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -39,6 +39,13 @@ std::optional<UiSoundConfig> configuredButtonClick(const GameInitializer& game)
         return std::nullopt;
     const std::optional<UiSounds>& sounds = game.systemData().uiSounds;
     return sounds ? sounds->buttonClick : std::nullopt;
+}
+
+// Every screen's canvas takes the configured design resolution from start-up on.
+void applyDesignResolution(const SystemData& data)
+{
+    const ResolutionConfig& design = data.gameConfig.designResolution;
+    ResponsiveHelper::setDesignResolution(QSizeF(design.width, design.height));
 }
 
 // Holds the engine until its release has finished, however long its owner lives.
@@ -183,11 +190,11 @@ QCoro::Task<> VelmoriaAppState::onWindowClose()
 }
 
 VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* parent)
-    : QObject(parent), game_(std::make_shared<GameInitializer>(scheduler)),
+    : QObject(parent), game_(std::make_shared<GameInitializer>(scheduler, applyDesignResolution)),
       state_(game_, scheduler), notices_(scheduler),
       clickSound_([game = game_.get()]() -> AudioService& { return game->audioService(); },
                   [game = game_.get()] { return configuredButtonClick(*game); }),
-      random_(std::random_device{}()), navigator_(&appRouteObserver())
+      random_(std::random_device{}()), navigator_(&routeObserver_)
 {
     registerScreens(screens_);
     context_ = {.navigator = &navigator_,
@@ -197,7 +204,7 @@ VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* 
                 .frames = &frames,
                 .clickSound = &clickSound_,
                 .settings = state_.settingsProvider(),
-                .routeObserver = &appRouteObserver(),
+                .routeObserver = &routeObserver_,
                 .game = game_.get(),
                 .random = &random_,
                 .returnToTitle = &returnToTitle_,

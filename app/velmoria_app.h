@@ -3,6 +3,7 @@
 #include "engine/event_channel.h"
 #include "navigation/click_sound.h"
 #include "navigation/navigator.h"
+#include "navigation/route_observer.h"
 #include "navigation/screen_context.h"
 #include "providers/settings_provider.h"
 #include "widgets/custom_dialog.h"
@@ -113,6 +114,7 @@ private:
     ReturnToTitleGuard returnToTitle_;
     ScreenFactory screens_;
     ScreenContext context_;
+    RouteObserver routeObserver_;
     // Last: its screens use everything above until they have gone.
     Navigator navigator_;
 };

@@ -18,7 +18,6 @@
 #include "services/mod_loader.h"
 #include "services/mod_validator.h"
 #include "services/storage_service.h"
-#include "style/responsive_helper.h"
 
 #include <QLocale>
 #include <QSet>
@@ -92,8 +91,9 @@ private:
 
 } // namespace
 
-GameInitializer::GameInitializer(Scheduler& scheduler)
-    : scheduler_(scheduler), imageCache_(std::make_unique<ImageCache>()),
+GameInitializer::GameInitializer(Scheduler& scheduler, SystemDataListener onSystemData)
+    : scheduler_(scheduler), onSystemData_(std::move(onSystemData)),
+      imageCache_(std::make_unique<ImageCache>()),
       audioContent_(std::make_unique<RootAudioContent>(*this))
 {
 }
@@ -121,8 +121,8 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
 {
     const SystemLoader systemLoader;
     systemData_ = co_await systemLoader.loadSystemData();
-    const ResolutionConfig& design = systemData_->gameConfig.designResolution;
-    ResponsiveHelper::setDesignResolution(QSizeF(design.width, design.height));
+    if (onSystemData_)
+        onSystemData_(*systemData_);
 
     storageService_ = std::make_unique<StorageService>();
     const AppSettings settings = co_await storageService_->loadSettings();

@@ -45,9 +45,11 @@ public:
         std::function<void(const QString& step, const QString& message, int current, int total)>;
     // Game preparation reports (fraction 0..1, message).
     using GameProgress = std::function<void(double fraction, const QString& message)>;
+    // Told the system data as soon as start-up has read it, before anything else starts up.
+    using SystemDataListener = std::function<void(const SystemData&)>;
 
     // Every wait of the services goes through the scheduler, which must outlive the root.
-    explicit GameInitializer(Scheduler& scheduler);
+    explicit GameInitializer(Scheduler& scheduler, SystemDataListener onSystemData = {});
     ~GameInitializer();
     GameInitializer(const GameInitializer&) = delete;
     GameInitializer& operator=(const GameInitializer&) = delete;
@@ -104,6 +106,7 @@ private:
                                                             GameProgress progress);
 
     Scheduler& scheduler_;
+    SystemDataListener onSystemData_;
     std::unique_ptr<ImageCache> imageCache_;
     std::unique_ptr<AudioContent> audioContent_;
     std::shared_ptr<const AppLocalizations> localizations_;

@@ -11,7 +11,6 @@
 #include "models/errors.h"
 #include "services/audio_service.h"
 #include "services/storage_service.h"
-#include "style/responsive_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +40,8 @@ TEST_F(GameInitializerTest, AccessorsFailUntilStartUpHasMadeTheirObject)
 
 TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
 {
-    ResponsiveHelper::setDesignResolution(QSizeF(640, 480));
     const QStringList steps = startUp();
     ASSERT_TRUE(game->isInitialized());
-    // Every screen's canvas takes the configured design resolution from now on.
-    const ResolutionConfig& design = game->systemData().gameConfig.designResolution;
-    EXPECT_EQ(ResponsiveHelper::getDesignResolution(), QSizeF(design.width, design.height));
     ASSERT_EQ(steps.size(), 6) << steps.join(", ").toStdString();
     EXPECT_EQ(steps.first(), "mod_loading 1/6");
     EXPECT_EQ(steps.last(), "mod_loading 6/6");
@@ -59,6 +54,25 @@ TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
 
     // A second start-up returns at once without a report.
     EXPECT_TRUE(startUp().isEmpty());
+}
+
+// The application root lays its screens out by the system data from the first report of start-up
+// on, so it hears of it before the MODs are scanned, and once.
+TEST_F(GameInitializerTest, TellsTheSystemDataOnceAsSoonAsItIsRead)
+{
+    QStringList heard;
+    game = std::make_shared<GameInitializer>(scheduler, [&](const SystemData& data) {
+        const ResolutionConfig& design = data.gameConfig.designResolution;
+        heard << QStringLiteral("system data %1x%2").arg(design.width).arg(design.height);
+    });
+    const GameInitializer::StartupProgress progress = [&](const QString& step, const QString&, int,
+                                                          int) { heard << step; };
+    runTask(scheduler, game->initializeWithProgress(progress));
+    runTask(scheduler, game->initializeWithProgress(progress));
+
+    ASSERT_EQ(heard.size(), 7) << heard.join(", ").toStdString();
+    EXPECT_EQ(heard.first(), "system data 1920x1080");
+    EXPECT_EQ(heard.count("system data 1920x1080"), 1);
 }
 
 TEST_F(GameInitializerTest, ADlcModAtTheFormerPlaceIsMovedAndLoadedAtStartUp)

@@ -8,7 +8,6 @@
 #include "helpers/test_paths.h"
 #include "models/game_state.h"
 #include "platform/asset_root.h"
-#include "style/responsive_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +72,6 @@ private:
     {
         if (game->isInitialized())
             runTask(scheduler, game->dispose());
-        // Start-up sets the design resolution; the next root starts from none.
-        ResponsiveHelper::setDesignResolution(std::nullopt);
     }
 
     QString previousRoot_;
