@@ -1,3 +1,4 @@
+#include "core/day_flow.h"
 #include "core/promise_tracker.h"
 #include "helpers/game_standing.h"
 #include "helpers/qt_printing.h"
@@ -235,8 +236,7 @@ protected:
             for (int turns = 0; turns < 1000; ++turns) {
                 std::mt19937 probe = test_.random;
                 QList<EventWithCharacter> copy = offered;
-                if (LocationSelectionScreenState::selectEventByPriority(copy, probe).event->id ==
-                    preferred)
+                if (selectEventByPriority(copy, probe).event->id == preferred)
                     return true;
                 test_.random.discard(1);
             }
