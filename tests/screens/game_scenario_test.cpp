@@ -74,10 +74,9 @@ protected:
                 ADD_FAILURE() << "the endings have begun";
                 return {};
             }
-            const QVariantList cards = selection->locations();
-            if (std::none_of(cards.cbegin(), cards.cend(), [&](const QVariant& card) {
-                    return card.toMap().value(QStringLiteral("id")).toString() == locationId;
-                })) {
+            const QList<LocationCard> cards = selection->locations();
+            if (std::none_of(cards.cbegin(), cards.cend(),
+                             [&](const LocationCard& card) { return card.id == locationId; })) {
                 ADD_FAILURE() << locationId.toStdString() << " is not open on day "
                               << state().currentDay << " at "
                               << enumName(state().currentTime).toStdString();

@@ -436,9 +436,9 @@ protected:
             if (auto* selection = qobject_cast<LocationSelectionScreenState*>(screen);
                 selection && selection->listShown() && frames.pending() == 0 &&
                 !selection->isProcessing()) {
-                const QVariantList cards = selection->locations();
+                const QList<LocationCard> cards = selection->locations();
                 if (!cards.isEmpty())
-                    selection->selectLocation(cards.first().toMap().value("id").toString());
+                    selection->selectLocation(cards.first().id);
                 if (selection->confirmEnabled())
                     selection->pressConfirm();
                 else
