@@ -115,11 +115,16 @@ void LocationSelectionScreenState::refreshCards()
         return;
     }
     const bool hint = context().settings && context().settings->settings().showEventLocationHint;
-    cards_.setCards(buildLocationCards(game_->getAvailableLocations(), selectedLocationId_,
-                                       texts()->localeName(), hint,
-                                       [game = game_](const QString& locationId) {
-                                           return game->hasEventsAtLocation(locationId);
-                                       }));
+    // Called from the change notifications: a failure stays here and the cards stay as they were.
+    try {
+        cards_.setCards(buildLocationCards(game_->getAvailableLocations(), selectedLocationId_,
+                                           texts()->localeName(), hint,
+                                           [game = game_](const QString& locationId) {
+                                               return game->hasEventsAtLocation(locationId);
+                                           }));
+    } catch (const std::exception& error) {
+        warn("Listing the locations:", error);
+    }
 }
 
 void LocationSelectionScreenState::startEnding()
