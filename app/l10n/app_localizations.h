@@ -133,6 +133,11 @@ public:
     virtual QString noEvent() const = 0;
     virtual QString noEventMessage() const = 0;
     virtual QString locationUnavailable() const = 0;
+    // The header's selections left of those at the day's start, and its day with the weekday and
+    // the time ("3日目(水曜日) 昼").
+    virtual QString selectionsLeft(std::int64_t left, std::int64_t atDayStart) const = 0;
+    virtual QString locationDayTime(std::int64_t day, const QString& weekday,
+                                    TimeOfDay time) const = 0;
 
     // The game hub: the status bar's day line (one form in both languages) and actions left, the
     // menu's entries, the save-name dialog with its refusals and outcome.

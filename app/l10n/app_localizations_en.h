@@ -206,6 +206,14 @@ public:
     {
         return QStringLiteral("The selected location is not available at this time.");
     }
+    QString selectionsLeft(std::int64_t left, std::int64_t atDayStart) const override
+    {
+        return QStringLiteral("%1 / %2").arg(left).arg(atDayStart);
+    }
+    QString locationDayTime(std::int64_t day, const QString& weekday, TimeOfDay time) const override
+    {
+        return QStringLiteral("%1(%2) %3").arg(dayNumber(day), weekday, timeOfDayName(time));
+    }
 
     QString actionsRemaining(std::int64_t actions) const override
     {

@@ -337,6 +337,10 @@ public:
     static QColor dialogActionShadow() { return QColor::fromRgbF(0, 0, 0, 0.4); }
     static QColor dialogActionIcon() { return Qt::white; }
     static QColor dialogActionLabel() { return QColor::fromRgbF(1, 1, 1, 0.7); }
+    // The icons of location selection's confirmations: Skip's in orange, the return to the
+    // title's warning in red.
+    static QColor skipConfirmIcon() { return QColor::fromRgba(0xFFFF9800); }
+    static QColor returnToTitleWarningIcon() { return QColor::fromRgba(0xFFEF5350); }
     // The bottom sheet: the theme's light surface under the scrim of a dialog.
     static QColor sheetBackground() { return Qt::white; }
     static QColor sheetText() { return QColor::fromRgba(0xDD000000); }

@@ -1,6 +1,7 @@
 #include "game_screen.h"
 
 #include "async/run_detached.h"
+#include "core/day_flow.h"
 #include "core/ending_manager.h"
 #include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
@@ -21,13 +22,7 @@ namespace velmoria {
 
 namespace {
 
-const QString endingOpeningFlag = QStringLiteral("ending_opening_completed");
 const QColor homeIconColor = QColor::fromRgba(0xFFFFB74D);
-
-bool isRegularTime(TimeOfDay time)
-{
-    return time < TimeOfDay::dayEnd;
-}
 
 GameInitializer& requireRoot(const ScreenContext& context)
 {
@@ -45,18 +40,6 @@ GameProvider* makeProvider(const ScreenContext& context, const GameState& state,
 }
 
 } // namespace
-
-HubStep decideHubStep(const GameState& state, std::int64_t endingDay)
-{
-    if (state.currentDay == endingDay)
-        return state.flags.contains(endingOpeningFlag) ? HubStep::nothing
-                                                       : HubStep::openLocationSelection;
-    if (state.locationSelectionsRemainingToday > 0)
-        return HubStep::openLocationSelection;
-    if (isRegularTime(state.currentTime))
-        return HubStep::jumpToDayEnd;
-    return HubStep::openLocationSelection;
-}
 
 GameScreenState::GameScreenState(const ScreenContext& context, const GameState& gameState,
                                  QObject* parent)
