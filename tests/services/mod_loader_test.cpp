@@ -110,7 +110,8 @@ protected:
 
     std::unique_ptr<ModLoader> makeLoader(const char* language = "ja") const
     {
-        return std::make_unique<ModLoader>(FileService(), ModValidator(FileService(), gameConfig),
+        return std::make_unique<ModLoader>(FileService(),
+                                           ModValidator(FileService(), gameConfig, {}),
                                            lookupAppLocalizations(QLocale(language)), scheduler);
     }
 
