@@ -138,7 +138,8 @@ QCoro::Task<> GameInitializer::initializeServices(StartupProgress progress)
     const FileService files;
     co_await files.moveFormerDlcMods();
     modManager_ = std::make_shared<ModManager>(std::make_unique<ModLoader>(
-        files, ModValidator(files, systemData_->gameConfig), localizations_, scheduler_));
+        files, ModValidator(files, systemData_->gameConfig, systemData_->listedLocationIds),
+        localizations_, scheduler_));
     // A named local: a temporary callback inside the co_await would be destroyed twice.
     const ModLoader::ProgressCallback modProgress = [progress](const QString& name, int current,
                                                                int total) {

@@ -131,6 +131,11 @@ public:
                    .arg(sceneNumber) +
                error;
     }
+    // English in every language.
+    QString eventLoadFailed(const QString& error) const override
+    {
+        return QStringLiteral("Failed to load event: ") + error;
+    }
 
     // Japanese in every language.
     QString eventErrorHeading() const override { return QStringLiteral("エラーが発生しました"); }
@@ -153,6 +158,18 @@ public:
     QString eventCompletionFailed(const QString& error) const override
     {
         return QStringLiteral("イベント完了処理でエラーが発生しました:\n") + error;
+    }
+    QString sceneBackgroundFailed(const QString& error) const override
+    {
+        return QStringLiteral("背景の構築でエラーが発生しました:\n") + error;
+    }
+    QString scenePortraitsFailed(const QString& error) const override
+    {
+        return QStringLiteral("立ち絵の構築でエラーが発生しました:\n") + error;
+    }
+    QString sceneTextBoxFailed(const QString& error) const override
+    {
+        return QStringLiteral("テキストボックスの構築でエラーが発生しました:\n") + error;
     }
     QString pleaseSelect() const override { return QStringLiteral("Please select"); }
 
@@ -349,6 +366,8 @@ public:
     {
         return QStringLiteral("Failed to load: ") + error;
     }
+    // English in every language.
+    QString saveDataNotFound() const override { return QStringLiteral("Save data not found"); }
 
     // The settings screen.
     QString language() const override { return QStringLiteral("Language"); }

@@ -129,6 +129,11 @@ public:
                    .arg(sceneNumber) +
                error;
     }
+    // English in every language.
+    QString eventLoadFailed(const QString& error) const override
+    {
+        return QStringLiteral("Failed to load event: ") + error;
+    }
 
     // Japanese in every language.
     QString eventErrorHeading() const override { return QStringLiteral("エラーが発生しました"); }
@@ -151,6 +156,18 @@ public:
     QString eventCompletionFailed(const QString& error) const override
     {
         return QStringLiteral("イベント完了処理でエラーが発生しました:\n") + error;
+    }
+    QString sceneBackgroundFailed(const QString& error) const override
+    {
+        return QStringLiteral("背景の構築でエラーが発生しました:\n") + error;
+    }
+    QString scenePortraitsFailed(const QString& error) const override
+    {
+        return QStringLiteral("立ち絵の構築でエラーが発生しました:\n") + error;
+    }
+    QString sceneTextBoxFailed(const QString& error) const override
+    {
+        return QStringLiteral("テキストボックスの構築でエラーが発生しました:\n") + error;
     }
     QString pleaseSelect() const override { return QStringLiteral("選択してください"); }
 
@@ -360,6 +377,8 @@ public:
     {
         return QStringLiteral("ロードに失敗しました: ") + error;
     }
+    // English in every language.
+    QString saveDataNotFound() const override { return QStringLiteral("Save data not found"); }
 
     // The settings screen.
     QString language() const override { return QStringLiteral("言語"); }

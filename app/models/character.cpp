@@ -1,5 +1,7 @@
 #include "character.h"
 
+#include "models/content_language.h"
+
 namespace velmoria {
 
 namespace {
@@ -270,13 +272,13 @@ Character Character::fromJson(const Json& object)
 
 QString Character::getFriendlyName(const QString& languageCode) const
 {
-    return languageCode == u"ja" ? givenNameJa : givenNameEn;
+    return byContentLanguage(languageCode, givenNameJa, givenNameEn);
 }
 
 QString Character::getFullName(const QString& languageCode) const
 {
-    return languageCode == u"ja" ? familyNameJa + u' ' + givenNameJa
-                                 : givenNameEn + u' ' + familyNameEn;
+    return readsJapaneseContent(languageCode) ? familyNameJa + u' ' + givenNameJa
+                                              : givenNameEn + u' ' + familyNameEn;
 }
 
 QString Character::getPortrait(const std::optional<QString>& clothing, const QString& emotion,

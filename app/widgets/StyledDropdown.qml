@@ -94,7 +94,7 @@ Rectangle {
         text: controlState.isOpen ? "arrow_drop_up" : "arrow_drop_down"
         color: UiColors.dropdownArrow
         font.family: "Material Icons"
-        font.pixelSize: 24
+        font.pixelSize: TextSizes.icon
     }
 
     Component {

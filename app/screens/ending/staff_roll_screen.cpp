@@ -1,6 +1,7 @@
 #include "screens/ending/staff_roll_screen.h"
 
 #include "l10n/app_localizations.h"
+#include "models/content_language.h"
 #include "navigation/navigator.h"
 
 #include <QDebug>
@@ -68,7 +69,7 @@ void StaffRollScreenState::removed()
 
 bool StaffRollScreenState::japanese() const
 {
-    return texts()->localeName() == u"ja";
+    return readsJapaneseContent(texts()->localeName());
 }
 
 QPointF StaffRollScreenState::logoOffset() const

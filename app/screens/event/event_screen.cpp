@@ -216,7 +216,7 @@ void EventScreenState::inserted()
                                       .scheduler = *context().scheduler,
                                       .characterId = characterId_,
                                       .isEndingEvent = event_.isEndingEvent,
-                                      .languageCode = texts()->localeName()},
+                                      .texts = texts()},
             [this] { onTap(); });
         emit layersChanged();
     }

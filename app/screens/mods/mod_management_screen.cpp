@@ -66,8 +66,10 @@ ModManagementScreenState::ModManagementScreenState(const ScreenContext& context,
 void ModManagementScreenState::inserted()
 {
     try {
-        if (context().game && context().game->isInitialized())
+        if (context().game && context().game->isInitialized()) {
             gameConfig_ = context().game->systemData().gameConfig;
+            locationIds_ = context().game->systemData().listedLocationIds;
+        }
     } catch (const std::exception& error) {
         qWarning().noquote() << "The game configuration for the MOD check:" << errorText(error);
     }
@@ -388,7 +390,7 @@ QCoro::Task<> ModManagementScreenState::runValidation()
 
     QString report;
     try {
-        const ModValidator validator(FileService(), gameConfig_);
+        const ModValidator validator(FileService(), gameConfig_, locationIds_);
         const ValidationResult result = co_await validator.validate(mod.modPath, mod.metadata);
         report = buildValidationReport(result, mod.metadata, mod.modPath, table->localeName());
     } catch (const std::exception& error) {

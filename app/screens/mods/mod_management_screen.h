@@ -156,6 +156,7 @@ private:
     bool isValidating_ = false;
     bool isLoadingMods_ = true;
     GameConfig gameConfig_;
+    QStringList locationIds_; // the locations the MOD check knows
 };
 
 } // namespace velmoria

@@ -4,6 +4,7 @@
 #include "core/background_manager.h"
 #include "core/game_initializer.h"
 #include "l10n/app_localizations.h"
+#include "models/content_language.h"
 #include "models/enum_info.h"
 #include "models/game_state.h"
 #include "models/unicode.h"
@@ -163,7 +164,7 @@ bool NewGameScreenState::canStart() const
 
 bool NewGameScreenState::japanese() const
 {
-    return texts()->localeName() == u"ja";
+    return readsJapaneseContent(texts()->localeName());
 }
 
 std::optional<DefaultNames> NewGameScreenState::configuredNames() const

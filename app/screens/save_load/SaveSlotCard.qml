@@ -112,7 +112,7 @@ Rectangle {
         text: "chevron_right"
         color: slotCard.card.chevronColor || UiColors.saveLoadForeground
         font.family: "Material Icons"
-        font.pixelSize: 28
+        font.pixelSize: TextSizes.trailingIcon
     }
 
     MouseArea {

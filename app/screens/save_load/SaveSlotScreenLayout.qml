@@ -70,7 +70,7 @@ Item {
                     text: layout.title
                     color: UiColors.saveLoadForeground
                     font.family: Theme.fontFamily
-                    font.pixelSize: 40
+                    font.pixelSize: TextSizes.barTitle
                     font.bold: true
                 }
             }

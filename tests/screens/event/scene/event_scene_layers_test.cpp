@@ -238,16 +238,16 @@ TEST_F(EventSceneLayersErrorTest, ALayerGoneBeforeItsErrorIsPostedReportsNothing
                                .locationChangeCallback = nullptr,
                                .scenePassedCallback = nullptr,
                                .gameStateSource = [this] { return provider->gameState(); }});
-    layers =
-        std::make_unique<EventSceneLayers>(EventSceneLayers::Sources{.interpreter = *interpreter,
-                                                                     .game = *provider,
-                                                                     .root = *game,
-                                                                     .settings = settings,
-                                                                     .scheduler = scheduler,
-                                                                     .characterId = "shiori",
-                                                                     .isEndingEvent = false,
-                                                                     .languageCode = "en"},
-                                           [] {});
+    layers = std::make_unique<EventSceneLayers>(
+        EventSceneLayers::Sources{.interpreter = *interpreter,
+                                  .game = *provider,
+                                  .root = *game,
+                                  .settings = settings,
+                                  .scheduler = scheduler,
+                                  .characterId = "shiori",
+                                  .isEndingEvent = false,
+                                  .texts = englishLocalizations()},
+        [] {});
     // The screen closes (and frees its layers) as soon as the stage changes.
     QObject::connect(interpreter.get(), &EventProvider::changed, [this] {
         if (interpreter->characterDisplays().size() > 0)
