@@ -19,6 +19,7 @@ class TextSizes : public QObject {
     Q_PROPERTY(double itemTitle READ itemTitle CONSTANT)
     Q_PROPERTY(double heading READ heading CONSTANT)
     Q_PROPERTY(double field READ field CONSTANT)
+    Q_PROPERTY(double cardText READ cardText CONSTANT)
     Q_PROPERTY(double calendarLabel READ calendarLabel CONSTANT)
     Q_PROPERTY(double label READ label CONSTANT)
     Q_PROPERTY(double itemNote READ itemNote CONSTANT)
@@ -32,6 +33,7 @@ class TextSizes : public QObject {
     Q_PROPERTY(double alertCardHeading READ alertCardHeading CONSTANT)
     Q_PROPERTY(double alertCardLine READ alertCardLine CONSTANT)
     Q_PROPERTY(double emptyIcon READ emptyIcon CONSTANT)
+    Q_PROPERTY(double markIcon READ markIcon CONSTANT)
     Q_PROPERTY(double errorIcon READ errorIcon CONSTANT)
     Q_PROPERTY(double dialogIcon READ dialogIcon CONSTANT)
     Q_PROPERTY(double badgeIcon READ badgeIcon CONSTANT)
@@ -52,12 +54,14 @@ public:
     static double barTitle() { return 40.0; }
     // The lines the characters speak.
     static double dialogue() { return 36.0; }
-    // The name on an entry of a list.
+    // The name on an entry of a list, and the label of a wide bar button.
     static double itemTitle() { return 32.0; }
     // A card's heading and the speaker's name plate.
     static double heading() { return 30.0; }
     // A form's labels, its input and its choices.
     static double field() { return 28.0; }
+    // The running text of a card, such as a place's description.
+    static double cardText() { return 28.0; }
     // The calendar's button labels, its season and its day numbers.
     static double calendarLabel() { return 27.0; }
     // A short label: a tab, a column heading, a subtitle, a headline over a message.
@@ -87,6 +91,8 @@ public:
     static double emptyIcon() { return 96.0; }
     // The icon over an error page's text.
     static double errorIcon() { return 64.0; }
+    // The mark that shows whether an entry of a list is picked.
+    static double markIcon() { return 40.0; }
     // The emblem of a dialog's header, before the dialog's scale.
     static double dialogIcon() { return 42.0; }
     // The glyph of a badge that stands on its own (the season, the validation alert).
@@ -95,7 +101,7 @@ public:
     static double titleIcon() { return 32.0; }
     // The glyph on a button or in a check box.
     static double controlIcon() { return 30.0; }
-    // The arrow at the end of a card that opens something.
+    // A glyph at the end of a card's line: the arrow that opens something, the badge of news.
     static double trailingIcon() { return 28.0; }
     // An icon beside a line of text.
     static double icon() { return 24.0; }

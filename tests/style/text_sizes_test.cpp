@@ -13,15 +13,11 @@ namespace {
 TEST(TextSizes, NoViewSpellsAFontSizeOfItsOwn)
 {
     const QRegularExpression literal(QStringLiteral(R"(font\.pixelSize\s*:\s*[0-9(])"));
-    // Not named yet: the location selection's views.
-    const QString unnamedRoom = QStringLiteral("/app/screens/locations/");
     int viewsRead = 0;
     QDirIterator files(test::sourceDir() + QStringLiteral("/app"), {QStringLiteral("*.qml")},
                        QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
-        if (file.fileName().contains(unnamedRoom))
-            continue;
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         ++viewsRead;
         int lineNumber = 0;

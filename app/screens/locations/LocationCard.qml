@@ -66,7 +66,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     color: card.selected ? UiColors.blue : UiColors.onSurface
                     font.family: Theme.fontFamily
-                    font.pixelSize: 32
+                    font.pixelSize: TextSizes.itemTitle
                     font.weight: Font.Bold
                 }
                 Text {
@@ -76,7 +76,7 @@ Rectangle {
                     text: "fiber_new"
                     color: UiColors.locationHintBadge
                     font.family: "Material Icons"
-                    font.pixelSize: 28
+                    font.pixelSize: TextSizes.trailingIcon
                 }
             }
             Text {
@@ -87,7 +87,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 color: UiColors.locationDescriptionText
                 font.family: Theme.fontFamily
-                font.pixelSize: 28
+                font.pixelSize: TextSizes.cardText
             }
         }
 
@@ -99,7 +99,7 @@ Rectangle {
             text: card.selected ? "check_circle" : "radio_button_unchecked"
             color: card.selected ? UiColors.blue : UiColors.locationDescriptionText
             font.family: "Material Icons"
-            font.pixelSize: 40
+            font.pixelSize: TextSizes.markIcon
         }
     }
 
