@@ -134,39 +134,37 @@ QString ModManagementScreenState::reportPlaceholder() const
     return texts()->checkResultsPlaceholder();
 }
 
-QVariantMap ModManagementScreenState::modEntry(const CharacterMod& mod,
-                                               const AppLocalizations& texts)
+DropdownEntry ModManagementScreenState::modEntry(const CharacterMod& mod,
+                                                 const AppLocalizations& texts)
 {
-    QString kindIcon = QStringLiteral("folder");
-    QColor kindColor = UiColors::modKindUser();
+    DropdownEntry entry;
+    entry.value = mod.metadata.modId;
+    entry.text = texts.modName(mod.metadata);
+    entry.icon = QStringLiteral("folder");
+    entry.iconColor = UiColors::modKindUser();
     if (mod.isSystemMod && mod.metadata.isDlc) {
-        kindIcon = QStringLiteral("extension");
-        kindColor = UiColors::modKindDlc();
+        entry.icon = QStringLiteral("extension");
+        entry.iconColor = UiColors::modKindDlc();
     } else if (mod.isSystemMod) {
-        kindIcon = QStringLiteral("verified");
-        kindColor = UiColors::modKindSystem();
+        entry.icon = QStringLiteral("verified");
+        entry.iconColor = UiColors::modKindSystem();
     }
-    QString statusIcon = QStringLiteral("check_circle");
-    QColor statusColor = UiColors::modStatusValid();
+    entry.trailingIcon = QStringLiteral("check_circle");
+    entry.trailingIconColor = UiColors::modStatusValid();
     if (!mod.validationResult.errors.isEmpty()) {
-        statusIcon = QStringLiteral("error");
-        statusColor = UiColors::modStatusError();
+        entry.trailingIcon = QStringLiteral("error");
+        entry.trailingIconColor = UiColors::modStatusError();
     } else if (!mod.validationResult.warnings.isEmpty()) {
-        statusIcon = QStringLiteral("warning");
-        statusColor = UiColors::modStatusWarning();
+        entry.trailingIcon = QStringLiteral("warning");
+        entry.trailingIconColor = UiColors::modStatusWarning();
     }
-    return {{QStringLiteral("value"), mod.metadata.modId},
-            {QStringLiteral("text"), texts.modName(mod.metadata)},
-            {QStringLiteral("icon"), kindIcon},
-            {QStringLiteral("iconColor"), kindColor},
-            {QStringLiteral("trailingIcon"), statusIcon},
-            {QStringLiteral("trailingIconColor"), statusColor}};
+    return entry;
 }
 
-QVariantList ModManagementScreenState::modEntries() const
+QList<DropdownEntry> ModManagementScreenState::modEntries() const
 {
     const auto table = texts();
-    QVariantList entries;
+    QList<DropdownEntry> entries;
     for (const CharacterMod& mod : installedMods_)
         entries.append(modEntry(mod, *table));
     return entries;
