@@ -15,12 +15,6 @@ namespace velmoria {
 
 namespace {
 
-// The badge's and the title's colour: white on a used card, dimmer on a free one.
-QColor free(bool used)
-{
-    return used ? UiColors::saveLoadForeground() : UiColors::saveSlotFreeText();
-}
-
 // The five lines of a used card; the first is the caller's.
 void addRecordLines(SaveSlotCardData& card, const SaveData& record, const AppLocalizations& texts)
 {
@@ -92,9 +86,9 @@ SaveSlotCardData buildSaveSlot(std::int64_t slotNumber, const std::optional<Save
     card.tint = UiColors::saveSlotCard();
     card.badgeWidth = 50;
     card.badgeColor = UiColors::saveSlotBadge(used);
-    card.badgeTextColor = free(used);
+    card.badgeTextColor = UiColors::saveSlotLabel(used);
     card.title = used ? record->saveName : texts.emptySlot();
-    card.titleColor = free(used);
+    card.titleColor = UiColors::saveSlotLabel(used);
     card.chevronColor = UiColors::saveSlotChevron(used);
     if (used)
         addRecordLines(card, *record, texts);
@@ -118,9 +112,9 @@ SaveSlotCardData buildAutoSaveSlot(const std::optional<SaveData>& autoSave,
     card.tint = UiColors::autoSaveCard();
     card.badgeWidth = 80;
     card.badgeColor = UiColors::autoSaveBadge(dimmed);
-    card.badgeTextColor = free(used);
+    card.badgeTextColor = UiColors::saveSlotLabel(used);
     card.title = used ? texts.autoSave() : texts.notCreated();
-    card.titleColor = free(used);
+    card.titleColor = UiColors::saveSlotLabel(used);
     card.chevronColor = UiColors::saveSlotChevron(!dimmed);
     if (used)
         addRecordLines(card, *record, texts);
