@@ -130,7 +130,7 @@ Item {
                         id: action
 
                         required property int index
-                        required property var modelData
+                        required property dialogActionData modelData
 
                         objectName: "dialogButton" + index
                         implicitWidth: Math.max(64 * alert.s, label.implicitWidth + 24 * alert.s)

@@ -94,7 +94,7 @@ Item {
                 delegate: Item {
                     id: entry
 
-                    required property var modelData
+                    required property dialogActionData modelData
                     required property int index
 
                     objectName: "sheetEntry" + index

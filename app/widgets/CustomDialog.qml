@@ -214,7 +214,7 @@ Item {
 
                     DialogActionButton {
                         required property int index
-                        required property var modelData
+                        required property dialogActionData modelData
 
                         objectName: "dialogButton" + index
                         action: modelData

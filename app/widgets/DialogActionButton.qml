@@ -6,8 +6,8 @@ import Velmoria
 Item {
     id: button
 
-    // One of DialogRoute.actions: label, icon, background, hoveredBackground, border.
-    required property var action
+    // One of DialogRoute.actions.
+    required property dialogActionData action
     // The dialog's design scale.
     required property real s
     readonly property bool hovered: pointer.containsMouse

@@ -8,6 +8,7 @@
 #include "models/errors.h"
 #include "navigation/navigator.h"
 #include "screens/day/calendar_screen.h"
+#include "style/ui_colors.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/notice_bar.h"
 #include "widgets/save_name_field.h"
@@ -21,8 +22,6 @@
 namespace velmoria {
 
 namespace {
-
-const QColor homeIconColor = QColor::fromRgba(0xFFFFB74D);
 
 GameInitializer& requireRoot(const ScreenContext& context)
 {
@@ -280,7 +279,7 @@ QCoro::Task<> GameScreenState::showSaveDialog()
     DialogRequest request;
     request.title = table->save();
     request.icon = QStringLiteral("save");
-    request.iconColor = saveIconColor;
+    request.iconColor = UiColors::saveDialogIcon();
     request.content = saveNameComponent_;
     request.actions = {
         DialogAction{table->cancel(),
@@ -331,8 +330,8 @@ QCoro::Task<> GameScreenState::confirmReturnToTitle()
     const QPointer<GameScreenState> self(this);
     const std::shared_ptr<const AppLocalizations> table = texts();
     const std::optional<bool> answer = co_await context().dialogs->showConfirm(
-        table->confirmation(), table->returnToTitleMessage(), QStringLiteral("home"), homeIconColor,
-        table->cancel(), table->back(), true);
+        table->confirmation(), table->returnToTitleMessage(), QStringLiteral("home"),
+        UiColors::returnToTitleDialogIcon(), table->cancel(), table->back(), true);
     if (!self || answer != true || !isShown())
         co_return;
     playClickSeAndExecute([this] { context().navigator->popToFirst(); });

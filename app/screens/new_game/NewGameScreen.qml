@@ -150,7 +150,7 @@ Rectangle {
                                 model: screen.state.seasons
 
                                 ChoiceRadio {
-                                    required property var modelData
+                                    required property seasonEntry modelData
 
                                     objectName: "season_" + modelData.id
                                     text: modelData.label

@@ -143,13 +143,21 @@ QString NewGameScreenState::nicknameHint() const
     return placeholderNickname_.isEmpty() ? texts()->nicknameExample() : placeholderNickname_;
 }
 
-QVariantList NewGameScreenState::seasons() const
+QList<SeasonEntry> NewGameScreenState::seasons() const
 {
-    QVariantList entries;
+    const auto table = texts();
+    QList<SeasonEntry> entries;
     for (const Season season : availableSeasons_)
-        entries.append(QVariantMap{{QStringLiteral("id"), enumName(season)},
-                                   {QStringLiteral("label"), texts()->seasonName(season)}});
+        entries.append({enumName(season), table->seasonName(season)});
     return entries;
+}
+
+QVariantList NewGameScreenState::seasonItems() const
+{
+    QVariantList items;
+    for (const SeasonEntry& entry : seasons())
+        items.append(QVariant::fromValue(entry));
+    return items;
 }
 
 QString NewGameScreenState::selectedSeasonId() const
