@@ -4,13 +4,13 @@
 #include "core/game_services.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
-#include "navigation/route_observer.h"
 #include "platform/platform_channels.h"
 #include "screen_routes.h"
 #include "services/asset_preloader.h"
 #include "services/audio_service.h"
 #include "services/file_service.h"
 #include "services/storage_service.h"
+#include "style/responsive_helper.h"
 #include "widgets/file_image_provider.h"
 
 #include <QDebug>
@@ -29,6 +29,13 @@ std::optional<UiSoundConfig> configuredButtonClick(const GameServices* services)
         return std::nullopt;
     const std::optional<UiSounds>& sounds = services->systemData().uiSounds;
     return sounds ? sounds->buttonClick : std::nullopt;
+}
+
+// Every screen's canvas takes the configured design resolution from start-up on.
+void applyDesignResolution(const SystemData& data)
+{
+    const ResolutionConfig& design = data.gameConfig.designResolution;
+    ResponsiveHelper::setDesignResolution(QSizeF(design.width, design.height));
 }
 
 // Owns the services until their release has finished, however long their owner lives. A start-up
@@ -82,11 +89,14 @@ QCoro::Task<> saveWindowGeometry()
 
 } // namespace
 
-VelmoriaAppState::VelmoriaAppState(Scheduler& scheduler, QObject* parent)
+VelmoriaAppState::VelmoriaAppState(Scheduler& scheduler,
+                                   GameInitializer::SystemDataListener onSystemData,
+                                   QObject* parent)
     : QObject(parent), scheduler_(scheduler),
       startUp_(
           scheduler,
-          [this](std::unique_ptr<GameServices> services) { takeServices(std::move(services)); }),
+          [this](std::unique_ptr<GameServices> services) { takeServices(std::move(services)); },
+          std::move(onSystemData)),
       settings_(new SettingsProvider(
           StorageService(FileService()),
           [this]() -> AudioService* { return services_ ? &services_->audioService() : nullptr; },
@@ -195,11 +205,11 @@ QCoro::Task<> VelmoriaAppState::onWindowClose()
 }
 
 VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* parent)
-    : QObject(parent), state_(scheduler), notices_(scheduler),
+    : QObject(parent), state_(scheduler, applyDesignResolution), notices_(scheduler),
       // The service is asked for only for a configured click, which needs the services.
       clickSound_([this]() -> AudioService& { return state_.services()->audioService(); },
                   [this] { return configuredButtonClick(state_.services()); }),
-      random_(std::random_device{}()), navigator_(&appRouteObserver())
+      random_(std::random_device{}()), navigator_(&routeObserver_)
 {
     registerScreens(screens_);
     context_ = {.navigator = &navigator_,
@@ -209,7 +219,7 @@ VelmoriaApp::VelmoriaApp(Scheduler& scheduler, FrameScheduler& frames, QObject* 
                 .frames = &frames,
                 .clickSound = &clickSound_,
                 .settings = state_.settingsProvider(),
-                .routeObserver = &appRouteObserver(),
+                .routeObserver = &routeObserver_,
                 .startUp = &state_.startUp(),
                 .random = &random_,
                 .returnToTitle = &returnToTitle_,

@@ -4,6 +4,7 @@
 #include "engine/event_channel.h"
 #include "navigation/click_sound.h"
 #include "navigation/navigator.h"
+#include "navigation/route_observer.h"
 #include "navigation/screen_context.h"
 #include "providers/settings_provider.h"
 #include "widgets/custom_dialog.h"
@@ -46,8 +47,11 @@ public:
     static constexpr std::chrono::milliseconds releaseLimit{2000};
 
     // Starts reading the settings file; until it has been read the built-in settings apply. The
-    // scheduler times the release at a close and serves the engine.
-    explicit VelmoriaAppState(Scheduler& scheduler, QObject* parent = nullptr);
+    // scheduler times the release at a close and serves the engine; start-up tells onSystemData
+    // the system data as soon as it has read it.
+    explicit VelmoriaAppState(Scheduler& scheduler,
+                              GameInitializer::SystemDataListener onSystemData = {},
+                              QObject* parent = nullptr);
     // Stops listening to the window manager and starts releasing the engine.
     ~VelmoriaAppState() override;
 
@@ -127,6 +131,7 @@ private:
     ReturnToTitleGuard returnToTitle_;
     ScreenFactory screens_;
     ScreenContext context_;
+    RouteObserver routeObserver_;
     // Last: its screens use everything above until they have gone.
     Navigator navigator_;
 };

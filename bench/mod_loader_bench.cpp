@@ -30,14 +30,14 @@ const QString templateMod = QStringLiteral("heroine_kotori");
 
 void BM_ScanLoadAndValidateMods(benchmark::State& state)
 {
-    const GameConfig config = QCoro::waitFor(SystemLoader().loadGameConfig());
+    const SystemData system = QCoro::waitFor(SystemLoader().loadSystemData());
     qsizetype modCount = 0;
     qsizetype validCount = 0;
     QtScheduler scheduler;
     for (auto _ : state) {
-        ModManager manager(
-            std::make_unique<ModLoader>(FileService(), ModValidator(FileService(), config),
-                                        lookupAppLocalizations(QLocale("ja")), scheduler));
+        ModManager manager(std::make_unique<ModLoader>(
+            FileService(), ModValidator(FileService(), system.gameConfig, system.listedLocationIds),
+            lookupAppLocalizations(QLocale("ja")), scheduler));
         QCoro::waitFor(manager.initialize());
         const QList<CharacterMod> mods = manager.getAllMods();
         modCount = mods.size();

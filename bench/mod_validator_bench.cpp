@@ -7,6 +7,7 @@
 #include "platform/asset_root.h"
 #include "services/file_service.h"
 #include "services/mod_validator.h"
+#include "services/system_loader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -220,7 +221,9 @@ void BM_ValidateGeneratedMods(benchmark::State& state)
     static const GeneratedMods generated;
     GameConfig config;
     config.gameVersion = QStringLiteral("1.0.0");
-    const ModValidator validator(FileService(), config);
+    // The shipped locations, as the game knows them.
+    const ModValidator validator(FileService(), config,
+                                 QCoro::waitFor(SystemLoader().loadSystemData()).listedLocationIds);
 
     for (auto _ : state) {
         for (const auto& [folder, metadata] : generated.mods) {

@@ -95,7 +95,8 @@ public:
         content_.mod.metadata = metadata_;
         content_.mod.modPath = folder;
         audioContent_.modFolder = folder;
-        validator_.emplace(FileService(), test::awaitTask(SystemLoader().loadGameConfig()));
+        SystemData system = test::awaitTask(SystemLoader().loadSystemData());
+        validator_.emplace(FileService(), std::move(system.gameConfig), system.listedLocationIds);
         Player player;
         player.familyName = QStringLiteral("佐藤");
         player.givenName = QStringLiteral("陽向");

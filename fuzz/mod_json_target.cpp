@@ -30,9 +30,11 @@ public:
         setAssetRoot(sourceDir);
         copyFolder(sourceDir + "/data/mods/" + modName, modFolder());
         keepFirstScripts();
-        const GameConfig config = test::awaitTask(SystemLoader().loadGameConfig());
-        validator_.emplace(FileService(), config);
-        loader_.emplace(FileService(), ModValidator(FileService(), config),
+        const SystemData system = test::awaitTask(SystemLoader().loadSystemData());
+        const GameConfig& config = system.gameConfig;
+        validator_.emplace(FileService(), config, system.listedLocationIds);
+        loader_.emplace(FileService(),
+                        ModValidator(FileService(), config, system.listedLocationIds),
                         lookupAppLocalizations(QLocale(QStringLiteral("ja"))), scheduler_);
         character_ =
             Character::fromJson(json::parseObject(readFile(modFolder() + "/character.json")));

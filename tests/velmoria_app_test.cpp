@@ -15,6 +15,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ja.h"
+#include "models/json_reader.h"
 #include "navigation/navigator.h"
 #include "platform/asset_root.h"
 #include "screens/screen_fixture.h"
@@ -28,11 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace velmoria {
 namespace {
@@ -363,6 +366,39 @@ TEST_F(AppStateTest, StartingUpThroughTheTitleOpensTheUiConfigurationOnce)
     // The splash showed the configured logo: it had the record.
     EXPECT_EQ(splashLogo, "assets/images/maker_logo.png");
     EXPECT_EQ(uiConfig.opens(), 1);
+
+    app.reset();
+    scheduler.advance(1h);
+    setAssetRoot(sourceDir);
+}
+
+// The shipped game_config.json with another design resolution.
+QByteArray gameConfigDesignedFor(int width, int height)
+{
+    QFile file(sourceDir + "/assets/configs/game_config.json");
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the shipped game_config.json");
+    Json config = json::parseObject(file.readAll());
+    config["design_resolution"] = {{"width", width}, {"height", height}, {"resizable", true}};
+    return json::write(config);
+}
+
+// Every screen's canvas takes the configured design resolution once the title's start-up has read
+// the configuration.
+TEST_F(AppStateTest, TheRootHandsTheConfiguredDesignResolutionToTheCanvas)
+{
+    const test::AssetOverlay assets({{"game_config.json", gameConfigDesignedFor(1280, 720)}});
+    setAssetRoot(assets.root());
+    runUntilDone(startUp());
+    test::FakeFrameScheduler frames;
+    auto app = std::make_unique<VelmoriaApp>(scheduler, frames);
+    EXPECT_EQ(ResponsiveHelper::getDesignResolution(), QSizeF(1920, 1080));
+
+    ASSERT_TRUE(runUntil([&] {
+        frames.presentFrame();
+        return app->state().services() != nullptr;
+    }));
+    EXPECT_EQ(ResponsiveHelper::getDesignResolution(), QSizeF(1280, 720));
 
     app.reset();
     scheduler.advance(1h);

@@ -15,14 +15,14 @@
 #include "services/mod_loader.h"
 #include "services/mod_validator.h"
 #include "services/storage_service.h"
-#include "style/responsive_helper.h"
 
 #include <exception>
 
 namespace velmoria {
 
-GameInitializer::GameInitializer(Scheduler& scheduler, HandOver handOver)
-    : scheduler_(scheduler), handOver_(std::move(handOver)),
+GameInitializer::GameInitializer(Scheduler& scheduler, HandOver handOver,
+                                 SystemDataListener onSystemData)
+    : scheduler_(scheduler), handOver_(std::move(handOver)), onSystemData_(std::move(onSystemData)),
       imageCache_(std::make_shared<ImageCache>())
 {
 }
@@ -45,8 +45,13 @@ QCoro::Task<> GameInitializer::initializeWithProgress(StartupProgress progress)
     try {
         // Named locals: g++ 12 can destroy a temporary of a co_await expression twice.
         std::shared_ptr<ImageCache> imageCache = imageCache_;
+        // The listener is the initializer's: it hears only while the initializer is there.
+        const SystemDataListener tell = [this, alive](const SystemData& data) {
+            if (alive && !closed_ && onSystemData_)
+                onSystemData_(data);
+        };
         QCoro::Task<std::unique_ptr<GameServices>> building =
-            build(scheduler_, std::move(imageCache), std::move(progress));
+            build(scheduler_, std::move(imageCache), tell, std::move(progress));
         services = co_await std::move(building);
     } catch (...) {
         if (alive)
@@ -73,15 +78,15 @@ std::optional<Completion<bool>> GameInitializer::close()
 
 QCoro::Task<std::unique_ptr<GameServices>>
 GameInitializer::build(Scheduler& scheduler, std::shared_ptr<ImageCache> imageCache,
-                       StartupProgress progress)
+                       SystemDataListener onSystemData, StartupProgress progress)
 {
     std::unique_ptr<GameServices> made(new GameServices(std::move(imageCache)));
     GameServices& services = *made;
     const SystemLoader systemLoader;
     services.systemData_ = co_await systemLoader.loadSystemData();
     const SystemData& systemData = services.systemData_;
-    const ResolutionConfig& design = systemData.gameConfig.designResolution;
-    ResponsiveHelper::setDesignResolution(QSizeF(design.width, design.height));
+    if (onSystemData)
+        onSystemData(systemData);
 
     services.storage_ = std::make_unique<StorageService>();
     const AppSettings settings = co_await services.storage_->loadSettings();
@@ -97,7 +102,8 @@ GameInitializer::build(Scheduler& scheduler, std::shared_ptr<ImageCache> imageCa
     const FileService files;
     co_await files.moveFormerDlcMods();
     services.mods_ = std::make_shared<ModManager>(std::make_unique<ModLoader>(
-        files, ModValidator(files, systemData.gameConfig), services.localizations_, scheduler));
+        files, ModValidator(files, systemData.gameConfig, systemData.listedLocationIds),
+        services.localizations_, scheduler));
     // A named local: a temporary callback inside the co_await would be destroyed twice.
     const ModLoader::ProgressCallback modProgress = [progress](const QString& name, int current,
                                                                int total) {

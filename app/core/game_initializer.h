@@ -16,6 +16,7 @@ namespace velmoria {
 class GameServices;
 class ImageCache;
 class Scheduler;
+struct SystemData;
 
 // The start-up procedure: reads the system data, the settings and every MOD, builds the services
 // from them and hands them over, complete, to whoever owns them from then on (the application
@@ -27,9 +28,11 @@ public:
         std::function<void(const QString& step, const QString& message, int current, int total)>;
     // Takes the services once start-up has made all of them.
     using HandOver = std::function<void(std::unique_ptr<GameServices>)>;
+    // Told the system data as soon as start-up has read it, before anything else starts up.
+    using SystemDataListener = std::function<void(const SystemData&)>;
 
     // Every wait of the services goes through the scheduler, which must outlive them.
-    GameInitializer(Scheduler& scheduler, HandOver handOver);
+    GameInitializer(Scheduler& scheduler, HandOver handOver, SystemDataListener onSystemData = {});
     // A start-up still running releases what it makes instead of handing it over.
     ~GameInitializer();
     GameInitializer(const GameInitializer&) = delete;
@@ -49,11 +52,14 @@ public:
 
 private:
     // Reads and builds everything, holding all it uses itself: the initializer may go meanwhile.
-    static QCoro::Task<std::unique_ptr<GameServices>>
-    build(Scheduler& scheduler, std::shared_ptr<ImageCache> imageCache, StartupProgress progress);
+    static QCoro::Task<std::unique_ptr<GameServices>> build(Scheduler& scheduler,
+                                                            std::shared_ptr<ImageCache> imageCache,
+                                                            SystemDataListener onSystemData,
+                                                            StartupProgress progress);
 
     Scheduler& scheduler_;
     HandOver handOver_;
+    SystemDataListener onSystemData_;
     // Shared with the services, so that their release keeps it however long the root lives.
     std::shared_ptr<ImageCache> imageCache_;
     bool handedOver_ = false;

@@ -1,5 +1,7 @@
 #include "player_text_replacer.h"
 
+#include "models/content_language.h"
+
 #include <optional>
 
 namespace velmoria {
@@ -20,7 +22,7 @@ QString nicknameOrGivenName(const Player& player)
 // form.
 std::optional<QString> playerForm(QStringView form, const Player& player, const QString& language)
 {
-    const bool japanese = language == u"ja";
+    const bool japanese = readsJapaneseContent(language);
     if (form == u"full_name")
         return player.getFullName(language);
     if (form == u"family_name")

@@ -9,8 +9,7 @@ namespace velmoria {
 
 QString AppLocalizations::dayOfWeekName(const GameConfig& config, DayOfWeek day) const
 {
-    return config.getDayOfWeekName(day, localeName() == u"ja" ? QStringLiteral("ja")
-                                                              : QStringLiteral("en"));
+    return config.getDayOfWeekName(day, localeName());
 }
 
 QString AppLocalizations::hubDayLine(std::int64_t day, const QString& weekday) const

@@ -98,12 +98,14 @@ public:
     virtual QString unknownMod() const = 0;
     virtual QString modLoadFailed(const QString& error) const = 0;
 
-    // The interpreter's error page: the failing scene, counted from 1, and its error.
+    // The interpreter's error page: the failing scene, counted from 1, and its error; an event
+    // that could not be loaded (English in every language).
     virtual QString sceneFailed(qsizetype sceneNumber, const QString& error) const = 0;
+    virtual QString eventLoadFailed(const QString& error) const = 0;
 
     // The event screen: its error page (a Japanese heading in every language, the stand-in for
     // a missing message, the button that closes the screen), the prefixes of its own failures
-    // (Japanese in every language), and the choice dialog's title.
+    // and of its scene's layers (Japanese in every language), and the choice dialog's title.
     virtual QString eventErrorHeading() const = 0;
     virtual QString unknownError() const = 0;
     virtual QString back() const = 0;
@@ -111,6 +113,9 @@ public:
     virtual QString eventTapFailed(const QString& error) const = 0;
     virtual QString eventChoiceFailed(const QString& error) const = 0;
     virtual QString eventCompletionFailed(const QString& error) const = 0;
+    virtual QString sceneBackgroundFailed(const QString& error) const = 0;
+    virtual QString scenePortraitsFailed(const QString& error) const = 0;
+    virtual QString sceneTextBoxFailed(const QString& error) const = 0;
     virtual QString pleaseSelect() const = 0;
 
     // The names of the times of day and of the weekdays, as every screen that shows the game's
@@ -133,6 +138,11 @@ public:
     virtual QString noEvent() const = 0;
     virtual QString noEventMessage() const = 0;
     virtual QString locationUnavailable() const = 0;
+    // The header's selections left of those at the day's start, and its day with the weekday and
+    // the time ("3日目(水曜日) 昼").
+    virtual QString selectionsLeft(std::int64_t left, std::int64_t atDayStart) const = 0;
+    virtual QString locationDayTime(std::int64_t day, const QString& weekday,
+                                    TimeOfDay time) const = 0;
 
     // The game hub: the status bar's day line (one form in both languages) and actions left, the
     // menu's entries, the save-name dialog with its refusals and outcome.
@@ -212,6 +222,8 @@ public:
     virtual QString failedToLoadSaveData(const QString& error) const = 0;
     virtual QString loadingAssets() const = 0;
     virtual QString failedToLoad(const QString& error) const = 0;
+    // The cause a failed load names when no save came back (English in every language).
+    virtual QString saveDataNotFound() const = 0;
 
     // The settings screen: its headings, the language names and the notice for a write that
     // failed. Each language is listed by its own name, the same in both tables, so that a player

@@ -131,6 +131,11 @@ public:
                    .arg(sceneNumber) +
                error;
     }
+    // English in every language.
+    QString eventLoadFailed(const QString& error) const override
+    {
+        return QStringLiteral("Failed to load event: ") + error;
+    }
 
     // Japanese in every language.
     QString eventErrorHeading() const override { return QStringLiteral("エラーが発生しました"); }
@@ -153,6 +158,18 @@ public:
     QString eventCompletionFailed(const QString& error) const override
     {
         return QStringLiteral("イベント完了処理でエラーが発生しました:\n") + error;
+    }
+    QString sceneBackgroundFailed(const QString& error) const override
+    {
+        return QStringLiteral("背景の構築でエラーが発生しました:\n") + error;
+    }
+    QString scenePortraitsFailed(const QString& error) const override
+    {
+        return QStringLiteral("立ち絵の構築でエラーが発生しました:\n") + error;
+    }
+    QString sceneTextBoxFailed(const QString& error) const override
+    {
+        return QStringLiteral("テキストボックスの構築でエラーが発生しました:\n") + error;
     }
     QString pleaseSelect() const override { return QStringLiteral("Please select"); }
 
@@ -205,6 +222,14 @@ public:
     QString locationUnavailable() const override
     {
         return QStringLiteral("The selected location is not available at this time.");
+    }
+    QString selectionsLeft(std::int64_t left, std::int64_t atDayStart) const override
+    {
+        return QStringLiteral("%1 / %2").arg(left).arg(atDayStart);
+    }
+    QString locationDayTime(std::int64_t day, const QString& weekday, TimeOfDay time) const override
+    {
+        return QStringLiteral("%1(%2) %3").arg(dayNumber(day), weekday, timeOfDayName(time));
     }
 
     QString actionsRemaining(std::int64_t actions) const override
@@ -341,6 +366,8 @@ public:
     {
         return QStringLiteral("Failed to load: ") + error;
     }
+    // English in every language.
+    QString saveDataNotFound() const override { return QStringLiteral("Save data not found"); }
 
     // The settings screen.
     QString language() const override { return QStringLiteral("Language"); }

@@ -129,6 +129,11 @@ public:
                    .arg(sceneNumber) +
                error;
     }
+    // English in every language.
+    QString eventLoadFailed(const QString& error) const override
+    {
+        return QStringLiteral("Failed to load event: ") + error;
+    }
 
     // Japanese in every language.
     QString eventErrorHeading() const override { return QStringLiteral("エラーが発生しました"); }
@@ -151,6 +156,18 @@ public:
     QString eventCompletionFailed(const QString& error) const override
     {
         return QStringLiteral("イベント完了処理でエラーが発生しました:\n") + error;
+    }
+    QString sceneBackgroundFailed(const QString& error) const override
+    {
+        return QStringLiteral("背景の構築でエラーが発生しました:\n") + error;
+    }
+    QString scenePortraitsFailed(const QString& error) const override
+    {
+        return QStringLiteral("立ち絵の構築でエラーが発生しました:\n") + error;
+    }
+    QString sceneTextBoxFailed(const QString& error) const override
+    {
+        return QStringLiteral("テキストボックスの構築でエラーが発生しました:\n") + error;
     }
     QString pleaseSelect() const override { return QStringLiteral("選択してください"); }
 
@@ -203,6 +220,14 @@ public:
     QString locationUnavailable() const override
     {
         return QStringLiteral("選択した場所は現在の時間帯では利用できません。");
+    }
+    QString selectionsLeft(std::int64_t left, std::int64_t atDayStart) const override
+    {
+        return QStringLiteral("%1 / %2").arg(left).arg(atDayStart);
+    }
+    QString locationDayTime(std::int64_t day, const QString& weekday, TimeOfDay time) const override
+    {
+        return QStringLiteral("%1(%2) %3").arg(dayNumber(day), weekday, timeOfDayName(time));
     }
 
     QString actionsRemaining(std::int64_t actions) const override
@@ -352,6 +377,8 @@ public:
     {
         return QStringLiteral("ロードに失敗しました: ") + error;
     }
+    // English in every language.
+    QString saveDataNotFound() const override { return QStringLiteral("Save data not found"); }
 
     // The settings screen.
     QString language() const override { return QStringLiteral("言語"); }

@@ -13,7 +13,7 @@ inline bool readsJapaneseContent(QStringView languageCode)
 }
 
 // The field of the content language the code reads.
-template <typename T>
+template<typename T>
 const T& byContentLanguage(QStringView languageCode, const T& japanese, const T& english)
 {
     return readsJapaneseContent(languageCode) ? japanese : english;

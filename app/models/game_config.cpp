@@ -1,5 +1,7 @@
 #include "game_config.h"
 
+#include "models/content_language.h"
+
 #include <limits>
 
 namespace velmoria {
@@ -336,7 +338,7 @@ QString GameConfig::getDayOfWeekName(DayOfWeek dayOfWeek, const QString& languag
     const auto config = getDayOfWeekConfig(dayOfWeek);
     if (!config)
         return enumName(dayOfWeek);
-    return language == QLatin1String("ja") ? config->nameJa : config->nameEn;
+    return byContentLanguage(language, config->nameJa, config->nameEn);
 }
 
 QString GameConfig::getDayOfWeekShortName(DayOfWeek dayOfWeek, const QString& language) const
@@ -344,7 +346,7 @@ QString GameConfig::getDayOfWeekShortName(DayOfWeek dayOfWeek, const QString& la
     const auto config = getDayOfWeekConfig(dayOfWeek);
     if (!config)
         return enumName(dayOfWeek).left(3);
-    return language == QLatin1String("ja") ? config->shortNameJa : config->shortNameEn;
+    return byContentLanguage(language, config->shortNameJa, config->shortNameEn);
 }
 
 QColor GameConfig::getDayOfWeekCalendarColor(DayOfWeek dayOfWeek) const

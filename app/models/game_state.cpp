@@ -1,5 +1,6 @@
 #include "game_state.h"
 
+#include "models/content_language.h"
 #include "models/copy_with.h"
 #include "models/errors.h"
 
@@ -75,7 +76,8 @@ Json Player::toJson() const
 
 QString Player::getFullName(const QString& language) const
 {
-    return language == u"ja" ? familyName + u' ' + givenName : givenName + u' ' + familyName;
+    return readsJapaneseContent(language) ? familyName + u' ' + givenName
+                                          : givenName + u' ' + familyName;
 }
 
 // CharacterState

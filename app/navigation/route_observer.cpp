@@ -36,10 +36,4 @@ void RouteObserver::didRemove(PageRoute& route)
     subscribers_.remove(&route);
 }
 
-RouteObserver& appRouteObserver()
-{
-    static RouteObserver observer;
-    return observer;
-}
-
 } // namespace velmoria

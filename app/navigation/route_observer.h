@@ -37,7 +37,4 @@ private:
     QHash<const PageRoute*, QList<RouteAware*>> subscribers_;
 };
 
-// The application's route observer.
-RouteObserver& appRouteObserver();
-
 } // namespace velmoria

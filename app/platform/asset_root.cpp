@@ -5,6 +5,7 @@ namespace velmoria {
 namespace {
 QString& storedAssetRoot()
 {
+    // Static: the program's own folder, fixed for the process like the program's path.
     static QString root;
     return root;
 }

@@ -7,6 +7,7 @@
 namespace velmoria {
 
 namespace {
+// Static: the host's one engine serves the whole process, and plain values reach it from anywhere.
 Messenger* currentMessenger = nullptr;
 } // namespace
 

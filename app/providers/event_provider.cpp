@@ -82,7 +82,7 @@ QCoro::Task<> EventProvider::startEvent(QString characterId, EventDefinition eve
         failure = std::current_exception();
     }
     if (failure && isLive(guard))
-        fail(QStringLiteral("Failed to load event: ") + errorText(failure));
+        fail(localizationsFor(languageCode_)->eventLoadFailed(errorText(failure)));
 }
 
 QCoro::Task<> EventProvider::startEventMusic(EventDefinition event)

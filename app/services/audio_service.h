@@ -189,6 +189,8 @@ private:
 
     // Waited after a track or a voice line has started, before its fade-in.
     static constexpr std::chrono::milliseconds settleAfterStart{100};
+    // Effect and voice fades take 11 steps.
+    static constexpr int fadeIntervals = 10;
 
     static double clampVolume(double volume);
     // "a.b" without "/": the owner and key of a reference into a character's collection.

@@ -46,14 +46,6 @@ void runSyncStep(Step step, const char* failureCode, QList<Finding>& findings)
     }
 }
 
-std::unordered_set<std::string> collectLocationIds(const Json& locationsFile)
-{
-    std::unordered_set<std::string> ids;
-    for (const Json& location : json::requireArray(locationsFile, "locations"))
-        ids.insert(json::requireString(location, "id").toStdString());
-    return ids;
-}
-
 // The limit in bytes; a limit too large to count in bytes is no limit.
 qint64 sizeLimitBytes(std::int64_t maxModSizeMb)
 {
@@ -66,10 +58,13 @@ qint64 sizeLimitBytes(std::int64_t maxModSizeMb)
 
 } // namespace
 
-ModValidator::ModValidator(FileService files, GameConfig gameConfig)
-    : files_(files), gameConfig_(std::move(gameConfig)),
-      systemConfigs_(std::make_shared<SystemConfigs>())
+ModValidator::ModValidator(FileService files, GameConfig gameConfig, const QStringList& locationIds)
+    : files_(files), gameConfig_(std::move(gameConfig))
 {
+    TextSet ids;
+    for (const QString& id : locationIds)
+        ids.insert(id.toStdString());
+    locationIds_ = std::make_shared<const TextSet>(std::move(ids));
 }
 
 QCoro::Task<ValidationResult> ModValidator::validate(QString modPath, ModMetadata metadata) const
@@ -204,26 +199,8 @@ QStringList ModValidator::extractAllPortraitPaths(const PortraitVariations& port
 
 QCoro::Task<> ModValidator::loadSystemConfigs(ModFolder& folder) const
 {
-    {
-        const std::lock_guard lock(systemConfigs_->mutex);
-        SystemConfigs& configs = *systemConfigs_;
-        if (!configs.locationsRead) {
-            // Without known locations the asset-reference step questions every location; a
-            // file that could not be read at all is read again by the next check.
-            const std::optional<Json> locations = files_.readJsonFileSync(
-                FileService::assetFilePath(QStringLiteral("assets/configs/locations.json")));
-            configs.locationsRead = locations.has_value();
-            TextSet ids;
-            try {
-                if (locations)
-                    ids = collectLocationIds(*locations);
-            } catch (const std::exception&) {
-                ids.clear();
-            }
-            configs.locationIds = std::make_shared<const TextSet>(std::move(ids));
-        }
-        folder.locationIds = configs.locationIds;
-    }
+    // Without known locations the asset-reference step questions every location.
+    folder.locationIds = locationIds_;
     folder.audioActions = TextSet{"play", "stop", "pause", "resume"};
     co_return;
 }

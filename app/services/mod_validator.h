@@ -19,7 +19,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -58,7 +57,8 @@ public:
         DecodedScripts scripts;
     };
 
-    ModValidator(FileService files, GameConfig gameConfig);
+    // The known locations are the ids that locations.json lists, as the system loader read it.
+    ModValidator(FileService files, GameConfig gameConfig, const QStringList& locationIds);
 
     // Runs the eleven checks in order, each under its own guard, and returns every finding.
     QCoro::Task<ValidationResult> validate(QString modPath, ModMetadata metadata) const;
@@ -142,7 +142,7 @@ private:
 
     // The steps, in their order. Each adds findings to the lists it is given and may throw;
     // the frame turns a throw into the step's failure code.
-    // Fills the folder's view of the system configuration, reading it first when no check has.
+    // Fills the folder's view of the system configuration.
     QCoro::Task<> loadSystemConfigs(ModFolder& folder) const;
     void validateMetadata(const ModMetadata& metadata, QList<ValidationError>& errors,
                           QList<ValidationWarning>& warnings) const;
@@ -185,18 +185,10 @@ private:
     void validateSceneIdsInScript(const Json& script, const QString& scriptFile,
                                   QList<ValidationError>& errors) const;
 
-    // Filled by the first check and kept for the validator's life: whether the locations asset
-    // was read (a failed read is tried again by the next check) and its location ids. Shared by
-    // the validator's copies and guarded, as checks run on several threads.
-    struct SystemConfigs {
-        std::mutex mutex;
-        bool locationsRead = false;
-        std::shared_ptr<const TextSet> locationIds = std::make_shared<const TextSet>();
-    };
-
     FileService files_;
     GameConfig gameConfig_;
-    std::shared_ptr<SystemConfigs> systemConfigs_;
+    // Never changed, so shared by the validator's copies and the checks on several threads.
+    std::shared_ptr<const TextSet> locationIds_;
 };
 
 } // namespace velmoria

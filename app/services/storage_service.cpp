@@ -22,6 +22,7 @@ const QString backupSuffix = QStringLiteral(".bak");
 // overwrites another's change with an older copy.
 AsyncMutex& settingsLock()
 {
+    // Static: one settings file for the process, written by services made before the root too.
     static AsyncMutex lock;
     return lock;
 }

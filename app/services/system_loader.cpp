@@ -85,6 +85,40 @@ UiConfig uiConfigIn(const std::optional<Json>& file)
     return UiConfig{};
 }
 
+// The file's locations, or the built-in ones when it is missing or any location is broken.
+QList<Location> locationsIn(const std::optional<Json>& file)
+{
+    if (file) {
+        try {
+            QList<Location> locations;
+            const Json& list = json::requireArray(*file, "locations");
+            std::size_t index = 0;
+            for (const Json& element : list)
+                locations.append(Location::fromJson(
+                    json::toObject(element, json::elementKey("locations", index++))));
+            return locations;
+        } catch (const std::exception&) {
+        }
+    }
+    return SystemLoader::builtInLocations();
+}
+
+// The id of every entry of the file's list, whatever else an entry holds; none when the list
+// or an id cannot be read.
+QStringList listedLocationIdsIn(const std::optional<Json>& file)
+{
+    QStringList ids;
+    if (!file)
+        return ids;
+    try {
+        for (const Json& location : json::requireArray(*file, "locations"))
+            ids.append(json::requireString(location, "id"));
+    } catch (const std::exception&) {
+        ids.clear();
+    }
+    return ids;
+}
+
 } // namespace
 
 QList<Location> SystemLoader::builtInLocations()
@@ -209,19 +243,7 @@ QCoro::Task<std::optional<Json>> SystemLoader::readOptionalAsset(QString assetPa
 
 QCoro::Task<QList<Location>> SystemLoader::loadDefaultLocations() const
 {
-    if (const auto file = co_await readOptionalAsset(locationsAsset)) {
-        try {
-            QList<Location> locations;
-            const Json& list = json::requireArray(*file, "locations");
-            std::size_t index = 0;
-            for (const Json& element : list)
-                locations.append(Location::fromJson(
-                    json::toObject(element, json::elementKey("locations", index++))));
-            co_return locations;
-        } catch (const std::exception&) {
-        }
-    }
-    co_return builtInLocations();
+    co_return locationsIn(co_await readOptionalAsset(locationsAsset));
 }
 
 QCoro::Task<PlayerConfig> SystemLoader::loadPlayerConfig() const
@@ -278,7 +300,10 @@ QCoro::Task<SystemData> SystemLoader::loadSystemData() const
     // One read of the game configuration for the record and its fallback backgrounds.
     std::pair<GameConfig, Json> game = co_await readGameConfig();
     data.gameConfig = std::move(game.first);
-    data.locations = co_await loadDefaultLocations();
+    // One read of the locations for the records and the ids the MOD validator knows.
+    const std::optional<Json> locations = co_await readOptionalAsset(locationsAsset);
+    data.locations = locationsIn(locations);
+    data.listedLocationIds = listedLocationIdsIn(locations);
     data.playerConfig = co_await loadPlayerConfig();
     // One read of the UI configuration for all of its sections.
     const std::optional<Json> ui = co_await readOptionalAsset(uiConfigAsset);

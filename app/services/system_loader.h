@@ -10,6 +10,7 @@
 #include "services/file_service.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -22,6 +23,9 @@ namespace velmoria {
 struct SystemData {
     GameConfig gameConfig;
     QList<Location> locations;
+    // The ids that locations.json lists, even where its locations fall back to the built-in
+    // ones; none when the file or its list cannot be read. The MOD validator knows these.
+    QStringList listedLocationIds;
     BackgroundConfigs backgroundConfigs;
     PlayerConfig playerConfig;
     std::optional<UiSounds> uiSounds;

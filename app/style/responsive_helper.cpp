@@ -10,6 +10,7 @@ namespace velmoria {
 
 ResponsiveHelper* ResponsiveHelper::instance()
 {
+    // Static: QML makes its singletons by type through create(), where no owner can hand one in.
     static ResponsiveHelper* const helper = new ResponsiveHelper;
     return helper;
 }

@@ -17,8 +17,8 @@ namespace velmoria {
 // Components drawn outside the canvas (dialogs, overlays) multiply their design sizes by
 // getScale() to match it.
 //
-// The design resolution is the game configuration's; the composition root hands it over through
-// setDesignResolution() once its system data is loaded. Until then it is 1920 x 1080.
+// The design resolution is the game configuration's; the application root hands it over through
+// setDesignResolution() once start-up has read the system data. Until then it is 1920 x 1080.
 class ResponsiveHelper : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,8 +34,7 @@ public:
     static ResponsiveHelper* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     static QSizeF getDesignResolution();
-    // The game configuration's design resolution; none when the composition root has no system
-    // data (not loaded yet, or disposed).
+    // The game configuration's design resolution; none restores the default.
     static void setDesignResolution(std::optional<QSizeF> resolution);
 
     // The factor by which the canvas is scaled in the window that shows the item; 1.0 when the

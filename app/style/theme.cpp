@@ -11,26 +11,13 @@
 
 namespace velmoria {
 
-namespace {
-
-QString& registeredFamily()
-{
-    static QString family;
-    return family;
-}
-
-} // namespace
-
 QString Theme::fontFamily()
 {
-    const QString& family = registeredFamily();
-    return family.isEmpty() ? QGuiApplication::font().family() : family;
+    return QGuiApplication::font().family();
 }
 
 QString Theme::initialize()
 {
-    if (!registeredFamily().isEmpty())
-        return registeredFamily();
     static const char* const files[] = {"ZenMaruGothic_400Regular.ttf",
                                         "ZenMaruGothic_500Medium.ttf", "ZenMaruGothic_700Bold.ttf"};
     const QDir folder(assetRoot() + QStringLiteral("/assets/fonts"));
@@ -47,7 +34,6 @@ QString Theme::initialize()
     }
     if (family.isEmpty())
         return {};
-    registeredFamily() = family;
     QFont font = QGuiApplication::font();
     font.setFamilies({family});
     QGuiApplication::setFont(font);

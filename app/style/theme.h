@@ -20,15 +20,16 @@ class Theme : public QObject {
 public:
     using QObject::QObject;
 
-    // The font family of all text. Before initialize() has registered it, and when that failed,
-    // the platform's default.
+    // The font family of all text: the application's font, which initialize() sets. Before that,
+    // and when it failed, the platform's default.
     static QString fontFamily();
     // The family of plain-text reports whose columns line up; the platform substitutes its own
     // fixed-width font when it has none of that name.
     static QString monospaceFontFamily() { return QStringLiteral("Courier"); }
     // Registers the font files of assets/fonts/ and makes their family the application's font.
     // Called once by the entry point before any QML is loaded; failing to read a file writes a
-    // warning and leaves the platform's font. Returns the family, empty on failure.
+    // warning and leaves the platform's font. Returns the family, empty on failure. Qt's font
+    // database is the process's: a second call registers the files again.
     static QString initialize();
 
     // The splash and pressed-fill colours where the item stands: fully transparent inside a

@@ -102,7 +102,7 @@ Item {
                 visible: text.length > 0
                 color: UiColors.alertTitle
                 font.family: Theme.fontFamily
-                font.pixelSize: 24 * alert.s
+                font.pixelSize: TextSizes.popupTitle * alert.s
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
             }
@@ -113,7 +113,7 @@ Item {
                 text: alert.route.message
                 color: UiColors.alertText
                 font.family: Theme.fontFamily
-                font.pixelSize: 16 * alert.s
+                font.pixelSize: TextSizes.body * alert.s
                 lineHeight: 1.4
                 wrapMode: Text.Wrap
             }
@@ -130,7 +130,7 @@ Item {
                         id: action
 
                         required property int index
-                        required property var modelData
+                        required property dialogActionData modelData
 
                         objectName: "dialogButton" + index
                         implicitWidth: Math.max(64 * alert.s, label.implicitWidth + 24 * alert.s)
@@ -148,7 +148,7 @@ Item {
                             text: action.modelData.label
                             color: UiColors.alertAction
                             font.family: Theme.fontFamily
-                            font.pixelSize: 16 * alert.s
+                            font.pixelSize: TextSizes.body * alert.s
                             font.weight: Font.Medium
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter

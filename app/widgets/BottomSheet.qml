@@ -94,7 +94,7 @@ Item {
                 delegate: Item {
                     id: entry
 
-                    required property var modelData
+                    required property dialogActionData modelData
                     required property int index
 
                     objectName: "sheetEntry" + index
@@ -111,7 +111,7 @@ Item {
                             text: entry.modelData.icon
                             color: UiColors.sheetText
                             font.family: "Material Icons"
-                            font.pixelSize: 24 * sheet.s
+                            font.pixelSize: TextSizes.icon * sheet.s
                         }
 
                         Text {
@@ -119,7 +119,7 @@ Item {
                             text: entry.modelData.label
                             color: UiColors.sheetText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 16 * sheet.s
+                            font.pixelSize: TextSizes.body * sheet.s
                         }
                     }
 

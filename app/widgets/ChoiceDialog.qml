@@ -115,7 +115,7 @@ Item {
                     text: dialog.route.icon
                     color: dialog.route.iconColor
                     font.family: "Material Icons"
-                    font.pixelSize: 32 * dialog.s
+                    font.pixelSize: TextSizes.titleIcon * dialog.s
                 }
 
                 Text {
@@ -126,7 +126,7 @@ Item {
                     textFormat: Text.PlainText
                     color: UiColors.dialogTitle
                     font.family: Theme.fontFamily
-                    font.pixelSize: 26 * dialog.s
+                    font.pixelSize: TextSizes.dialogTitle * dialog.s
                     font.weight: Font.Bold
                     elide: Text.ElideRight
                     maximumLineCount: 1

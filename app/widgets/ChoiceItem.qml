@@ -46,7 +46,7 @@ Rectangle {
             text: item.number
             color: UiColors.brightText
             font.family: Theme.fontFamily
-            font.pixelSize: 18 * item.s
+            font.pixelSize: TextSizes.dialogText * item.s
             font.weight: Font.Bold
         }
     }
@@ -64,7 +64,7 @@ Rectangle {
         textFormat: Text.PlainText
         color: UiColors.brightText
         font.family: Theme.fontFamily
-        font.pixelSize: 20 * item.s
+        font.pixelSize: TextSizes.choiceText * item.s
         font.weight: item.hovered ? 600 : 500
         lineHeight: 1.5
         wrapMode: Text.Wrap
@@ -88,7 +88,7 @@ Rectangle {
             text: "arrow_forward"
             color: UiColors.brightText
             font.family: "Material Icons"
-            font.pixelSize: 24 * item.s
+            font.pixelSize: TextSizes.icon * item.s
         }
     }
 

@@ -187,7 +187,7 @@ Item {
                     text: dialog.route.message
                     color: UiColors.dialogMessage
                     font.family: Theme.fontFamily
-                    font.pixelSize: 18 * dialog.s
+                    font.pixelSize: TextSizes.dialogText * dialog.s
                     lineHeight: 1.6
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -214,7 +214,7 @@ Item {
 
                     DialogActionButton {
                         required property int index
-                        required property var modelData
+                        required property dialogActionData modelData
 
                         objectName: "dialogButton" + index
                         action: modelData

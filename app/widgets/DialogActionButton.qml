@@ -6,8 +6,8 @@ import Velmoria
 Item {
     id: button
 
-    // One of DialogRoute.actions: label, icon, background, hoveredBackground, border.
-    required property var action
+    // One of DialogRoute.actions.
+    required property dialogActionData action
     // The dialog's design scale.
     required property real s
     readonly property bool hovered: pointer.containsMouse
@@ -47,7 +47,7 @@ Item {
             text: button.action.icon
             color: UiColors.dialogActionIcon
             font.family: "Material Icons"
-            font.pixelSize: 20 * button.s
+            font.pixelSize: TextSizes.smallIcon * button.s
         }
 
         Text {
@@ -55,7 +55,7 @@ Item {
             text: button.action.label
             color: UiColors.dialogActionLabel
             font.family: Theme.fontFamily
-            font.pixelSize: 18 * button.s
+            font.pixelSize: TextSizes.dialogText * button.s
             font.weight: button.hovered ? Font.Bold : Font.DemiBold
         }
     }

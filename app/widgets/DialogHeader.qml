@@ -84,7 +84,7 @@ Item {
                 text: header.route.icon
                 color: header.route.iconColor
                 font.family: "Material Icons"
-                font.pixelSize: 42 * header.s
+                font.pixelSize: TextSizes.dialogIcon * header.s
             }
         }
 
@@ -96,7 +96,7 @@ Item {
             text: header.route.title
             color: UiColors.dialogTitle
             font.family: Theme.fontFamily
-            font.pixelSize: 26 * header.s
+            font.pixelSize: TextSizes.dialogTitle * header.s
             font.weight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

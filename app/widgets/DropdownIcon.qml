@@ -1,9 +1,8 @@
 import QtQuick
 import Velmoria
 
-// The icon of a dropdown entry before its text ("icon", "iconColor") or after it
-// ("trailingIcon", "trailingIconColor"), with a gap of 8 on the text's side; no room at all for
-// an entry without one.
+// The icon of a dropdown entry (a DropdownEntry, or null) before its text or after it, with a gap
+// of 8 on the text's side; no room at all for an entry without one.
 Item {
     id: holder
 
@@ -23,7 +22,7 @@ Item {
         x: holder.trailing ? 8 : 0
         text: holder.glyph
         color: holder.entry ? (holder.trailing ? holder.entry.trailingIconColor
-                                               : holder.entry.iconColor) || UiColors.dropdownText
+                                               : holder.entry.iconColor)
                            : UiColors.dropdownText
         font.family: "Material Icons"
         font.pixelSize: holder.size

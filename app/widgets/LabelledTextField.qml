@@ -36,7 +36,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         color: UiColors.brightText
         font.family: Theme.fontFamily
-        font.pixelSize: 28
+        font.pixelSize: TextSizes.field
         textFormat: Text.PlainText
     }
 
@@ -51,7 +51,7 @@ Item {
         maximumLength: root.maximumLength > 0 ? root.maximumLength : 32767
         rightPadding: counter.visible ? counter.width + 16 : padding
         font.family: Theme.fontFamily
-        font.pixelSize: 28
+        font.pixelSize: TextSizes.field
         color: UiColors.brightText
         placeholderTextColor: UiColors.dimmedText
         background: Rectangle {
@@ -73,7 +73,7 @@ Item {
             text: input.length + " / " + root.maximumLength
             color: UiColors.dimmedText
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: TextSizes.message
         }
     }
 
@@ -89,7 +89,7 @@ Item {
         text: root.message
         color: UiColors.fieldMessage
         font.family: Theme.fontFamily
-        font.pixelSize: 20
+        font.pixelSize: TextSizes.message
         textFormat: Text.PlainText
     }
 }

@@ -35,7 +35,7 @@ Item {
         text: bar.notices ? bar.notices.text : ""
         color: UiColors.noticeText
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: TextSizes.caption
         wrapMode: Text.Wrap
     }
 }

@@ -39,6 +39,6 @@ Rectangle {
         visible: !scaffold.contentShown
         text: scaffold.notice
         color: UiColors.errorRed
-        font.pixelSize: 14
+        font.pixelSize: TextSizes.caption
     }
 }

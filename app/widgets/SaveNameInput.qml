@@ -18,7 +18,7 @@ Column {
         text: input.field ? input.field.label : ""
         color: UiColors.saveNameHint
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: TextSizes.caption
     }
 
     TextField {
@@ -31,7 +31,7 @@ Column {
         placeholderTextColor: UiColors.saveNameHint
         color: UiColors.saveNameText
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: TextSizes.body
         focus: true
         background: Rectangle {
             color: UiColors.saveNameFill
@@ -53,6 +53,6 @@ Column {
         text: input.field ? input.field.note : ""
         color: UiColors.saveNameNote
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: TextSizes.caption
     }
 }

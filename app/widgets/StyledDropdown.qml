@@ -1,11 +1,10 @@
 import QtQuick
 import Velmoria
 
-// A dark drop-down chooser. The screen passes `value` and `items` (maps with "value" and "text",
-// and optionally an icon of the standard set before the text, "icon" with "iconColor", and one
-// after it, "trailingIcon" with "trailingIconColor") and hears picks through `changed`; the dropdown never changes its own value. The button shows
-// the entry of the value, else its first entry; without a value the hint, or nothing. Set `width`
-// for a button of exactly that width.
+// A dark drop-down chooser. The screen passes `value` and `items` (DropdownEntry values: the value,
+// the text and the icons around it) and hears picks through `changed`; the dropdown never changes
+// its own value. The button shows the entry of the value, else its first entry; without a value
+// the hint, or nothing. Set `width` for a button of exactly that width.
 Rectangle {
     id: control
 
@@ -94,7 +93,7 @@ Rectangle {
         text: controlState.isOpen ? "arrow_drop_up" : "arrow_drop_down"
         color: UiColors.dropdownArrow
         font.family: "Material Icons"
-        font.pixelSize: 24
+        font.pixelSize: TextSizes.icon
     }
 
     Component {

@@ -51,7 +51,7 @@ Item {
                 text: area.logo.placeholderText
                 color: UiColors.titleLogoPlaceholderText
                 font.family: Theme.fontFamily
-                font.pixelSize: 48
+                font.pixelSize: TextSizes.title
                 font.weight: Font.Bold
             }
         }

@@ -54,7 +54,7 @@ Item {
                     text: layer.summary.hasErrors ? "error" : "warning"
                     color: layer.accent
                     font.family: "Material Icons"
-                    font.pixelSize: 18 * layer.unit
+                    font.pixelSize: TextSizes.alertCardIcon * layer.unit
                 }
                 Text {
                     objectName: "alertTitle"
@@ -62,7 +62,7 @@ Item {
                     text: layer.summary.title
                     color: UiColors.alertTitleText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14 * layer.unit
+                    font.pixelSize: TextSizes.caption * layer.unit
                     font.bold: true
                 }
             }
@@ -116,7 +116,7 @@ Item {
             text: section.heading
             color: section.textColor
             font.family: Theme.fontFamily
-            font.pixelSize: 13 * section.unit
+            font.pixelSize: TextSizes.alertCardHeading * section.unit
             font.bold: true
         }
         Item {
@@ -150,7 +150,7 @@ Item {
                     wrapMode: Text.Wrap
                     color: section.textColor
                     font.family: Theme.fontFamily
-                    font.pixelSize: 12 * section.unit
+                    font.pixelSize: TextSizes.alertCardLine * section.unit
                 }
             }
         }
@@ -162,7 +162,7 @@ Item {
             text: section.more
             color: UiColors.alertMoreText
             font.family: Theme.fontFamily
-            font.pixelSize: 12 * section.unit
+            font.pixelSize: TextSizes.alertCardLine * section.unit
             font.italic: true
         }
     }

@@ -38,7 +38,7 @@ Item {
         text: alertIcon.summary.hasErrors ? "error" : "warning"
         color: alertIcon.summary.hasErrors ? UiColors.alertError : UiColors.alertWarning
         font.family: "Material Icons"
-        font.pixelSize: 36
+        font.pixelSize: TextSizes.badgeIcon
     }
 
     DropShadow {

@@ -4,8 +4,6 @@
 #include "l10n/app_localizations.h"
 #include "style/ui_colors.h"
 
-#include <QVariantMap>
-
 #include <exception>
 #include <utility>
 
@@ -51,18 +49,23 @@ QColor DialogRoute::iconRing() const
     return UiColors::dialogIconRing(request_.iconColor);
 }
 
-QVariantList DialogRoute::actionViews() const
+QList<DialogActionData> DialogRoute::actionViews() const
 {
-    QVariantList views;
+    QList<DialogActionData> views;
     for (const DialogAction& action : request_.actions) {
         const DialogActionColors colors = dialogActionColors(action);
-        views.append(QVariantMap{{QStringLiteral("label"), action.label},
-                                 {QStringLiteral("icon"), action.icon},
-                                 {QStringLiteral("background"), colors.background},
-                                 {QStringLiteral("hoveredBackground"), colors.hoveredBackground},
-                                 {QStringLiteral("border"), colors.border}});
+        views.append({action.label, action.icon, colors.background, colors.hoveredBackground,
+                      colors.border});
     }
     return views;
+}
+
+QVariantList DialogRoute::actionItems() const
+{
+    QVariantList items;
+    for (const DialogActionData& view : actionViews())
+        items.append(QVariant::fromValue(view));
+    return items;
 }
 
 void DialogRoute::press(int index)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -43,6 +44,27 @@ struct DialogActionColors {
     QColor border;
 };
 DialogActionColors dialogActionColors(const DialogAction& action);
+
+// One button of a dialog as its view draws it: the label, the glyph before it (empty for none)
+// and the colours of its role.
+struct DialogActionData {
+    Q_GADGET
+    QML_VALUE_TYPE(dialogActionData)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QColor background MEMBER background)
+    Q_PROPERTY(QColor hoveredBackground MEMBER hoveredBackground)
+    Q_PROPERTY(QColor border MEMBER border)
+
+public:
+    QString label;
+    QString icon;
+    QColor background;
+    QColor hoveredBackground;
+    QColor border;
+
+    friend bool operator==(const DialogActionData&, const DialogActionData&) = default;
+};
 
 // What a dialog shows: the header (icon in its circle, title), the body (content when given,
 // else the message) and the row of buttons, left to right. A choice dialog shows its title and
@@ -80,8 +102,8 @@ class DialogRoute : public QObject {
     Q_PROPERTY(QColor iconCircleEnd READ iconCircleEnd CONSTANT)
     Q_PROPERTY(QColor iconRing READ iconRing CONSTANT)
     Q_PROPERTY(QQmlComponent* content READ content CONSTANT)
-    // One map per button: label, icon, background, hoveredBackground, border.
-    Q_PROPERTY(QVariantList actions READ actionViews CONSTANT)
+    // One DialogActionData per button, left to right.
+    Q_PROPERTY(QVariantList actions READ actionItems CONSTANT)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY closed)
     // The barrier's accessible name; the service has no language of its own, and the name is the
     // same in every table.
@@ -108,7 +130,8 @@ public:
     QColor iconRing() const;
     QQmlComponent* content() const { return request_.content; }
     const QList<DialogAction>& actions() const { return request_.actions; }
-    QVariantList actionViews() const;
+    QList<DialogActionData> actionViews() const;
+    QVariantList actionItems() const;
     bool isOpen() const { return open_; }
     bool isChoice() const { return request_.kind == DialogRequest::Kind::choices; }
     bool isSheet() const { return request_.kind == DialogRequest::Kind::sheet; }

@@ -4,6 +4,7 @@
 #include "models/errors.h"
 #include "navigation/screen_state.h"
 #include "providers/game_provider.h"
+#include "style/ui_colors.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/save_name_field.h"
 
@@ -25,7 +26,8 @@ QCoro::Task<bool> saveUnderName(QPointer<ScreenState> screen, QPointer<GameProvi
         // Guarded like a write, so that a second Store while the error is up opens no other.
         setSaving(true);
         co_await dialogs.showInfo(table->error(), table->pleaseEnterSaveName(),
-                                  QStringLiteral("warning"), saveWarningIconColor, table->ok());
+                                  QStringLiteral("warning"), UiColors::saveWarningDialogIcon(),
+                                  table->ok());
         setSaving(false);
         co_return false;
     }
@@ -46,7 +48,8 @@ QCoro::Task<bool> saveUnderName(QPointer<ScreenState> screen, QPointer<GameProvi
     if (failure) {
         qWarning().noquote() << failureLog << *failure;
         co_await dialogs.showInfo(table->saveFailed(), table->failedToSave(*failure),
-                                  QStringLiteral("error"), saveErrorIconColor, table->ok());
+                                  QStringLiteral("error"), UiColors::saveErrorDialogIcon(),
+                                  table->ok());
         co_return false;
     }
     if (dialog)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QPointer>
 #include <QString>
 
@@ -15,11 +14,6 @@ class DialogRoute;
 class GameProvider;
 class SaveNameField;
 class ScreenState;
-
-// The icons of the save-name dialog and of the answers to its Save button.
-inline const QColor saveIconColor = QColor::fromRgba(0xFF66BB6A);
-inline const QColor saveWarningIconColor = QColor::fromRgba(0xFFFFB74D);
-inline const QColor saveErrorIconColor = QColor::fromRgba(0xFFEF5350);
 
 // What a save-name dialog's Save button does, shared by the hub's quick save and the save screen:
 // a blank name gets the "Error" dialog, with `setSaving` on until it has closed; otherwise the

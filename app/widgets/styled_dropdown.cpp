@@ -3,8 +3,6 @@
 #include "style/responsive_helper.h"
 #include "widgets/overlay_host.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 
 namespace velmoria {
@@ -21,7 +19,7 @@ bool isNone(const QVariant& value)
 
 QVariant itemValue(const QVariant& item)
 {
-    return item.toMap().value(QStringLiteral("value"));
+    return item.value<DropdownEntry>().value;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/dropdown_entry.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -24,7 +26,7 @@ class StyledDropdownState : public QObject {
     QML_ELEMENT
     // None is an undefined or null value.
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
-    // One map per entry, its value under "value"; the view reads what it shows from the rest.
+    // One DropdownEntry per entry, top to bottom.
     Q_PROPERTY(QVariantList items READ items WRITE setItems NOTIFY itemsChanged)
     Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY hintChanged)
     // The entry the button shows, -1 for the hint or nothing.

@@ -356,7 +356,9 @@ protected:
     LoaderMutation()
     {
         setAssetRoot(sourceDir);
-        gameConfig_ = awaitTask(SystemLoader().loadGameConfig());
+        SystemData system = awaitTask(SystemLoader().loadSystemData());
+        gameConfig_ = std::move(system.gameConfig);
+        locationIds_ = std::move(system.listedLocationIds);
     }
     ~LoaderMutation() override { setAssetRoot(previousAssetRoot_); }
 
@@ -409,7 +411,7 @@ protected:
         for (const QString& file : files)
             seeds.append(readFile(folder + u'/' + file));
         QtScheduler scheduler;
-        ModLoader loader(FileService(), ModValidator(FileService(), gameConfig_),
+        ModLoader loader(FileService(), ModValidator(FileService(), gameConfig_, locationIds_),
                          lookupAppLocalizations(QLocale(QStringLiteral("ja"))), scheduler);
         const auto tally =
             runMutations("MOD loader, " + modName.toStdString(), seeds, loaderInputs, fixedSeed,
@@ -444,6 +446,7 @@ protected:
     test::FakePlatform platform_;
     QTemporaryDir root_;
     GameConfig gameConfig_;
+    QStringList locationIds_;
 
 private:
     const QString previousAssetRoot_ = assetRoot();

@@ -244,7 +244,8 @@ TEST_F(ShippedContentTest, EverythingTheConfigurationNamesExists)
 TEST_F(ShippedContentTest, EverySystemModValidatesWithoutFindings)
 {
     ASSERT_FALSE(mods_.isEmpty());
-    const ModValidator validator(FileService(), shippedGameConfig());
+    const ModValidator validator(FileService(), shippedGameConfig(),
+                                 awaitTask(SystemLoader().loadSystemData()).listedLocationIds);
     for (const ShippedMod& mod : mods_) {
         SCOPED_TRACE(mod.name.toStdString());
         const ValidationResult result = awaitTask(validator.validate(mod.folder, mod.metadata));

@@ -13,7 +13,6 @@
 #include "models/errors.h"
 #include "services/audio_service.h"
 #include "services/storage_service.h"
-#include "style/responsive_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +27,8 @@ class GameInitializerTest : public test::ShippedGameTest {};
 
 TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
 {
-    ResponsiveHelper::setDesignResolution(QSizeF(640, 480));
     const QStringList steps = startUp();
     ASSERT_NE(game, nullptr);
-    // Every screen's canvas takes the configured design resolution from now on.
-    const ResolutionConfig& design = game->systemData().gameConfig.designResolution;
-    EXPECT_EQ(ResponsiveHelper::getDesignResolution(), QSizeF(design.width, design.height));
     ASSERT_EQ(steps.size(), 6) << steps.join(", ").toStdString();
     EXPECT_EQ(steps.first(), "mod_loading 1/6");
     EXPECT_EQ(steps.last(), "mod_loading 6/6");
@@ -46,6 +41,27 @@ TEST_F(GameInitializerTest, StartsUpReportingEachModFolderOnce)
 
     // A second start-up returns at once without a report.
     EXPECT_TRUE(startUp().isEmpty());
+}
+
+// The application root lays its screens out by the system data from the first report of start-up
+// on, so it hears of it before the MODs are scanned, and once.
+TEST_F(GameInitializerTest, TellsTheSystemDataOnceAsSoonAsItIsRead)
+{
+    QStringList heard;
+    initializer = std::make_unique<GameInitializer>(
+        scheduler, [this](std::unique_ptr<GameServices> services) { game = std::move(services); },
+        [&](const SystemData& data) {
+            const ResolutionConfig& design = data.gameConfig.designResolution;
+            heard << QStringLiteral("system data %1x%2").arg(design.width).arg(design.height);
+        });
+    const GameInitializer::StartupProgress progress = [&](const QString& step, const QString&, int,
+                                                          int) { heard << step; };
+    runTask(scheduler, initializer->initializeWithProgress(progress));
+    runTask(scheduler, initializer->initializeWithProgress(progress));
+
+    ASSERT_EQ(heard.size(), 7) << heard.join(", ").toStdString();
+    EXPECT_EQ(heard.first(), "system data 1920x1080");
+    EXPECT_EQ(heard.count("system data 1920x1080"), 1);
 }
 
 TEST_F(GameInitializerTest, ADlcModAtTheFormerPlaceIsMovedAndLoadedAtStartUp)

@@ -90,9 +90,9 @@ protected:
     ModManager& manager()
     {
         if (!manager_)
-            manager_ = std::make_unique<ModManager>(
-                std::make_unique<ModLoader>(FileService(), ModValidator(FileService(), gameConfig),
-                                            lookupAppLocalizations(QLocale("ja")), scheduler));
+            manager_ = std::make_unique<ModManager>(std::make_unique<ModLoader>(
+                FileService(), ModValidator(FileService(), gameConfig, {}),
+                lookupAppLocalizations(QLocale("ja")), scheduler));
         return *manager_;
     }
 

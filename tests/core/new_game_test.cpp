@@ -71,7 +71,7 @@ protected:
     void loadMods()
     {
         auto loader =
-            std::make_unique<ModLoader>(FileService{}, ModValidator(FileService{}, config),
+            std::make_unique<ModLoader>(FileService{}, ModValidator(FileService{}, config, {}),
                                         lookupAppLocalizations(QLocale("en")), scheduler);
         modManager = std::make_shared<ModManager>(std::move(loader));
         awaitTask(modManager->initialize());

@@ -10,7 +10,6 @@
 #include "helpers/test_paths.h"
 #include "models/game_state.h"
 #include "platform/asset_root.h"
-#include "style/responsive_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +92,6 @@ private:
         // The services themselves stay until the screens that use them have gone.
         if (game)
             runTask(scheduler, game->dispose());
-        // Start-up sets the design resolution; the next root starts from none.
-        ResponsiveHelper::setDesignResolution(std::nullopt);
     }
 
     QString previousRoot_;

@@ -460,10 +460,9 @@ protected:
             });
             return;
         }
-        const QVariantList cards = selection.locations();
+        const QList<LocationCard> cards = selection.locations();
         int index = 0;
-        while (index < cards.size() &&
-               cards[index].toMap().value(QStringLiteral("id")).toString() != place)
+        while (index < cards.size() && cards[index].id != place)
             ++index;
         if (index == cards.size()) {
             ADD_FAILURE() << where() << ": " << place.toStdString() << " is not on the list";

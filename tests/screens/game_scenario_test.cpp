@@ -1,3 +1,4 @@
+#include "core/day_flow.h"
 #include "core/promise_tracker.h"
 #include "helpers/game_standing.h"
 #include "helpers/qt_printing.h"
@@ -73,10 +74,9 @@ protected:
                 ADD_FAILURE() << "the endings have begun";
                 return {};
             }
-            const QVariantList cards = selection->locations();
-            if (std::none_of(cards.cbegin(), cards.cend(), [&](const QVariant& card) {
-                    return card.toMap().value(QStringLiteral("id")).toString() == locationId;
-                })) {
+            const QList<LocationCard> cards = selection->locations();
+            if (std::none_of(cards.cbegin(), cards.cend(),
+                             [&](const LocationCard& card) { return card.id == locationId; })) {
                 ADD_FAILURE() << locationId.toStdString() << " is not open on day "
                               << state().currentDay << " at "
                               << enumName(state().currentTime).toStdString();
@@ -235,8 +235,7 @@ protected:
             for (int turns = 0; turns < 1000; ++turns) {
                 std::mt19937 probe = test_.random;
                 QList<EventWithCharacter> copy = offered;
-                if (LocationSelectionScreenState::selectEventByPriority(copy, probe).event->id ==
-                    preferred)
+                if (selectEventByPriority(copy, probe).event->id == preferred)
                     return true;
                 test_.random.discard(1);
             }

@@ -235,7 +235,7 @@ TEST_F(LegibilityViewTest, ModManagementTabsFileDropdownAndButtonsEnabledOrNot)
         EXPECT_FALSE(at("runCheckButton")->isEnabled());
         expectLegible({"modTab0/tabLabel", "modTab1/tabLabel", "modDropdown/dropdownShown",
                        "runCheckButton/buttonLabel"});
-        screen.chooseMod(screen.modEntries().first().toMap().value("value"));
+        screen.chooseMod(screen.modEntries().first().value);
         redraw();
         EXPECT_TRUE(at("runCheckButton")->isEnabled());
         expectLegible({"modDropdown/dropdownShown", "runCheckButton/buttonLabel"});

@@ -103,14 +103,19 @@ protected:
     ModLoaderTest()
     {
         setAssetRoot(test::sourceDir());
-        gameConfig = awaitTask(SystemLoader().loadGameConfig());
+        SystemData shipped = awaitTask(SystemLoader().loadSystemData());
+        gameConfig = std::move(shipped.gameConfig);
+        shippedLocationIds = std::move(shipped.listedLocationIds);
         setAssetRoot(program.path());
     }
     ~ModLoaderTest() override { setAssetRoot(previousAssetRoot); }
 
-    std::unique_ptr<ModLoader> makeLoader(const char* language = "ja") const
+    // The program folder has no locations of its own: none is known unless given.
+    std::unique_ptr<ModLoader> makeLoader(const char* language = "ja",
+                                          const QStringList& locationIds = {}) const
     {
-        return std::make_unique<ModLoader>(FileService(), ModValidator(FileService(), gameConfig),
+        return std::make_unique<ModLoader>(FileService(),
+                                           ModValidator(FileService(), gameConfig, locationIds),
                                            lookupAppLocalizations(QLocale(language)), scheduler);
     }
 
@@ -122,6 +127,7 @@ protected:
     test::FakePlatform platform;
     QTemporaryDir program;
     GameConfig gameConfig;
+    QStringList shippedLocationIds;
     // Loaders are awaited on Qt's event loop.
     mutable QtScheduler scheduler;
 };
@@ -760,7 +766,7 @@ TEST(AppLocalizationsTest, LooksUpEnglishAndJapaneseOnly)
 TEST_F(ModLoaderTest, ShippedModsLoadValidAndEnabled)
 {
     setAssetRoot(test::sourceDir());
-    const auto loader = makeLoader();
+    const auto loader = makeLoader("ja", shippedLocationIds);
     const QList<CharacterMod> mods = awaitTask(loader->scanAndLoadMods());
 
     const QStringList shipped = QDir(test::sourceDir() + QStringLiteral("/data/mods"))

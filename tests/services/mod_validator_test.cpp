@@ -8,6 +8,7 @@
 #include "models/event_definition.h"
 #include "platform/asset_root.h"
 #include "services/mod_validator.h"
+#include "services/system_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +158,9 @@ protected:
     void SetUp() override
     {
         previousRoot_ = assetRoot();
-        // The shipped locations file is the one every check reads.
+        // The shipped locations are the ones every check knows.
         setAssetRoot(sourceDir);
+        locationIds = awaitTask(SystemLoader().loadSystemData()).listedLocationIds;
         config.gameVersion = QStringLiteral("1.0.0");
     }
     void TearDown() override { setAssetRoot(previousRoot_); }
@@ -179,12 +181,13 @@ protected:
     ValidationResult check(const QString& path, const ModMetadata& metadata)
     {
         const ValidationResult result =
-            awaitTask(ModValidator(FileService(), config).validate(path, metadata));
+            awaitTask(ModValidator(FileService(), config, locationIds).validate(path, metadata));
         EXPECT_EQ(result.isValid, result.errors.isEmpty());
         return result;
     }
 
     GameConfig config;
+    QStringList locationIds;
     QTemporaryDir root;
 
 private:
@@ -732,42 +735,25 @@ TEST_F(ModValidatorTest, NamedFilesThatLinkOutOrAreNoRegularFilesCountAsMissing)
     }
 }
 
-TEST_F(ModValidatorTest, TheLocationsFileIsReadAgainOnlyUntilItHasBeenRead)
+TEST_F(ModValidatorTest, OnlyTheLocationsItWasGivenAreKnown)
 {
-    QTemporaryDir assets;
-    setAssetRoot(assets.path());
     const ModFiles mod = validMod();
     const ModFolderWriter folder = newFolder();
     folder.write(mod);
-    const ModValidator validator(FileService(), config);
-    const auto findings = [&] {
-        const ValidationResult result =
-            awaitTask(validator.validate(folder.path(), metadataOf(mod)));
+    const auto findings = [&](const QStringList& known) {
+        const ValidationResult result = awaitTask(
+            ModValidator(FileService(), config, known).validate(folder.path(), metadataOf(mod)));
         return lines(result.errors) + lines(result.warnings);
     };
 
-    // Without the file no location is known: the scene's location is an error and its
-    // background a warning.
+    // With none known the scene's location is an error and its background a warning.
     const QStringList unknownLocations{
         line("INVALID_LOCATION_ID", R"({"id":"park","scene":"3"})", "scenes[3].location", e1),
         line("INVALID_BACKGROUND_ID", R"({"id":"school","scene":"0"})", "scenes[0].background",
              e1)};
-    EXPECT_EQ(findings(), unknownLocations);
-
-    const QString locations = assets.path() + "/assets/configs/locations.json";
-    QDir().mkpath(assets.path() + "/assets/configs");
-    QFile::copy(sourceDir + "/assets/configs/locations.json", locations);
-    EXPECT_EQ(findings(), QStringList());
-
-    // Once read, the ids stay for the validator's life.
-    QFile::remove(locations);
-    EXPECT_EQ(findings(), QStringList());
-    // A file that was read but holds no list of ids leaves none known, for good.
-    const ModValidator another(FileService(), config);
-    ModFolderWriter(assets.path())
-        .writeJson("assets/configs/locations.json", Json{{"locations", 5}});
-    EXPECT_EQ(lines(awaitTask(another.validate(folder.path(), metadataOf(mod))).errors),
-              QStringList{unknownLocations[0]});
+    EXPECT_EQ(findings({}), unknownLocations);
+    EXPECT_EQ(findings(locationIds), QStringList());
+    EXPECT_EQ(findings({"park"}), QStringList{unknownLocations[1]});
 }
 
 TEST(ModValidatorNames, SnakeCaseBecomesCamelCase)

@@ -252,6 +252,33 @@ TEST_F(SystemLoaderTest, ABrokenEntryLeavesTheWholeTableOrListAtItsFallback)
     EXPECT_EQ(awaitTask(loader.loadStaffRoll()).thankYouTitleEn, "Thank you");
 }
 
+// The MOD validator knows the ids the file lists, even where the records fall back to the
+// built-in locations; a list that cannot be read leaves none known.
+TEST_F(SystemLoaderTest, ListsTheLocationIdsOfTheFileForTheModValidator)
+{
+    write("game_config.json", readShipped("game_config.json"));
+    const auto listed = [this] { return awaitTask(loader.loadSystemData()).listedLocationIds; };
+    EXPECT_EQ(listed(), QStringList());
+
+    Json locations = readShipped("locations.json");
+    QStringList shippedIds;
+    for (const Json& location : locations["locations"])
+        shippedIds.append(QString::fromStdString(location["id"].get<std::string>()));
+    write("locations.json", locations);
+    EXPECT_EQ(listed(), shippedIds);
+
+    locations["locations"][2].erase("background_image");
+    write("locations.json", locations);
+    EXPECT_EQ(awaitTask(loader.loadSystemData()).locations.size(), 5);
+    EXPECT_EQ(listed(), shippedIds);
+
+    locations["locations"][2].erase("id");
+    write("locations.json", locations);
+    EXPECT_EQ(listed(), QStringList());
+    write("locations.json", Json{{"locations", 5}});
+    EXPECT_EQ(listed(), QStringList());
+}
+
 TEST(SystemLoaderShipped, LoadsTheShippedConfigurationWithoutFallingBack)
 {
     const QString previousRoot = assetRoot();

@@ -86,11 +86,10 @@ TEST(CustomDialog, ConfirmHasCancelThenAPrimaryConfirmRedOnlyWhenDestructive)
         EXPECT_TRUE(route.actions()[1].isPrimary);
         EXPECT_EQ(route.actions()[1].isDestructive, destructive);
 
-        const QVariantMap confirm = route.actionViews()[1].toMap();
-        EXPECT_EQ(confirm["background"].value<QColor>(),
-                  destructive ? QColor(0xFFD32F2F) : QColor(0xFF2196F3));
-        EXPECT_EQ(confirm["border"].value<QColor>(),
-                  destructive ? QColor(0xFFEF5350) : QColor::fromRgba(0x802196F3));
+        const DialogActionData confirm = route.actionViews()[1];
+        EXPECT_EQ(confirm.label, "Skip");
+        EXPECT_EQ(confirm.background, destructive ? QColor(0xFFD32F2F) : QColor(0xFF2196F3));
+        EXPECT_EQ(confirm.border, destructive ? QColor(0xFFEF5350) : QColor::fromRgba(0x802196F3));
         route.dismiss();
         ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
     }

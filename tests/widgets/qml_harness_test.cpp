@@ -2,6 +2,7 @@
 // warning does reach it.
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "widgets/custom_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -85,16 +86,12 @@ TEST(QmlHarness, AnimationsMoveOnlyByTheTimeTheTestSteps)
 TEST(QmlHarness, MakesAModuleFileWithItsRequiredProperties)
 {
     QmlHarness harness(QSize(200, 100));
-    const QVariantMap action{{"label", "OK"},
-                             {"icon", ""},
-                             {"background", "white"},
-                             {"hoveredBackground", "white"},
-                             {"border", "black"}};
-    QQuickItem* button =
-        harness.loadModuleFile("widgets/DialogActionButton.qml", {{"action", action}, {"s", 2.0}});
+    const DialogActionData action{"OK", "", Qt::white, Qt::white, Qt::black};
+    QQuickItem* button = harness.loadModuleFile(
+        "widgets/DialogActionButton.qml", {{"action", QVariant::fromValue(action)}, {"s", 2.0}});
     ASSERT_NE(button, nullptr) << harness.warningText().toStdString();
     EXPECT_EQ(button->property("s").toDouble(), 2.0);
-    EXPECT_EQ(button->property("action").toMap().value("label"), "OK");
+    EXPECT_EQ(button->property("action").value<DialogActionData>().label, "OK");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText().toStdString();
 
     // Without them the file is refused, and says why.

@@ -34,13 +34,20 @@ TEST(StyledDropdown, TheListHangsUnderTheButtonAndScrollsWithinTheRoomOnScreen)
     }
 }
 
+DropdownEntry dropdownEntry(const QVariant& value, const QString& text)
+{
+    DropdownEntry made;
+    made.value = value;
+    made.text = text;
+    return made;
+}
+
 QVariantList letters(int count)
 {
-    QVariantList items;
+    QList<DropdownEntry> entries;
     for (int index = 0; index < count; ++index)
-        items.append(
-            QVariantMap{{"value", index}, {"text", QStringLiteral("Entry %1").arg(index)}});
-    return items;
+        entries.append(dropdownEntry(index, QStringLiteral("Entry %1").arg(index)));
+    return dropdownItems(entries);
 }
 
 // A dropdown on a canvas scaled by 0.5, as on the design canvas of a window half the design size.
@@ -111,8 +118,8 @@ protected:
 TEST_F(StyledDropdownView, ShowsTheEntryOfItsValueElseTheFirstAndWithoutValueTheHintOrNothing)
 {
     ASSERT_NO_FATAL_FAILURE(load());
-    const QVariantList languages = {QVariantMap{{"value", "ja"}, {"text", "ja"}},
-                                    QVariantMap{{"value", "en"}, {"text", "en"}}};
+    const QVariantList languages =
+        dropdownItems({dropdownEntry("ja", "ja"), dropdownEntry("en", "en")});
     struct Case {
         const char* what;
         QVariantList items;
@@ -144,13 +151,12 @@ TEST_F(StyledDropdownView, EntryIconsFlankTheTextAndTextsThatLookLikeMarkupStayP
     ASSERT_NO_FATAL_FAILURE(load());
     const QColor amber = QColor::fromRgba(0xFFFFC107);
     const QColor orange = QColor::fromRgba(0xFFFF9800);
-    setItems({QVariantMap{{"value", "a"},
-                          {"text", "<b>Bold</b>"},
-                          {"icon", "extension"},
-                          {"iconColor", amber},
-                          {"trailingIcon", "warning"},
-                          {"trailingIconColor", orange}},
-              QVariantMap{{"value", "b"}, {"text", "Plain"}}});
+    DropdownEntry bold = dropdownEntry("a", "<b>Bold</b>");
+    bold.icon = "extension";
+    bold.iconColor = amber;
+    bold.trailingIcon = "warning";
+    bold.trailingIconColor = orange;
+    setItems(dropdownItems({bold, dropdownEntry("b", "Plain")}));
     dropdown->setProperty("value", "a");
     harness->settle();
     const auto glyph = [](const QQuickItem* under, const char* holder) {

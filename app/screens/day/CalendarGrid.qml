@@ -62,7 +62,7 @@ Rectangle {
                         text: cell.header ? cell.text : ""
                         color: cell.cellColor
                         font.family: Theme.fontFamily
-                        font.pixelSize: 24
+                        font.pixelSize: TextSizes.label
                         font.weight: Font.Bold
                     }
 
@@ -83,7 +83,7 @@ Rectangle {
                         text: cell.header ? "" : cell.text
                         color: cell.today ? UiColors.calendarTodayText : cell.cellColor
                         font.family: Theme.fontFamily
-                        font.pixelSize: 27
+                        font.pixelSize: TextSizes.calendarLabel
                         font.weight: cell.today ? Font.Bold : Font.Normal
                     }
                 }

@@ -63,7 +63,7 @@ Rectangle {
                         text: screen.state.title
                         color: UiColors.calendarTitle
                         font.family: Theme.fontFamily
-                        font.pixelSize: 48
+                        font.pixelSize: TextSizes.title
                         font.weight: Font.Bold
                     }
 
@@ -148,7 +148,7 @@ Rectangle {
                 color: button.enabled ? UiColors.calendarButtonText
                                       : UiColors.disabledButtonForeground
                 font.family: "Material Icons"
-                font.pixelSize: 30
+                font.pixelSize: TextSizes.controlIcon
             }
             Text {
                 id: label
@@ -158,7 +158,7 @@ Rectangle {
                 color: button.enabled ? UiColors.calendarButtonText
                                       : UiColors.disabledButtonForeground
                 font.family: Theme.fontFamily
-                font.pixelSize: 27
+                font.pixelSize: TextSizes.calendarLabel
                 font.weight: Font.Bold
             }
         }

@@ -49,7 +49,7 @@ Rectangle {
             text: "schedule"
             color: UiColors.hubStatusText
             font.family: "Material Icons"
-            font.pixelSize: 20
+            font.pixelSize: TextSizes.smallIcon
         }
 
         ShadowText {

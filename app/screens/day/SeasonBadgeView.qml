@@ -26,7 +26,7 @@ Rectangle {
             text: view.badge.glyph
             color: view.badge.color
             font.family: "Material Icons"
-            font.pixelSize: 36
+            font.pixelSize: TextSizes.badgeIcon
         }
         Text {
             objectName: "seasonName"
@@ -34,7 +34,7 @@ Rectangle {
             text: view.badge.name
             color: view.badge.color
             font.family: Theme.fontFamily
-            font.pixelSize: 27
+            font.pixelSize: TextSizes.calendarLabel
             font.weight: Font.Bold
         }
     }

@@ -27,8 +27,7 @@ QList<DayOfWeek> calendarWeekdays(DayOfWeek first)
 CalendarTable buildCalendarTable(const GameConfig& config, std::int64_t currentDay,
                                  const AppLocalizations& texts)
 {
-    const QString language =
-        texts.localeName() == u"ja" ? QStringLiteral("ja") : QStringLiteral("en");
+    const QString language = texts.localeName();
     CalendarTable table;
     for (const DayOfWeek day : calendarWeekdays(config.calendarStartDay)) {
         table.columns.append({day, config.getDayOfWeekShortName(day, language),

@@ -1,6 +1,7 @@
 #include "game_screen.h"
 
 #include "async/run_detached.h"
+#include "core/day_flow.h"
 #include "core/ending_manager.h"
 #include "core/game_operations.h"
 #include "l10n/app_localizations.h"
@@ -8,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "screens/day/calendar_screen.h"
 #include "services/system_loader.h"
+#include "style/ui_colors.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/notice_bar.h"
 #include "widgets/save_name_field.h"
@@ -22,14 +24,6 @@ namespace velmoria {
 
 namespace {
 
-const QString endingOpeningFlag = QStringLiteral("ending_opening_completed");
-const QColor homeIconColor = QColor::fromRgba(0xFFFFB74D);
-
-bool isRegularTime(TimeOfDay time)
-{
-    return time < TimeOfDay::dayEnd;
-}
-
 GameProvider* makeProvider(const ScreenContext& context, const GameState& state, QObject* parent)
 {
     GameOperations& content = *context.operations;
@@ -40,18 +34,6 @@ GameProvider* makeProvider(const ScreenContext& context, const GameState& state,
 }
 
 } // namespace
-
-HubStep decideHubStep(const GameState& state, std::int64_t endingDay)
-{
-    if (state.currentDay == endingDay)
-        return state.flags.contains(endingOpeningFlag) ? HubStep::nothing
-                                                       : HubStep::openLocationSelection;
-    if (state.locationSelectionsRemainingToday > 0)
-        return HubStep::openLocationSelection;
-    if (isRegularTime(state.currentTime))
-        return HubStep::jumpToDayEnd;
-    return HubStep::openLocationSelection;
-}
 
 GameScreenState::GameScreenState(const ScreenContext& context, const GameState& gameState,
                                  QObject* parent)
@@ -292,7 +274,7 @@ QCoro::Task<> GameScreenState::showSaveDialog()
     DialogRequest request;
     request.title = table->save();
     request.icon = QStringLiteral("save");
-    request.iconColor = saveIconColor;
+    request.iconColor = UiColors::saveDialogIcon();
     request.content = saveNameComponent_;
     request.actions = {
         DialogAction{table->cancel(),
@@ -343,8 +325,8 @@ QCoro::Task<> GameScreenState::confirmReturnToTitle()
     const QPointer<GameScreenState> self(this);
     const std::shared_ptr<const AppLocalizations> table = texts();
     const std::optional<bool> answer = co_await context().dialogs->showConfirm(
-        table->confirmation(), table->returnToTitleMessage(), QStringLiteral("home"), homeIconColor,
-        table->cancel(), table->back(), true);
+        table->confirmation(), table->returnToTitleMessage(), QStringLiteral("home"),
+        UiColors::returnToTitleDialogIcon(), table->cancel(), table->back(), true);
     if (!self || answer != true || !isShown())
         co_return;
     playClickSeAndExecute([this] { context().navigator->popToFirst(); });

@@ -20,16 +20,6 @@ namespace velmoria {
 class CalendarScreenState;
 class DialogRoute;
 
-// What the hub does when it decides.
-enum class HubStep { openLocationSelection, jumpToDayEnd, nothing };
-
-// The decision on a game that nothing covers. The ending day opens location selection until
-// "ending_opening_completed" is set, then nothing (location selection leads on to the endings).
-// Another day opens location selection while selections remain; without, a regular time jumps to
-// the day's end, and the day's end and the day change open location selection, whose automatic
-// check moves the day on: so no situation repeats the jump.
-HubStep decideHubStep(const GameState& state, std::int64_t endingDay);
-
 // The root screen of one running game: it owns the game's one `GameProvider`, shows the status
 // bar and the menu, and after every change of the game decides, after the frame, what comes
 // next: the calendar once a day, location selection, or the jump to the day's end.

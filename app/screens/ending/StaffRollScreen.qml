@@ -99,7 +99,7 @@ Rectangle {
 
                             Column {
                                 required property int index
-                                required property var modelData
+                                required property staffRollSection modelData
 
                                 objectName: "staffSection" + index
                                 width: credits.width

@@ -1,6 +1,7 @@
 #include "screens/ending/staff_roll_screen.h"
 
 #include "l10n/app_localizations.h"
+#include "models/content_language.h"
 #include "navigation/navigator.h"
 
 #include <QDebug>
@@ -68,7 +69,7 @@ void StaffRollScreenState::removed()
 
 bool StaffRollScreenState::japanese() const
 {
-    return texts()->localeName() == u"ja";
+    return readsJapaneseContent(texts()->localeName());
 }
 
 QPointF StaffRollScreenState::logoOffset() const
@@ -76,16 +77,20 @@ QPointF StaffRollScreenState::logoOffset() const
     return config_.offset ? QPointF(config_.offset->x, config_.offset->y) : QPointF();
 }
 
-QVariantList StaffRollScreenState::sections() const
+QList<StaffRollSection> StaffRollScreenState::sections() const
 {
-    QVariantList sections;
-    for (const StaffSection& section : config_.sections) {
-        sections.append(QVariantMap{
-            {QStringLiteral("title"), japanese() ? section.titleJa : section.titleEn},
-            {QStringLiteral("names"), section.names},
-        });
-    }
+    QList<StaffRollSection> sections;
+    for (const StaffSection& section : config_.sections)
+        sections.append({japanese() ? section.titleJa : section.titleEn, section.names});
     return sections;
+}
+
+QVariantList StaffRollScreenState::sectionItems() const
+{
+    QVariantList items;
+    for (const StaffRollSection& section : sections())
+        items.append(QVariant::fromValue(section));
+    return items;
 }
 
 QString StaffRollScreenState::thankYouTitle() const

@@ -6,14 +6,31 @@
 #include "style/ui_constants.h"
 #include "widgets/splash_animation.h"
 
+#include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <memory>
 
 namespace velmoria {
+
+// One section of the credits: its title in the UI's language and its names, top to bottom.
+struct StaffRollSection {
+    Q_GADGET
+    QML_VALUE_TYPE(staffRollSection)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QStringList names MEMBER names)
+
+public:
+    QString title;
+    QStringList names;
+
+    friend bool operator==(const StaffRollSection&, const StaffRollSection&) = default;
+};
 
 // The credits page after the endings: it fades in from black, shows the logo, the sections and
 // the thank-you texts of the staff-roll configuration in the UI's language, and its one button
@@ -29,8 +46,8 @@ class StaffRollScreenState : public ScreenState {
     Q_PROPERTY(QString logoImage READ logoImage CONSTANT)
     Q_PROPERTY(double logoScale READ logoScale CONSTANT)
     Q_PROPERTY(QPointF logoOffset READ logoOffset CONSTANT)
-    // One map per section, in order: "title" and "names" (a list of texts).
-    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
+    // One StaffRollSection per section, in order.
+    Q_PROPERTY(QVariantList sections READ sectionItems CONSTANT)
     Q_PROPERTY(QString thankYouTitle READ thankYouTitle CONSTANT)
     Q_PROPERTY(QString thankYouMessage READ thankYouMessage CONSTANT)
     Q_PROPERTY(QString returnLabel READ returnLabel CONSTANT)
@@ -61,7 +78,8 @@ public:
     QString logoImage() const { return logoShown_ ? *config_.image : QString(); }
     double logoScale() const { return config_.scale; }
     QPointF logoOffset() const;
-    QVariantList sections() const;
+    QList<StaffRollSection> sections() const;
+    QVariantList sectionItems() const;
     QString thankYouTitle() const;
     QString thankYouMessage() const;
     QString returnLabel() const;

@@ -18,7 +18,7 @@ Item {
             text: "error_outline"
             color: UiColors.eventErrorIcon
             font.family: "Material Icons"
-            font.pixelSize: 64
+            font.pixelSize: TextSizes.errorIcon
         }
 
         Item { width: 1; height: 20 }
@@ -30,7 +30,7 @@ Item {
             textFormat: Text.PlainText
             color: UiColors.onSurface
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: TextSizes.message
             font.weight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
         }
@@ -44,7 +44,7 @@ Item {
             textFormat: Text.PlainText
             color: UiColors.onSurface
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: TextSizes.caption
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }

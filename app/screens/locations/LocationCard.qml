@@ -8,7 +8,12 @@ Rectangle {
     id: card
 
     required property int index
-    required property var modelData
+    required property string locationId
+    required property string name
+    required property string description
+    required property bool selected
+    // Someone other than the protagonist has an event there now.
+    required property bool hinted
     signal picked(string locationId)
 
     objectName: "locationCard" + index
@@ -20,7 +25,7 @@ Rectangle {
         objectName: "pickTint"
         anchors.fill: parent
         radius: card.radius
-        visible: card.modelData.selected
+        visible: card.selected
         color: UiColors.locationCardSelectedBackground
     }
 
@@ -57,32 +62,32 @@ Rectangle {
                 Text {
                     objectName: "locationName"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: card.modelData.name
+                    text: card.name
                     textFormat: Text.PlainText
-                    color: card.modelData.selected ? UiColors.blue : UiColors.onSurface
+                    color: card.selected ? UiColors.blue : UiColors.onSurface
                     font.family: Theme.fontFamily
-                    font.pixelSize: 32
+                    font.pixelSize: TextSizes.itemTitle
                     font.weight: Font.Bold
                 }
                 Text {
                     objectName: "hintBadge"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: card.modelData.hinted
+                    visible: card.hinted
                     text: "fiber_new"
                     color: UiColors.locationHintBadge
                     font.family: "Material Icons"
-                    font.pixelSize: 28
+                    font.pixelSize: TextSizes.trailingIcon
                 }
             }
             Text {
                 objectName: "locationDescription"
                 width: parent.width
-                text: card.modelData.description
+                text: card.description
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiColors.locationDescriptionText
                 font.family: Theme.fontFamily
-                font.pixelSize: 28
+                font.pixelSize: TextSizes.cardText
             }
         }
 
@@ -91,10 +96,10 @@ Rectangle {
 
             objectName: "pickMark"
             anchors.verticalCenter: parent.verticalCenter
-            text: card.modelData.selected ? "check_circle" : "radio_button_unchecked"
-            color: card.modelData.selected ? UiColors.blue : UiColors.locationDescriptionText
+            text: card.selected ? "check_circle" : "radio_button_unchecked"
+            color: card.selected ? UiColors.blue : UiColors.locationDescriptionText
             font.family: "Material Icons"
-            font.pixelSize: 40
+            font.pixelSize: TextSizes.markIcon
         }
     }
 
@@ -103,6 +108,6 @@ Rectangle {
 
         anchors.fill: parent
         onPressed: mouse => ripple.spread(mouse.x, mouse.y)
-        onClicked: card.picked(card.modelData.id)
+        onClicked: card.picked(card.locationId)
     }
 }

@@ -62,7 +62,7 @@ Rectangle {
             color: button.enabled ? UiColors.locationSelectionForeground
                                   : UiColors.disabledButtonForeground
             font.family: Theme.fontFamily
-            font.pixelSize: 32
+            font.pixelSize: TextSizes.itemTitle
             font.weight: Font.Bold
         }
 

@@ -61,7 +61,7 @@ Rectangle {
                         text: "place"
                         color: UiColors.locationSelectionForeground
                         font.family: "Material Icons"
-                        font.pixelSize: 24
+                        font.pixelSize: TextSizes.icon
                     }
                     Text {
                         objectName: "selectionsText"
@@ -69,7 +69,7 @@ Rectangle {
                         text: header.state.selectionsText
                         color: UiColors.locationSelectionForeground
                         font.family: Theme.fontFamily
-                        font.pixelSize: 24
+                        font.pixelSize: TextSizes.label
                         font.weight: Font.Bold
                     }
                 }

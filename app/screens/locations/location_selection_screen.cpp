@@ -1,46 +1,24 @@
 #include "location_selection_screen.h"
 
 #include "async/run_detached.h"
+#include "async/scheduler.h"
 #include "core/background_manager.h"
 #include "l10n/app_localizations.h"
-#include "models/enum_info.h"
 #include "models/errors.h"
-#include "navigation/click_sound.h"
-#include "navigation/event_sequence.h"
-#include "navigation/frame_scheduler.h"
 #include "navigation/navigator.h"
 #include "navigation/screen_music.h"
 #include "providers/settings_provider.h"
-#include "services/audio_service.h"
 #include "services/system_loader.h"
+#include "style/ui_colors.h"
 #include "widgets/custom_dialog.h"
-#include "widgets/notice_bar.h"
 
 #include <QDebug>
-
-#include <algorithm>
-#include <utility>
 
 namespace velmoria {
 
 namespace {
 
 const QString screenKey = QStringLiteral("location_selection_screen");
-const QString endingOpeningFlag = QStringLiteral("ending_opening_completed");
-const QString playerId = QStringLiteral("player");
-const QColor skipIconColor = QColor::fromRgba(0xFFFF9800);
-const QColor returnIconColor = QColor::fromRgba(0xFFEF5350);
-
-EventToPlay toPlay(const EventWithCharacter& entry, bool skipTimeAdvance)
-{
-    return {entry.character->id, *entry.event, skipTimeAdvance};
-}
-
-// Where the game stands in its days: an event chain that left it here has not moved time.
-std::pair<std::int64_t, TimeOfDay> moment(const GameState& state)
-{
-    return {state.currentDay, state.currentTime};
-}
 
 void warn(const char* what, const std::exception& error)
 {
@@ -54,6 +32,9 @@ LocationSelectionScreenState::LocationSelectionScreenState(const ScreenContext& 
                                                            QObject* parent)
     : ScreenState(context, parent), game_(std::move(game)), ownRandom_(std::random_device{}())
 {
+    // The cards follow every change the view is told of.
+    connect(this, &LocationSelectionScreenState::changed, this,
+            &LocationSelectionScreenState::refreshCards);
 }
 
 LocationSelectionScreenState::~LocationSelectionScreenState() = default;
@@ -77,6 +58,7 @@ void LocationSelectionScreenState::inserted()
     }
     if (context().routeObserver && route())
         context().routeObserver->subscribe(*this, *route());
+    refreshCards();
 }
 
 void LocationSelectionScreenState::removed()
@@ -98,29 +80,50 @@ void LocationSelectionScreenState::chooseFace()
     if (!game_ || !isShown())
         return;
     const GameState& state = game_->gameState();
-    if (state.flags.contains(endingOpeningFlag)) {
-        face_ = Face::ending;
+    face_ = decideSelectionFace(state, game_->isAutoProgressTime());
+    switch (face_) {
+    case Face::ending:
         afterFrame([this] { startEnding(); });
         return;
-    }
-    if (game_->isAutoProgressTime()) {
-        face_ = Face::automatic;
-        if (autoCheckScheduled_ && lastTimeOfDay_ == state.currentTime &&
-            lastCheckedDay_ == state.currentDay)
+    case Face::automatic: {
+        // Each automatic time is checked once.
+        const std::pair moment{state.currentDay, state.currentTime};
+        if (autoCheckedMoment_ == moment)
             return;
-        autoCheckScheduled_ = true;
+        autoCheckedMoment_ = moment;
         lastTimeOfDay_ = state.currentTime;
-        lastCheckedDay_ = state.currentDay;
         // A running check takes the next automatic time itself.
-        if (!checking_)
+        if (autoCheck_ != AutoCheck::running)
             afterFrame([this] { runAutoCheckWhenOnTop(); });
         return;
     }
-    face_ = Face::list;
-    autoCheckScheduled_ = false;
-    if (lastTimeOfDay_ && *lastTimeOfDay_ != state.currentTime) {
-        lastTimeOfDay_ = state.currentTime;
-        selectedLocationId_.reset();
+    case Face::list:
+        autoCheckedMoment_.reset();
+        // A new time clears the pick.
+        if (lastTimeOfDay_ && *lastTimeOfDay_ != state.currentTime) {
+            lastTimeOfDay_ = state.currentTime;
+            selectedLocationId_.reset();
+        }
+        return;
+    }
+}
+
+void LocationSelectionScreenState::refreshCards()
+{
+    if (!game_ || face_ != Face::list) {
+        cards_.setCards({});
+        return;
+    }
+    const bool hint = context().settings && context().settings->settings().showEventLocationHint;
+    // Called from the change notifications: a failure stays here and the cards stay as they were.
+    try {
+        cards_.setCards(buildLocationCards(game_->getAvailableLocations(), selectedLocationId_,
+                                           texts()->localeName(), hint,
+                                           [game = game_](const QString& locationId) {
+                                               return game->hasEventsAtLocation(locationId);
+                                           }));
+    } catch (const std::exception& error) {
+        warn("Listing the locations:", error);
     }
 }
 
@@ -133,7 +136,7 @@ void LocationSelectionScreenState::startEnding()
     isProcessing_ = true;
     emit changed();
     try {
-        game_->setState(game_->gameState().copyWith({.currentTime = TimeOfDay::morning}));
+        game_->setState(stateForEndings(game_->gameState()));
     } catch (const std::exception& error) {
         warn("Starting the endings:", error);
     }
@@ -160,9 +163,8 @@ QString LocationSelectionScreenState::selectionsText() const
     if (!game_)
         return {};
     const GameState& state = game_->gameState();
-    return QStringLiteral("%1 / %2")
-        .arg(state.locationSelectionsRemainingToday)
-        .arg(state.locationSelectionsAtDayStart);
+    return texts()->selectionsLeft(state.locationSelectionsRemainingToday,
+                                   state.locationSelectionsAtDayStart);
 }
 
 QString LocationSelectionScreenState::dayText() const
@@ -171,10 +173,9 @@ QString LocationSelectionScreenState::dayText() const
         return {};
     const GameState& state = game_->gameState();
     const std::shared_ptr<const AppLocalizations> table = texts();
-    return QStringLiteral("%1(%2) %3")
-        .arg(table->dayNumber(state.currentDay),
-             table->dayOfWeekName(context().systemData->gameConfig, state.dayOfWeek),
-             table->timeOfDayName(state.currentTime));
+    return table->locationDayTime(
+        state.currentDay, table->dayOfWeekName(context().systemData->gameConfig, state.dayOfWeek),
+        state.currentTime);
 }
 
 QString LocationSelectionScreenState::homeTooltip() const
@@ -192,26 +193,6 @@ QString LocationSelectionScreenState::settingsTooltip() const
     return texts()->settings();
 }
 
-QVariantList LocationSelectionScreenState::locations() const
-{
-    QVariantList cards;
-    if (!game_ || face_ != Face::list)
-        return cards;
-    const bool japanese = texts()->localeName() == u"ja";
-    const bool hint = context().settings && context().settings->settings().showEventLocationHint;
-    for (const Location& place : game_->getAvailableLocations()) {
-        cards.append(QVariantMap{
-            {QStringLiteral("id"), place.id},
-            {QStringLiteral("name"), japanese ? place.nameJa : place.nameEn},
-            {QStringLiteral("description"), japanese ? place.descriptionJa : place.descriptionEn},
-            {QStringLiteral("selected"), selectedLocationId_ == place.id},
-            // Nothing is asked of the events with the switch off.
-            {QStringLiteral("hinted"), hint && game_->hasEventsAtLocation(place.id)},
-        });
-    }
-    return cards;
-}
-
 QString LocationSelectionScreenState::skipLabel() const
 {
     return texts()->skip();
@@ -224,7 +205,7 @@ QString LocationSelectionScreenState::confirmLabel() const
 
 bool LocationSelectionScreenState::confirmEnabled() const
 {
-    return selectedLocationId_ && game_ && game_->gameState().locationSelectionsRemainingToday > 0;
+    return game_ && canConfirmLocation(game_->gameState(), selectedLocationId_);
 }
 
 // ---- The view's actions ----
@@ -260,13 +241,14 @@ void LocationSelectionScreenState::pressSkip()
 
 void LocationSelectionScreenState::pressHome()
 {
-    if (!isTop() || returnStarted_ || homePressPending_ || returnDialogOpen_)
+    if (!isTop() || returnPhase_ != ReturnPhase::none)
         return;
-    homePressPending_ = true;
+    returnPhase_ = ReturnPhase::asking;
     playClickSeAndExecute([this] {
-        homePressPending_ = false;
-        if (!returnStarted_)
-            runDetached(showReturnToTitleDialog(), QStringLiteral("Returning to the title"));
+        if (returnPhase_ == ReturnPhase::started)
+            return;
+        returnPhase_ = ReturnPhase::none;
+        runDetached(showReturnToTitleDialog(), QStringLiteral("Returning to the title"));
     });
 }
 
@@ -289,10 +271,9 @@ void LocationSelectionScreenState::updateScrollState(double offset, double maxOf
     if (!scrollTracking_)
         return;
     const ScrollArrows arrows = scrollArrowsAt(offset, maxOffset);
-    if (arrows.down == canScrollDown_ && arrows.up == canScrollUp_)
+    if (arrows == arrows_)
         return;
-    canScrollDown_ = arrows.down;
-    canScrollUp_ = arrows.up;
+    arrows_ = arrows;
     emit scrollStateChanged();
 }
 
@@ -323,281 +304,6 @@ void LocationSelectionScreenState::requestScroll(ScrollDirection direction)
     });
 }
 
-// ---- Dispatch ----
-
-std::mt19937& LocationSelectionScreenState::random()
-{
-    return context().random ? *context().random : ownRandom_;
-}
-
-EventWithCharacter
-LocationSelectionScreenState::selectEventByPriority(QList<EventWithCharacter>& events,
-                                                    std::mt19937& random)
-{
-    if (events.isEmpty())
-        throw VelmoriaException(QStringLiteral("イベントリストが空です"));
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
-        return a.event->priority > b.event->priority;
-    });
-    const auto top = std::find_if(events.cbegin(), events.cend(), [&](const auto& entry) {
-        return entry.event->priority != events.first().event->priority;
-    });
-    const qsizetype candidates = top - events.cbegin();
-    if (candidates == 1)
-        return events.first();
-    return events.at(std::uniform_int_distribution<qsizetype>(0, candidates - 1)(random));
-}
-
-QCoro::Task<> LocationSelectionScreenState::confirmLocation()
-{
-    const QPointer<LocationSelectionScreenState> self(this);
-    if (!selectedLocationId_ || isProcessing_ || !game_)
-        co_return;
-    const QString locationId = *selectedLocationId_;
-    const QList<Location> open = game_->getAvailableLocations();
-    if (std::none_of(open.cbegin(), open.cend(),
-                     [&](const Location& place) { return place.id == locationId; })) {
-        selectedLocationId_.reset();
-        emit changed();
-        if (isShown())
-            context().notices->show(texts()->locationUnavailable(), NoticeTone::red,
-                                    unavailableNoticeDuration);
-        co_return;
-    }
-    isProcessing_ = true;
-    emit changed();
-    const QPointer<GameProvider> game = game_;
-    std::optional<QString> failure;
-    try {
-        co_await game->moveToLocation(locationId);
-    } catch (const std::exception& error) {
-        failure = velmoria::errorText(error);
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        // Nothing was spent: Confirm works again.
-        isProcessing_ = false;
-        emit changed();
-        if (isShown())
-            context().notices->show(*failure, NoticeTone::red, unavailableNoticeDuration);
-        co_return;
-    }
-    if (!isShown() || !game) {
-        isProcessing_ = false;
-        co_return;
-    }
-    QList<EventWithCharacter> events = game->getAvailableEvents();
-    afterFrame([this, events = std::move(events)]() mutable {
-        runDetached(dispatch(std::move(events)), QStringLiteral("Playing a location's events"));
-    });
-}
-
-QCoro::Task<> LocationSelectionScreenState::dispatch(QList<EventWithCharacter> events)
-{
-    const QPointer<LocationSelectionScreenState> self(this);
-    if (events.isEmpty()) {
-        showNoEventDialog();
-        isProcessing_ = false;
-        emit changed();
-        co_return;
-    }
-    try {
-        const EventWithCharacter chosen = selectEventByPriority(events, random());
-        const QList<EventWithCharacter> conflicts =
-            requireGame().getBattingEventsForConflict(events, chosen);
-        co_await playChosen(chosen, conflicts);
-    } catch (const std::exception& error) {
-        warn("Playing a location's events:", error);
-    }
-    if (!self)
-        co_return;
-    isProcessing_ = false;
-    emit changed();
-    if (isShown())
-        jumpToDayEndAfterFrame();
-}
-
-QCoro::Task<> LocationSelectionScreenState::playChosen(EventWithCharacter chosen,
-                                                       QList<EventWithCharacter> conflicts)
-{
-    const QPointer<LocationSelectionScreenState> self(this);
-    // A named local: g++ 12 cannot take a braced list in a co_await expression.
-    QList<EventToPlay> first{toPlay(chosen, !conflicts.isEmpty())};
-    co_await playEventsOneAfterAnother(this, game_, std::move(first));
-    if (!self || !isShown())
-        co_return;
-    co_await runEventsSequentially(std::move(conflicts));
-}
-
-GameProvider& LocationSelectionScreenState::requireGame() const
-{
-    if (!game_)
-        throw VelmoriaException(QStringLiteral("The running game has gone"));
-    return *game_;
-}
-
-void LocationSelectionScreenState::jumpToDayEndAfterFrame()
-{
-    // Registered after the last event screen's own step, which runs after the same frame: the
-    // jump starts from the time that step reached, so the day's end still plays its events.
-    afterFrame([this] {
-        if (!game_)
-            return;
-        try {
-            const GameState& state = game_->gameState();
-            if (state.locationSelectionsRemainingToday >= 1 || game_->isAutoProgressTime())
-                return;
-            if (state.currentDay == context().systemData->gameConfig.endingDay)
-                return;
-            game_->advanceTimeToDayEnd();
-        } catch (const std::exception& error) {
-            warn("Jumping to the day's end:", error);
-        }
-    });
-}
-
-QCoro::Task<>
-LocationSelectionScreenState::runEventsSequentially(QList<EventWithCharacter> conflicts)
-{
-    GameProvider& game = requireGame();
-    if (game.battingCancelled()) {
-        game.resetBattingCancel();
-        // The first event left its step to the last of them.
-        if (!conflicts.isEmpty())
-            game.advanceTime();
-        co_return;
-    }
-    QList<EventToPlay> events;
-    for (qsizetype i = 0; i < conflicts.size(); ++i)
-        events.append(toPlay(conflicts[i], i != conflicts.size() - 1));
-    co_await playEventsOneAfterAnother(this, game_, std::move(events));
-}
-
-void LocationSelectionScreenState::showNoEventDialog()
-{
-    const std::shared_ptr<const AppLocalizations> table = texts();
-    DialogRequest request;
-    request.kind = DialogRequest::Kind::alert;
-    request.title = table->noEvent();
-    request.message = table->noEventMessage();
-    const QPointer<LocationSelectionScreenState> self(this);
-    request.actions = {{
-        .label = table->ok(),
-        .onPressed = {},
-        .isPrimary = true,
-        .isDestructive = false,
-        .icon = {},
-        // The dialog takes no second OK while the click plays: one OK, one step of time.
-        .onPressedAwaited =
-            [self](QPointer<DialogRoute> dialog) { return acceptNoEvent(self, std::move(dialog)); },
-    }};
-    runDetached(
-        [](CustomDialog* dialogs, DialogRequest request, QObject* scope) -> QCoro::Task<> {
-            co_await dialogs->show(std::move(request), scope);
-        }(context().dialogs, std::move(request), this),
-        QStringLiteral("Showing the No Event dialog"));
-}
-
-QCoro::Task<>
-LocationSelectionScreenState::acceptNoEvent(QPointer<LocationSelectionScreenState> self,
-                                            QPointer<DialogRoute> dialog)
-{
-    auto accept = [self, dialog] {
-        if (!self)
-            return;
-        try {
-            self->requireGame().advanceTime();
-        } catch (const std::exception& error) {
-            warn("Advancing the time after no event:", error);
-        }
-        if (dialog)
-            dialog->close();
-        self->closeSelf();
-    };
-    const ClickSound* click = self ? self->context().clickSound : nullptr;
-    if (!click) {
-        accept();
-        co_return;
-    }
-    co_await click->playClickSeAndExecute(std::move(accept));
-}
-
-// ---- Automatic times ----
-
-void LocationSelectionScreenState::runAutoCheckWhenOnTop()
-{
-    if (!isTop()) {
-        // Covered (the hub's calendar of a new day): what lies above comes first.
-        autoCheckWaiting_ = true;
-        return;
-    }
-    runDetached(checkDayEndEvents(), QStringLiteral("Playing the events of an automatic time"));
-}
-
-QCoro::Task<> LocationSelectionScreenState::checkDayEndEvents()
-{
-    const QPointer<LocationSelectionScreenState> self(this);
-    const QPointer<GameProvider> game = game_;
-    if (!game || !isShown() || !game->isAutoProgressTime())
-        co_return;
-    // Each time of the cycle once: a game whose every time is automatic and empty stops here.
-    const qsizetype cycle = qsizetype(enumValues<TimeOfDay>().size());
-    QList<EventWithCharacter> events;
-    checking_ = true;
-    try {
-        for (qsizetype steps = std::exchange(cycleStepsTaken_, 0);; ++steps) {
-            events = game->getAvailableEvents();
-            if (!events.isEmpty())
-                break;
-            if (steps + 1 >= cycle) {
-                checking_ = false;
-                closeSelf();
-                co_return;
-            }
-            const std::int64_t day = game->gameState().currentDay;
-            game->advanceTime();
-            if (!game->isAutoProgressTime()) {
-                checking_ = false;
-                closeSelf();
-                co_return;
-            }
-            // The hub shows a new day's calendar after this frame; the new day's events wait
-            // for it, in a check of their own.
-            if (game->gameState().currentDay != day && game->shouldShowCalendar()) {
-                checking_ = false;
-                cycleStepsTaken_ = steps + 1;
-                afterFrame([this] { runAutoCheckWhenOnTop(); });
-                co_return;
-            }
-        }
-    } catch (const std::exception& error) {
-        checking_ = false;
-        warn("Checking an automatic time:", error);
-        co_return;
-    }
-    checking_ = false;
-    const auto own = std::find_if(events.cbegin(), events.cend(), [](const auto& entry) {
-        return entry.character->id == playerId;
-    });
-    const EventWithCharacter chosen = own != events.cend() ? *own : events.first();
-    const auto before = moment(game->gameState());
-    try {
-        co_await playChosen(chosen, game->getBattingEventsForConflict(events, chosen));
-    } catch (const std::exception& error) {
-        warn("Playing the events of an automatic time:", error);
-    }
-    if (!self || !game || !isShown())
-        co_return;
-    // A chain that ended on an error page left the time where it was; the spinner would stay.
-    try {
-        if (moment(game->gameState()) == before && game->isAutoProgressTime())
-            game->advanceTime();
-    } catch (const std::exception& error) {
-        warn("Leaving an automatic time:", error);
-    }
-}
-
 // ---- Skip, return, music ----
 
 QCoro::Task<> LocationSelectionScreenState::skipLocationSelection()
@@ -607,7 +313,7 @@ QCoro::Task<> LocationSelectionScreenState::skipLocationSelection()
     const std::shared_ptr<const AppLocalizations> table = texts();
     const std::optional<bool> answer = co_await context().dialogs->showConfirm(
         table->skip(), table->skipLocationSelectionMessage(), QStringLiteral("skip_next"),
-        skipIconColor, table->cancel(), table->skip(), false);
+        UiColors::skipConfirmIcon(), table->cancel(), table->skip(), false);
     if (!self)
         co_return;
     skipDialogOpen_ = false;
@@ -623,22 +329,23 @@ QCoro::Task<> LocationSelectionScreenState::showReturnToTitleDialog()
 {
     const QPointer<LocationSelectionScreenState> self(this);
     ReturnToTitleGuard* guard = context().returnToTitle;
-    if (returnStarted_ || returnDialogOpen_ || (guard && guard->isReturning()))
+    if (returnPhase_ != ReturnPhase::none || (guard && guard->isReturning()))
         co_return;
-    returnDialogOpen_ = true;
+    returnPhase_ = ReturnPhase::asking;
     const std::shared_ptr<const AppLocalizations> table = texts();
     const std::optional<bool> answer = co_await context().dialogs->showConfirm(
         table->confirmation(), table->returnToTitleMessage(), QStringLiteral("warning"),
-        returnIconColor, table->cancel(), table->ok(), true);
+        UiColors::returnToTitleWarningIcon(), table->cancel(), table->ok(), true);
     if (!self)
         co_return;
-    returnDialogOpen_ = false;
+    if (returnPhase_ == ReturnPhase::asking)
+        returnPhase_ = ReturnPhase::none;
     if (answer != true || !isShown())
         co_return;
     playClickSeAndExecute([this, guard] {
-        if (returnStarted_ || (guard && guard->isReturning()))
+        if (returnPhase_ == ReturnPhase::started || (guard && guard->isReturning()))
             return;
-        returnStarted_ = true;
+        returnPhase_ = ReturnPhase::started;
         emit changed();
         if (guard) {
             guard->set();
@@ -669,8 +376,8 @@ void LocationSelectionScreenState::didPopNext()
         runDetached(playUiScreenBgm(context(), screenKey),
                     QStringLiteral("Playing the music of location selection"));
     });
-    if (autoCheckWaiting_) {
-        autoCheckWaiting_ = false;
+    if (autoCheck_ == AutoCheck::waitingForTop) {
+        autoCheck_ = AutoCheck::idle;
         afterFrame([this] { runAutoCheckWhenOnTop(); });
     }
     if (face_ == Face::ending)

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "core/day_flow.h"
 #include "core/event_engine.h"
 #include "models/enums.h"
 #include "navigation/route_observer.h"
 #include "navigation/screen_state.h"
 #include "providers/game_provider.h"
+#include "screens/locations/location_cards.h"
 #include "widgets/background_view_data.h"
 #include "widgets/scroll_arrows.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <utility>
 
 namespace velmoria {
 
@@ -25,9 +27,11 @@ class DialogRoute;
 
 // Where the running game moves on: the locations open at a free time, the dispatch of a
 // confirmed location to its event (and the events that conflict with it), the events of the
-// automatic times, the skip, the return to the title and the jump into the endings. Every change
-// of the game passes through the face choice (`face`), also one made by an event screen above.
-// The game is the hub's; the screen never keeps it alive.
+// automatic times, the skip, the return to the title and the jump into the endings. Which of them
+// happens is for the day's rules (core/day_flow.h) to say; the screen asks them and acts. Every
+// change of the game passes through the face choice (`face`), also one made by an event screen
+// above. The game is the hub's; the screen never keeps it alive. The dispatch and the automatic
+// times are in location_dispatch.cpp.
 class LocationSelectionScreenState : public ScreenState, public RouteAware {
     Q_OBJECT
     QML_ELEMENT
@@ -45,8 +49,8 @@ class LocationSelectionScreenState : public ScreenState, public RouteAware {
     Q_PROPERTY(QString settingsTooltip READ settingsTooltip NOTIFY changed)
     Q_PROPERTY(bool homeEnabled READ homeEnabled NOTIFY changed)
 
-    // One map per card, top to bottom: id, name, description, selected, hinted.
-    Q_PROPERTY(QVariantList locations READ locations NOTIFY changed)
+    // The cards, top to bottom.
+    Q_PROPERTY(QAbstractListModel* locations READ locationModel CONSTANT)
 
     // The bar.
     Q_PROPERTY(QString skipLabel READ skipLabel NOTIFY changed)
@@ -58,7 +62,7 @@ class LocationSelectionScreenState : public ScreenState, public RouteAware {
     Q_PROPERTY(bool canScrollDown READ canScrollDown NOTIFY scrollStateChanged)
 
 public:
-    enum class Face { ending, automatic, list };
+    using Face = SelectionFace;
     using ScrollDirection = velmoria::ScrollDirection;
 
     static constexpr std::chrono::milliseconds returnGuardDuration{500};
@@ -78,27 +82,28 @@ public:
     const std::optional<QString>& selectedLocationId() const { return selectedLocationId_; }
     std::optional<TimeOfDay> lastTimeOfDay() const { return lastTimeOfDay_; }
     bool isProcessing() const { return isProcessing_; }
-    bool autoCheckScheduled() const { return autoCheckScheduled_; }
-    bool returnStarted() const { return returnStarted_; }
+    bool returnStarted() const { return returnPhase_ == ReturnPhase::started; }
 
     bool listShown() const { return face_ == Face::list; }
     BackgroundViewData background() const;
     QString title() const;
     // "<left> / <at the day's start>".
     QString selectionsText() const;
-    // "Day 3 (Wed) Afternoon" / "3日目 (水) 昼".
+    // "Day 3(Wednesday) Afternoon" / "3日目(水曜日) 昼".
     QString dayText() const;
     QString homeTooltip() const;
     QString loadTooltip() const;
     QString settingsTooltip() const;
-    bool homeEnabled() const { return !returnStarted_; }
-    QVariantList locations() const;
+    bool homeEnabled() const { return !returnStarted(); }
+    // What the cards show; none but at a free time.
+    const QList<LocationCard>& locations() const { return cards_.cards(); }
+    QAbstractListModel* locationModel() { return &cards_; }
     QString skipLabel() const;
     QString confirmLabel() const;
     // A location picked and a selection left.
     bool confirmEnabled() const;
-    bool canScrollUp() const { return canScrollUp_; }
-    bool canScrollDown() const { return canScrollDown_; }
+    bool canScrollUp() const { return arrows_.up; }
+    bool canScrollDown() const { return arrows_.down; }
 
     // ---- The view's actions ----
 
@@ -127,23 +132,18 @@ public:
     // ---- The flow ----
 
     // Moves to the picked location and dispatches what it offers after the frame: the "No
-    // Event" dialog, or the event of highest priority with the events that conflict with it,
+    // Event" dialog, or the event drawn by priority with the events that conflict with it,
     // then, once the last selection of an ordinary day is spent, the jump to the day's end.
     // Completes once the dispatch is set up.
     QCoro::Task<> confirmLocation();
-    // Sorts the events by priority, highest first, and draws one of the top priority from the
-    // random source. Throws a state error for an empty list.
-    static EventWithCharacter selectEventByPriority(QList<EventWithCharacter>& events,
-                                                    std::mt19937& random);
     // "No Event" with one "OK" that plays the click, advances the time and closes the screen.
     void showNoEventDialog();
-    // The events that conflict with the one just played, each in an event screen; only the last
-    // advances the time. Nothing plays when the first event cancelled them: one step of time
-    // instead.
-    QCoro::Task<> runEventsSequentially(QList<EventWithCharacter> conflicts);
-    // An automatic time: the protagonist's event, else the first listed, with its conflicts; with
-    // none, the time moves on until a free time (the screen then closes) or until a whole cycle of
-    // times has offered nothing (it closes too).
+    // The rest of a chain after its first event, each in an event screen. Nothing plays when the
+    // first event cancelled them: the step of time it owes instead.
+    QCoro::Task<> runEventsSequentially(QList<ChainedEvent> chain);
+    // An automatic time: its event with the events that conflict with it; with none, the time
+    // moves on until a free time (the screen then closes), a new day's calendar (the check goes on
+    // once it has closed) or a whole cycle of times that offered nothing (the screen closes).
     QCoro::Task<> checkDayEndEvents();
     // Asks, then moves the time one step without spending a selection.
     QCoro::Task<> skipLocationSelection();
@@ -166,19 +166,28 @@ protected:
     void removed() override;
 
 private:
+    // The return to the title: none, asked (from the press until the answer), started.
+    enum class ReturnPhase { none, asking, started };
+    // The automatic check: idle, stepping through its times (their changes start no other), or
+    // waiting for the screen above to close.
+    enum class AutoCheck { idle, running, waitingForTop };
+
     // The face choice, on every change of the game.
     void chooseFace();
     void onGameChanged();
+    void refreshCards();
     void startEnding();
     // After the frame of an automatic time: the check when on top, else once the screen above
     // has closed.
     void runAutoCheckWhenOnTop();
+    // Ends a check that stopped: the screen closes.
+    void stopAutoCheck();
     QCoro::Task<> dispatch(QList<EventWithCharacter> events);
     // The No Event dialog's OK: the click, then one step of time, and the dialog and the screen
     // close.
     static QCoro::Task<> acceptNoEvent(QPointer<LocationSelectionScreenState> self,
                                        QPointer<DialogRoute> dialog);
-    // The chosen event in its screen, then its conflicts.
+    // The chosen event in its screen, then the events that conflict with it.
     QCoro::Task<> playChosen(EventWithCharacter chosen, QList<EventWithCharacter> conflicts);
     // After the frame, behind the last event screen's own step: from a free time, the day's end.
     void jumpToDayEndAfterFrame();
@@ -186,35 +195,30 @@ private:
     std::mt19937& random();
     // The game, or a failure when the hub has let it go.
     GameProvider& requireGame() const;
+    std::int64_t endingDay() const;
 
     QPointer<GameProvider> game_;
     Face face_ = Face::list;
     std::optional<QString> selectedLocationId_;
     std::optional<TimeOfDay> lastTimeOfDay_;
-    // The day of the automatic time last checked, beside `lastTimeOfDay_`.
-    std::int64_t lastCheckedDay_ = 0;
+    // The automatic time whose check is under way or done; none at a free time.
+    std::optional<std::pair<std::int64_t, TimeOfDay>> autoCheckedMoment_;
+    AutoCheck autoCheck_ = AutoCheck::idle;
+    // The steps of time a check took before it stopped for a new day's calendar; the next check
+    // goes on counting, so that an empty cycle still ends within one cycle of times.
+    qsizetype cycleStepsTaken_ = 0;
     bool isProcessing_ = false;
-    bool autoCheckScheduled_ = false;
-    bool returnStarted_ = false;
-    bool canScrollUp_ = false;
-    bool canScrollDown_ = false;
+    ReturnPhase returnPhase_ = ReturnPhase::none;
+    ScrollArrows arrows_;
     // Off when a return to the title was under way at insertion.
     bool scrollTracking_ = false;
     double scrollOffset_ = 0;
     double maxScrollOffset_ = 0;
     double viewportHeight_ = 0;
-    // An automatic check runs its own steps of time; the changes they announce start none.
-    bool checking_ = false;
-    // The steps of time a check took before it stopped for a new day's calendar; the next check
-    // goes on counting, so that an empty cycle still ends within one cycle of times.
-    qsizetype cycleStepsTaken_ = 0;
-    // A check that found the screen covered, to run once the screen above has closed.
-    bool autoCheckWaiting_ = false;
     // One press, one action.
     bool confirmPressPending_ = false;
     bool skipDialogOpen_ = false;
-    bool returnDialogOpen_ = false;
-    bool homePressPending_ = false;
+    LocationCardModel cards_;
     std::mt19937 ownRandom_;
     QMetaObject::Connection gameConnection_;
 };

@@ -56,7 +56,7 @@ Flickable {
                     text: "insert_drive_file"
                     color: UiColors.brightText
                     font.family: "Material Icons"
-                    font.pixelSize: 24
+                    font.pixelSize: TextSizes.icon
                 }
                 ShadowText {
                     objectName: "selectedFileName"
@@ -195,7 +195,7 @@ Flickable {
                     text: box.glyph
                     color: box.accent
                     font.family: "Material Icons"
-                    font.pixelSize: 24
+                    font.pixelSize: TextSizes.icon
                 }
                 Text {
                     objectName: "resultMessage"
@@ -205,7 +205,7 @@ Flickable {
                     wrapMode: Text.Wrap
                     color: box.textColor
                     font.family: Theme.fontFamily
-                    font.pixelSize: 20
+                    font.pixelSize: TextSizes.message
                 }
             }
         }

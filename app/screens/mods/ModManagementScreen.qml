@@ -85,7 +85,7 @@ Rectangle {
                                 color: tab.selected ? UiColors.modTabSelected
                                                     : UiColors.modTabUnselected
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 24
+                                font.pixelSize: TextSizes.label
                             }
                             Rectangle {
                                 objectName: "tabIndicator"

@@ -94,7 +94,7 @@ Item {
                 placeholderTextColor: UiColors.modReportPlaceholder
                 color: UiColors.modReportText
                 font.family: Theme.monospaceFontFamily
-                font.pixelSize: 16
+                font.pixelSize: TextSizes.body
                 background: null
                 padding: 0
 

@@ -6,56 +6,19 @@
 #include "core/mod_manager.h"
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
-#include "platform/platform_channels.h"
 #include "screens/mods/mod_validation_report.h"
 #include "services/file_service.h"
-#include "services/mod_installer.h"
 #include "services/mod_validator.h"
 #include "services/system_loader.h"
 #include "style/ui_colors.h"
 
-#include <QFileInfo>
 #include <QPointer>
-#include <QStringList>
 
 namespace velmoria {
 
 namespace {
 
 const QString backgroundKey = QStringLiteral("settings_screen");
-
-// The open-file dialog's call: one package file. Built outside the coroutine (see
-// methodArgument).
-QVariantMap packageDialogArguments(const QString& label)
-{
-    return {{QStringLiteral("extensions"), QStringList{QStringLiteral("qmx")}},
-            {QStringLiteral("label"), label}};
-}
-
-// The one path the dialog answered; a failure for any other answer than a path.
-QString chosenPath(const QVariant& answer)
-{
-    QVariant single = answer;
-    if (answer.typeId() == QMetaType::QStringList || answer.typeId() == QMetaType::QVariantList) {
-        const QVariantList list = answer.toList();
-        single = list.size() == 1 ? list.first() : QVariant();
-    }
-    if (single.typeId() != QMetaType::QString || single.toString().isEmpty())
-        throw VelmoriaException(
-            QStringLiteral("The open-file dialog did not answer with one file"));
-    return single.toString();
-}
-
-// Whether the installer's text is its warning: the warning prefix of either language.
-bool isInstallWarning(const QString& text)
-{
-    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ja")}) {
-        const QString prefix = localizationsFor(language)->installWarning(QString()).trimmed();
-        if (text.startsWith(prefix))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -67,6 +30,7 @@ ModManagementScreenState::ModManagementScreenState(const ScreenContext& context,
 void ModManagementScreenState::inserted()
 {
     gameConfig_ = context().systemData->gameConfig;
+    locationIds_ = context().systemData->listedLocationIds;
     runDetached(loadInstalledMods(), QStringLiteral("Reading the installed MODs"));
 }
 
@@ -127,39 +91,37 @@ QString ModManagementScreenState::reportPlaceholder() const
     return texts()->checkResultsPlaceholder();
 }
 
-QVariantMap ModManagementScreenState::modEntry(const CharacterMod& mod,
-                                               const AppLocalizations& texts)
+DropdownEntry ModManagementScreenState::modEntry(const CharacterMod& mod,
+                                                 const AppLocalizations& texts)
 {
-    QString kindIcon = QStringLiteral("folder");
-    QColor kindColor = UiColors::modKindUser();
+    DropdownEntry entry;
+    entry.value = mod.metadata.modId;
+    entry.text = texts.modName(mod.metadata);
+    entry.icon = QStringLiteral("folder");
+    entry.iconColor = UiColors::modKindUser();
     if (mod.isSystemMod && mod.metadata.isDlc) {
-        kindIcon = QStringLiteral("extension");
-        kindColor = UiColors::modKindDlc();
+        entry.icon = QStringLiteral("extension");
+        entry.iconColor = UiColors::modKindDlc();
     } else if (mod.isSystemMod) {
-        kindIcon = QStringLiteral("verified");
-        kindColor = UiColors::modKindSystem();
+        entry.icon = QStringLiteral("verified");
+        entry.iconColor = UiColors::modKindSystem();
     }
-    QString statusIcon = QStringLiteral("check_circle");
-    QColor statusColor = UiColors::modStatusValid();
+    entry.trailingIcon = QStringLiteral("check_circle");
+    entry.trailingIconColor = UiColors::modStatusValid();
     if (!mod.validationResult.errors.isEmpty()) {
-        statusIcon = QStringLiteral("error");
-        statusColor = UiColors::modStatusError();
+        entry.trailingIcon = QStringLiteral("error");
+        entry.trailingIconColor = UiColors::modStatusError();
     } else if (!mod.validationResult.warnings.isEmpty()) {
-        statusIcon = QStringLiteral("warning");
-        statusColor = UiColors::modStatusWarning();
+        entry.trailingIcon = QStringLiteral("warning");
+        entry.trailingIconColor = UiColors::modStatusWarning();
     }
-    return {{QStringLiteral("value"), mod.metadata.modId},
-            {QStringLiteral("text"), texts.modName(mod.metadata)},
-            {QStringLiteral("icon"), kindIcon},
-            {QStringLiteral("iconColor"), kindColor},
-            {QStringLiteral("trailingIcon"), statusIcon},
-            {QStringLiteral("trailingIconColor"), statusColor}};
+    return entry;
 }
 
-QVariantList ModManagementScreenState::modEntries() const
+QList<DropdownEntry> ModManagementScreenState::modEntries() const
 {
     const auto table = texts();
-    QVariantList entries;
+    QList<DropdownEntry> entries;
     for (const CharacterMod& mod : installedMods_)
         entries.append(modEntry(mod, *table));
     return entries;
@@ -223,117 +185,6 @@ void ModManagementScreenState::handleBackRequest()
         closeSelf();
 }
 
-QCoro::Task<> ModManagementScreenState::selectModFile()
-{
-    // A second press while the dialog is open would only be refused by the platform.
-    if (isInstalling_ || isChoosingFile_)
-        co_return;
-    const QPointer<ModManagementScreenState> self(this);
-    const auto table = texts();
-    QVariant answer;
-    std::optional<QString> failure;
-    isChoosingFile_ = true;
-    try {
-        const QVariantMap arguments = packageDialogArguments(table->dlcFileTypeLabel());
-        answer = co_await callFileSelector(QStringLiteral("openFile"), arguments);
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    if (!self)
-        co_return;
-    isChoosingFile_ = false;
-    if (!isShown())
-        co_return;
-    if (!failure && !answer.isValid())
-        co_return; // cancelled
-    if (!failure) {
-        try {
-            const QString path = chosenPath(answer);
-            selectedFilePath_ = path;
-            selectedFileName_ = QFileInfo(path).fileName();
-            errorMessage_.reset();
-            successMessage_.reset();
-            emit changed();
-            co_return;
-        } catch (const std::exception& error) {
-            failure = errorText(error);
-        }
-    }
-    errorMessage_ = table->dlcInstallationFailed(*failure);
-    emit changed();
-}
-
-QCoro::Task<> ModManagementScreenState::installMod()
-{
-    if (isInstalling_)
-        co_return;
-    const QPointer<ModManagementScreenState> self(this);
-    const auto table = texts();
-    if (!selectedFilePath_) {
-        errorMessage_ = table->selectDlcFile();
-        emit changed();
-        co_return;
-    }
-    isInstalling_ = true;
-    errorMessage_.reset();
-    successMessage_.reset();
-    installStatus_.clear();
-    installProgress_ = 0.0;
-    emit changed();
-
-    std::optional<QString> answer;
-    std::optional<QString> failure;
-    try {
-        GameOperations* operations = context().operations;
-        ModInstaller installer(FileService(), table, gameConfig_.maxModSizeMb,
-                               [operations] { return operations->reloadMods(); });
-        // Named, not a temporary of the awaited call: g++ 12 mishandles the lifetime of a
-        // temporary that captures a guard in a co_await expression.
-        const ModInstaller::ProgressCallback onProgress = [self](const QString& message,
-                                                                 double fraction) {
-            if (!self || !self->isShown())
-                return;
-            self->installStatus_ = message;
-            self->installProgress_ = fraction;
-            emit self->changed();
-        };
-        const QString path = *selectedFilePath_;
-        answer = co_await installer.installModFromPackage(path, onProgress);
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    if (!self || !self->isShown())
-        co_return;
-    if (failure) {
-        isInstalling_ = false;
-        errorMessage_ = table->dlcInstallationFailed(*failure);
-        emit changed();
-        co_return;
-    }
-    if (readInstallAnswer(*table, answer))
-        co_await loadInstalledMods();
-}
-
-bool ModManagementScreenState::readInstallAnswer(const AppLocalizations& texts,
-                                                 const std::optional<QString>& answer)
-{
-    isInstalling_ = false;
-    if (answer && !isInstallWarning(*answer)) {
-        // The package stays chosen so that Install can be pressed again.
-        errorMessage_ = *answer;
-        emit changed();
-        return false;
-    }
-    QString message = texts.dlcInstallSucceeded();
-    if (answer)
-        message += texts.dlcInstallWarningMark() + u'\n' + *answer;
-    successMessage_ = message + u'\n' + texts.dlcInstallNote();
-    selectedFilePath_.reset();
-    selectedFileName_.reset();
-    emit changed();
-    return true;
-}
-
 QList<CharacterMod> ModManagementScreenState::readMods() const
 {
     try {
@@ -380,7 +231,7 @@ QCoro::Task<> ModManagementScreenState::runValidation()
 
     QString report;
     try {
-        const ModValidator validator(FileService(), gameConfig_);
+        const ModValidator validator(FileService(), gameConfig_, locationIds_);
         const ValidationResult result = co_await validator.validate(mod.modPath, mod.metadata);
         report = buildValidationReport(result, mod.metadata, mod.modPath, table->localeName());
     } catch (const std::exception& error) {

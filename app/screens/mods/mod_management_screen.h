@@ -4,6 +4,7 @@
 #include "models/mod_metadata.h"
 #include "navigation/screen_state.h"
 #include "widgets/background_view_data.h"
+#include "widgets/dropdown_entry.h"
 
 #include <QList>
 #include <QString>
@@ -48,9 +49,8 @@ class ModManagementScreenState : public ScreenState {
     // The validator tab.
     Q_PROPERTY(bool isLoadingMods READ isLoadingMods NOTIFY changed)
     Q_PROPERTY(QString noModsText READ noModsText NOTIFY changed)
-    // One map per loaded MOD for the dropdown: "value" (its id), "text", "icon", "iconColor",
-    // "trailingIcon", "trailingIconColor".
-    Q_PROPERTY(QVariantList modEntries READ modEntries NOTIFY changed)
+    // One DropdownEntry per loaded MOD (see modEntry).
+    Q_PROPERTY(QVariantList modEntries READ modItems NOTIFY changed)
     // The chosen MOD's id; undefined for none.
     Q_PROPERTY(QVariant selectedModId READ selectedModId NOTIFY changed)
     Q_PROPERTY(QString modHint READ modHint NOTIFY changed)
@@ -93,7 +93,8 @@ public:
     QString noModsText() const;
     const QList<CharacterMod>& installedMods() const { return installedMods_; }
     const std::optional<CharacterMod>& selectedMod() const { return selectedMod_; }
-    QVariantList modEntries() const;
+    QList<DropdownEntry> modEntries() const;
+    QVariantList modItems() const { return dropdownItems(modEntries()); }
     QVariant selectedModId() const;
     QString modHint() const;
     bool isValidating() const { return isValidating_; }
@@ -103,9 +104,9 @@ public:
     QString reportPlaceholder() const;
     const GameConfig& gameConfig() const { return gameConfig_; }
 
-    // The dropdown entry of a MOD: its kind icon, its name in the table's language and the icon
-    // of the check made when it was loaded.
-    static QVariantMap modEntry(const CharacterMod& mod, const AppLocalizations& texts);
+    // The dropdown entry of a MOD: its id, its kind icon, its name in the table's language and
+    // the icon of the check made when it was loaded.
+    static DropdownEntry modEntry(const CharacterMod& mod, const AppLocalizations& texts);
 
     Q_INVOKABLE void selectTab(int index);
     // The buttons: each starts its operation without the click sound.
@@ -156,6 +157,7 @@ private:
     bool isValidating_ = false;
     bool isLoadingMods_ = true;
     GameConfig gameConfig_;
+    QStringList locationIds_; // the locations the MOD check knows
 };
 
 } // namespace velmoria

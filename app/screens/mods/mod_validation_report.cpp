@@ -27,23 +27,17 @@ void appendFinding(QString& report, const AppLocalizations& texts, qsizetype num
     report += u'\n';
 }
 
-QString catalogueLanguage(const AppLocalizations& texts)
-{
-    return texts.localeName() == u"ja" ? QStringLiteral("ja") : QStringLiteral("en");
-}
-
 } // namespace
 
 QString buildErrorMessage(const AppLocalizations& texts, const ValidationError& error)
 {
-    return validationMessageText(error.code, error.details, error.message,
-                                 catalogueLanguage(texts));
+    return validationMessageText(error.code, error.details, error.message, texts.localeName());
 }
 
 QString buildWarningMessage(const AppLocalizations& texts, const ValidationWarning& warning)
 {
     return validationMessageText(warning.code, warning.details, warning.message,
-                                 catalogueLanguage(texts));
+                                 texts.localeName());
 }
 
 QString buildValidationReport(const ValidationResult& result, const ModMetadata& metadata,

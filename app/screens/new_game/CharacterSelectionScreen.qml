@@ -141,7 +141,7 @@ Rectangle {
                         text: "inbox"
                         color: UiColors.dimmedText
                         font.family: "Material Icons"
-                        font.pixelSize: 96
+                        font.pixelSize: TextSizes.emptyIcon
                     }
                     ShadowText {
                         anchors.horizontalCenter: parent.horizontalCenter

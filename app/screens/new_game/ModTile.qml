@@ -67,7 +67,7 @@ Rectangle {
                 text: "check"
                 color: UiColors.brightText
                 font.family: "Material Icons"
-                font.pixelSize: 30
+                font.pixelSize: TextSizes.controlIcon
             }
         }
 
@@ -86,7 +86,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     color: tile.valid ? UiColors.modNameValid : UiColors.modNameInvalid
                     font.family: Theme.fontFamily
-                    font.pixelSize: 32
+                    font.pixelSize: TextSizes.itemTitle
                     font.weight: Font.Bold
                 }
                 ValidationAlertIcon {
@@ -103,7 +103,7 @@ Rectangle {
                 text: tile.subtitle
                 color: tile.subtitleColor
                 font.family: Theme.fontFamily
-                font.pixelSize: 24
+                font.pixelSize: TextSizes.label
             }
             Text {
                 objectName: "tileSharedCharacter"
@@ -114,7 +114,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: UiColors.alertWarning
                 font.family: Theme.fontFamily
-                font.pixelSize: 22
+                font.pixelSize: TextSizes.itemNote
             }
         }
     }

@@ -150,7 +150,7 @@ Rectangle {
                                 model: screen.state.seasons
 
                                 ChoiceRadio {
-                                    required property var modelData
+                                    required property seasonEntry modelData
 
                                     objectName: "season_" + modelData.id
                                     text: modelData.label
@@ -196,7 +196,7 @@ Rectangle {
     component CardTitle: Text {
         color: UiColors.brightText
         font.family: Theme.fontFamily
-        font.pixelSize: 30
+        font.pixelSize: TextSizes.heading
         font.weight: Font.Bold
     }
 
@@ -206,7 +206,7 @@ Rectangle {
         signal chosen
 
         font.family: Theme.fontFamily
-        font.pixelSize: 28
+        font.pixelSize: TextSizes.field
         // The state decides what is checked; a click on another choice only asks.
         checkable: false
         onClicked: {

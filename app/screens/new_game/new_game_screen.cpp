@@ -3,6 +3,7 @@
 #include "async/run_detached.h"
 #include "core/background_manager.h"
 #include "l10n/app_localizations.h"
+#include "models/content_language.h"
 #include "models/enum_info.h"
 #include "models/game_state.h"
 #include "models/unicode.h"
@@ -139,13 +140,21 @@ QString NewGameScreenState::nicknameHint() const
     return placeholderNickname_.isEmpty() ? texts()->nicknameExample() : placeholderNickname_;
 }
 
-QVariantList NewGameScreenState::seasons() const
+QList<SeasonEntry> NewGameScreenState::seasons() const
 {
-    QVariantList entries;
+    const auto table = texts();
+    QList<SeasonEntry> entries;
     for (const Season season : availableSeasons_)
-        entries.append(QVariantMap{{QStringLiteral("id"), enumName(season)},
-                                   {QStringLiteral("label"), texts()->seasonName(season)}});
+        entries.append({enumName(season), table->seasonName(season)});
     return entries;
+}
+
+QVariantList NewGameScreenState::seasonItems() const
+{
+    QVariantList items;
+    for (const SeasonEntry& entry : seasons())
+        items.append(QVariant::fromValue(entry));
+    return items;
 }
 
 QString NewGameScreenState::selectedSeasonId() const
@@ -160,7 +169,7 @@ bool NewGameScreenState::canStart() const
 
 bool NewGameScreenState::japanese() const
 {
-    return texts()->localeName() == u"ja";
+    return readsJapaneseContent(texts()->localeName());
 }
 
 std::optional<DefaultNames> NewGameScreenState::configuredNames() const

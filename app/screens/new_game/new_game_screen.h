@@ -5,14 +5,30 @@
 #include "navigation/screen_state.h"
 #include "widgets/background_view_data.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 
 namespace velmoria {
+
+// A season the new game may start in: its name (the id a choice passes back) and its label.
+struct SeasonEntry {
+    Q_GADGET
+    QML_VALUE_TYPE(seasonEntry)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString label MEMBER label)
+
+public:
+    QString id;
+    QString label;
+
+    friend bool operator==(const SeasonEntry&, const SeasonEntry&) = default;
+};
 
 // The first step of a new game: the protagonist's three names, gender and starting season. The
 // names prefill from the settings file's last complete entry for the gender, else from the
@@ -47,8 +63,8 @@ class NewGameScreenState : public ScreenState {
     Q_PROPERTY(QString givenNameMessage READ givenNameMessage NOTIFY changed)
     Q_PROPERTY(QString nicknameMessage READ nicknameMessage NOTIFY changed)
     Q_PROPERTY(bool female READ female NOTIFY changed)
-    // One entry per available season: "id" (the season's name) and "label".
-    Q_PROPERTY(QVariantList seasons READ seasons NOTIFY changed)
+    // One SeasonEntry per available season, in the configuration's order.
+    Q_PROPERTY(QVariantList seasons READ seasonItems NOTIFY changed)
     // Empty while no season is chosen.
     Q_PROPERTY(QString selectedSeason READ selectedSeasonId NOTIFY changed)
     Q_PROPERTY(bool canStart READ canStart NOTIFY changed)
@@ -92,7 +108,8 @@ public:
 
     Gender selectedGender() const { return selectedGender_; }
     bool female() const { return selectedGender_ == Gender::female; }
-    QVariantList seasons() const;
+    QList<SeasonEntry> seasons() const;
+    QVariantList seasonItems() const;
     std::optional<Season> selectedSeason() const { return selectedSeason_; }
     QString selectedSeasonId() const;
 

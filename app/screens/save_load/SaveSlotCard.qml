@@ -3,22 +3,21 @@ import Qt5Compat.GraphicalEffects
 import Velmoria
 
 // One slot card of the save and load screens: the badge, up to five lines and a chevron, tinted
-// and dimmed as the card's map says, raised over a soft shadow. Names are shown as plain text. A
+// and dimmed as the card's values say, raised over a soft shadow. Names are shown as plain text. A
 // card that does not react takes no taps.
 Rectangle {
     id: slotCard
 
-    // A map of SaveSlotList: texts, colours and whether it reacts.
-    required property var card
+    // One card of SaveSlotList: texts, colours and whether it reacts.
+    required property saveSlotCardData card
 
-    // Safe readings of the map, which is empty until the lists exist.
-    readonly property bool used: slotCard.card.used === true
-    readonly property bool reacts: slotCard.card.reacts === true
+    readonly property bool used: slotCard.card.used
+    readonly property bool reacts: slotCard.card.reacts
 
     signal tapped
 
-    objectName: slotCard.card.objectName || ""
-    color: slotCard.card.tint || "transparent"
+    objectName: slotCard.card.objectName
+    color: slotCard.card.tint
     radius: UiConstants.borderRadius
     clip: true
 
@@ -41,17 +40,17 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: slotCard.card.badgeWidth || 50
+        width: slotCard.card.badgeWidth
         height: 50
         radius: 8
-        color: slotCard.card.badgeColor || "transparent"
+        color: slotCard.card.badgeColor
 
         Text {
             objectName: "slotBadgeText"
             anchors.centerIn: parent
-            text: slotCard.card.badge || ""
+            text: slotCard.card.badge
             textFormat: Text.PlainText
-            color: slotCard.card.badgeTextColor || UiColors.saveLoadForeground
+            color: slotCard.card.badgeTextColor
             font.family: Theme.fontFamily
             font.pixelSize: UiConstants.saveSlotBadgeSize
             font.bold: true
@@ -68,36 +67,36 @@ Rectangle {
 
         Line {
             objectName: "slotTitle"
-            text: slotCard.card.title || ""
-            color: slotCard.card.titleColor || UiColors.saveLoadForeground
+            text: slotCard.card.title
+            color: slotCard.card.titleColor
             font.pixelSize: UiConstants.saveSlotLineSizes[0]
             font.bold: slotCard.used
         }
         Line {
             objectName: "slotPlayer"
             visible: slotCard.used
-            text: slotCard.card.playerLine || ""
+            text: slotCard.card.playerLine
             color: UiColors.saveLoadForeground
             font.pixelSize: UiConstants.saveSlotLineSizes[1]
         }
         Line {
             objectName: "slotDay"
             visible: slotCard.used
-            text: slotCard.card.dayLine || ""
+            text: slotCard.card.dayLine
             color: UiColors.saveSlotDayText
             font.pixelSize: UiConstants.saveSlotLineSizes[2]
         }
         Line {
             objectName: "slotDate"
             visible: slotCard.used && text !== ""
-            text: slotCard.card.dateLine || ""
+            text: slotCard.card.dateLine
             color: UiColors.saveSlotDateText
             font.pixelSize: UiConstants.saveSlotLineSizes[3]
         }
         Line {
             objectName: "slotVersion"
             visible: slotCard.used
-            text: slotCard.card.versionLine || ""
+            text: slotCard.card.versionLine
             color: UiColors.saveSlotVersionText
             font.pixelSize: UiConstants.saveSlotLineSizes[4]
         }
@@ -110,9 +109,9 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: "chevron_right"
-        color: slotCard.card.chevronColor || UiColors.saveLoadForeground
+        color: slotCard.card.chevronColor
         font.family: "Material Icons"
-        font.pixelSize: 28
+        font.pixelSize: TextSizes.trailingIcon
     }
 
     MouseArea {

@@ -11,6 +11,8 @@ Item {
     property backgroundViewData background
     property string title
     property SaveSlotList slotList: null
+    // The autosave card while there is no slot list: blank, taking no taps.
+    property saveSlotCardData blankCard
 
     signal backPressed
     signal slotTapped(int slotNumber)
@@ -70,7 +72,7 @@ Item {
                     text: layout.title
                     color: UiColors.saveLoadForeground
                     font.family: Theme.fontFamily
-                    font.pixelSize: 40
+                    font.pixelSize: TextSizes.barTitle
                     font.bold: true
                 }
             }
@@ -80,7 +82,7 @@ Item {
 
                 width: (column.width - 20) / 2
                 height: width / 4
-                card: layout.slotList ? layout.slotList.autoSaveCard : ({})
+                card: layout.slotList ? layout.slotList.autoSaveCard : layout.blankCard
                 onTapped: layout.autoSaveTapped()
             }
 
@@ -112,7 +114,7 @@ Item {
                             model: layout.slotList ? layout.slotList.cards : []
 
                             SaveSlotCard {
-                                required property var modelData
+                                required property saveSlotCardData modelData
 
                                 card: modelData
                                 width: cells.cellWidth

@@ -15,8 +15,6 @@ namespace velmoria {
 namespace {
 
 const QString screenKey = QStringLiteral("save_load_screen");
-// The tail is English in every language.
-const QString saveDataNotFound = QStringLiteral("Save data not found");
 
 } // namespace
 
@@ -141,7 +139,7 @@ QCoro::Task<> LoadGameScreenState::load(Loader loader)
         }
     }
     resetLoading();
-    const QString error = failure.value_or(saveDataNotFound);
+    const QString error = failure.value_or(table->saveDataNotFound());
     qWarning().noquote() << "Loading a save failed:" << error;
     context().notices->show(table->failedToLoad(error), NoticeTone::plain);
 }

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "models/errors.h"
 #include "navigation/navigator.h"
+#include "style/ui_colors.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/save_under_name.h"
 
@@ -14,8 +15,6 @@ namespace velmoria {
 namespace {
 
 const QString screenKey = QStringLiteral("save_load_screen");
-const QColor overwriteIconColor = QColor::fromRgba(0xFFFFB74D);
-const QColor autoSaveIconColor = QColor::fromRgba(0xFF2196F3);
 
 } // namespace
 
@@ -98,7 +97,8 @@ QCoro::Task<> SaveGameScreenState::loadSaveList()
     qWarning().noquote() << "Reading the saves failed:" << *failure;
     const std::shared_ptr<const AppLocalizations> table = texts();
     co_await context().dialogs->showInfo(table->loadFailed(), table->failedToLoadSaveData(*failure),
-                                         QStringLiteral("error"), saveErrorIconColor, table->ok());
+                                         QStringLiteral("error"), UiColors::saveErrorDialogIcon(),
+                                         table->ok());
 }
 
 QCoro::Task<> SaveGameScreenState::showAutoSaveDialog()
@@ -107,7 +107,7 @@ QCoro::Task<> SaveGameScreenState::showAutoSaveDialog()
     DialogRequest request;
     request.title = table->autoSave();
     request.icon = QStringLiteral("info");
-    request.iconColor = autoSaveIconColor;
+    request.iconColor = UiColors::autoSaveDialogIcon();
     request.message = table->autoSaveNotice();
     request.actions = {DialogAction{table->ok(),
                                     [this](DialogRoute& route) {
@@ -137,7 +137,7 @@ QCoro::Task<> SaveGameScreenState::showSaveDialog(std::int64_t slotNumber,
     DialogRequest request;
     request.title = table->save();
     request.icon = used ? QStringLiteral("edit_note") : QStringLiteral("save");
-    request.iconColor = used ? overwriteIconColor : saveIconColor;
+    request.iconColor = used ? UiColors::overwriteDialogIcon() : UiColors::saveDialogIcon();
     request.content = saveNameComponent_;
     request.actions = {
         DialogAction{table->cancel(),
@@ -184,7 +184,7 @@ QCoro::Task<> SaveGameScreenState::save(std::int64_t slotNumber, QPointer<Dialog
         co_return;
     const std::shared_ptr<const AppLocalizations> table = texts();
     co_await context().dialogs->showInfo(table->saved(), table->savedMessage(),
-                                         QStringLiteral("check_circle"), saveIconColor,
+                                         QStringLiteral("check_circle"), UiColors::saveDialogIcon(),
                                          table->ok());
     if (!self || !isShown())
         co_return;

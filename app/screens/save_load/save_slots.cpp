@@ -14,20 +14,13 @@ namespace velmoria {
 
 namespace {
 
-// The badge's and the title's colour: white on a used card, dimmer on a free one.
-QColor free(bool used)
-{
-    return used ? UiColors::saveLoadForeground() : UiColors::saveSlotFreeText();
-}
-
 // The five lines of a used card; the first is the caller's.
-void addRecordLines(QVariantMap& card, const SaveData& record, const AppLocalizations& texts)
+void addRecordLines(SaveSlotCardData& card, const SaveData& record, const AppLocalizations& texts)
 {
-    card[QStringLiteral("playerLine")] =
-        getPlayerFullInfo(record.gameState.player, texts.localeName());
-    card[QStringLiteral("dayLine")] = saveDayLine(record.gameState, texts);
-    card[QStringLiteral("dateLine")] = formatDate(record.savedAt);
-    card[QStringLiteral("versionLine")] = QStringLiteral("v") + record.gameVersion;
+    card.playerLine = getPlayerFullInfo(record.gameState.player, texts.localeName());
+    card.dayLine = saveDayLine(record.gameState, texts);
+    card.dateLine = formatDate(record.savedAt);
+    card.versionLine = QStringLiteral("v") + record.gameVersion;
 }
 
 } // namespace
@@ -78,52 +71,50 @@ QString saveDayLine(const GameState& state, const AppLocalizations& texts)
            texts.timeOfDayName(state.currentTime);
 }
 
-QVariantMap buildSaveSlot(std::int64_t slotNumber, const std::optional<SaveData>& record,
-                          const AppLocalizations& texts, bool emptyReacts)
+SaveSlotCardData buildSaveSlot(std::int64_t slotNumber, const std::optional<SaveData>& record,
+                               const AppLocalizations& texts, bool emptyReacts)
 {
     const bool used = record.has_value();
-    QVariantMap card{
-        {QStringLiteral("objectName"), QStringLiteral("slotCard") + QString::number(slotNumber)},
-        {QStringLiteral("slotNumber"), qint64(slotNumber)},
-        {QStringLiteral("isAuto"), false},
-        {QStringLiteral("used"), used},
-        {QStringLiteral("reacts"), used || emptyReacts},
-        {QStringLiteral("badge"), QString::number(slotNumber)},
-        {QStringLiteral("tint"), UiColors::saveSlotCard()},
-        {QStringLiteral("badgeWidth"), 50},
-        {QStringLiteral("badgeColor"), UiColors::saveSlotBadge(used)},
-        {QStringLiteral("badgeTextColor"), free(used)},
-        {QStringLiteral("title"), used ? record->saveName : texts.emptySlot()},
-        {QStringLiteral("titleColor"), free(used)},
-        {QStringLiteral("chevronColor"), UiColors::saveSlotChevron(used)},
-    };
+    SaveSlotCardData card;
+    card.objectName = QStringLiteral("slotCard") + QString::number(slotNumber);
+    card.slotNumber = qint64(slotNumber);
+    card.isAuto = false;
+    card.used = used;
+    card.reacts = used || emptyReacts;
+    card.badge = QString::number(slotNumber);
+    card.tint = UiColors::saveSlotCard();
+    card.badgeWidth = 50;
+    card.badgeColor = UiColors::saveSlotBadge(used);
+    card.badgeTextColor = UiColors::saveSlotLabel(used);
+    card.title = used ? record->saveName : texts.emptySlot();
+    card.titleColor = UiColors::saveSlotLabel(used);
+    card.chevronColor = UiColors::saveSlotChevron(used);
     if (used)
         addRecordLines(card, *record, texts);
     return card;
 }
 
-QVariantMap buildAutoSaveSlot(const std::optional<SaveData>& autoSave,
-                              const AppLocalizations& texts, bool emptyReacts)
+SaveSlotCardData buildAutoSaveSlot(const std::optional<SaveData>& autoSave,
+                                   const AppLocalizations& texts, bool emptyReacts)
 {
     const std::optional<SaveData> record = shownAutoSave(autoSave);
     const bool used = record.has_value();
     // The load screen dims an absent autosave as it dims a free slot.
     const bool dimmed = !used && !emptyReacts;
-    QVariantMap card{
-        {QStringLiteral("objectName"), QStringLiteral("slotCardAuto")},
-        {QStringLiteral("slotNumber"), qint64(SaveManager::autoSaveSlot)},
-        {QStringLiteral("isAuto"), true},
-        {QStringLiteral("used"), used},
-        {QStringLiteral("reacts"), used || emptyReacts},
-        {QStringLiteral("badge"), QStringLiteral("AUTO")},
-        {QStringLiteral("tint"), UiColors::autoSaveCard()},
-        {QStringLiteral("badgeWidth"), 80},
-        {QStringLiteral("badgeColor"), UiColors::autoSaveBadge(dimmed)},
-        {QStringLiteral("badgeTextColor"), free(used)},
-        {QStringLiteral("title"), used ? texts.autoSave() : texts.notCreated()},
-        {QStringLiteral("titleColor"), free(used)},
-        {QStringLiteral("chevronColor"), UiColors::saveSlotChevron(!dimmed)},
-    };
+    SaveSlotCardData card;
+    card.objectName = QStringLiteral("slotCardAuto");
+    card.slotNumber = qint64(SaveManager::autoSaveSlot);
+    card.isAuto = true;
+    card.used = used;
+    card.reacts = used || emptyReacts;
+    card.badge = QStringLiteral("AUTO");
+    card.tint = UiColors::autoSaveCard();
+    card.badgeWidth = 80;
+    card.badgeColor = UiColors::autoSaveBadge(dimmed);
+    card.badgeTextColor = UiColors::saveSlotLabel(used);
+    card.title = used ? texts.autoSave() : texts.notCreated();
+    card.titleColor = UiColors::saveSlotLabel(used);
+    card.chevronColor = UiColors::saveSlotChevron(!dimmed);
     if (used)
         addRecordLines(card, *record, texts);
     return card;
@@ -134,16 +125,24 @@ SaveSlotList::SaveSlotList(TextsLookup texts, bool emptyCardsReact, QObject* par
 {
 }
 
-QVariantList SaveSlotList::cards() const
+QList<SaveSlotCardData> SaveSlotList::cards() const
 {
     const std::shared_ptr<const AppLocalizations> table = texts_();
-    QVariantList cards;
+    QList<SaveSlotCardData> cards;
     for (std::int64_t slot = 1; slot <= saveSlotCount; ++slot)
         cards.append(buildSaveSlot(slot, record(slot), *table, emptyCardsReact_));
     return cards;
 }
 
-QVariantMap SaveSlotList::autoSaveCard() const
+QVariantList SaveSlotList::cardItems() const
+{
+    QVariantList items;
+    for (const SaveSlotCardData& card : cards())
+        items.append(QVariant::fromValue(card));
+    return items;
+}
+
+SaveSlotCardData SaveSlotList::autoSaveCard() const
 {
     return buildAutoSaveSlot(autoSave_, *texts_(), emptyCardsReact_);
 }

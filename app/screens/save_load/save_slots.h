@@ -3,13 +3,14 @@
 #include "models/date_time.h"
 #include "models/game_state.h"
 #include "models/save_data.h"
+#include "style/ui_colors.h"
 #include "widgets/scroll_arrows.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -43,12 +44,57 @@ QString getPlayerFullInfo(const Player& player, const QString& languageCode);
 QString saveDayLine(const GameState& state, const AppLocalizations& texts);
 
 // One card as the views draw it: its texts (all plain text, never markup), the tints of its
-// dimmed or used look and whether a tap does anything.
-QVariantMap buildSaveSlot(std::int64_t slotNumber, const std::optional<SaveData>& record,
-                          const AppLocalizations& texts, bool emptyReacts);
+// dimmed or used look and whether a tap does anything. The default is the blank card shown while
+// the lists do not exist yet.
+struct SaveSlotCardData {
+    Q_GADGET
+    QML_VALUE_TYPE(saveSlotCardData)
+    Q_PROPERTY(QString objectName MEMBER objectName)
+    Q_PROPERTY(qint64 slotNumber MEMBER slotNumber)
+    Q_PROPERTY(bool isAuto MEMBER isAuto)
+    Q_PROPERTY(bool used MEMBER used)
+    Q_PROPERTY(bool reacts MEMBER reacts)
+    Q_PROPERTY(QString badge MEMBER badge)
+    Q_PROPERTY(QColor tint MEMBER tint)
+    Q_PROPERTY(double badgeWidth MEMBER badgeWidth)
+    Q_PROPERTY(QColor badgeColor MEMBER badgeColor)
+    Q_PROPERTY(QColor badgeTextColor MEMBER badgeTextColor)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QColor titleColor MEMBER titleColor)
+    Q_PROPERTY(QColor chevronColor MEMBER chevronColor)
+    // The lines under the title; empty on a free card.
+    Q_PROPERTY(QString playerLine MEMBER playerLine)
+    Q_PROPERTY(QString dayLine MEMBER dayLine)
+    Q_PROPERTY(QString dateLine MEMBER dateLine)
+    Q_PROPERTY(QString versionLine MEMBER versionLine)
+
+public:
+    QString objectName;
+    qint64 slotNumber = 0;
+    bool isAuto = false;
+    bool used = false;
+    bool reacts = false;
+    QString badge;
+    QColor tint = Qt::transparent;
+    double badgeWidth = 50;
+    QColor badgeColor = Qt::transparent;
+    QColor badgeTextColor = UiColors::saveLoadForeground();
+    QString title;
+    QColor titleColor = UiColors::saveLoadForeground();
+    QColor chevronColor = UiColors::saveLoadForeground();
+    QString playerLine;
+    QString dayLine;
+    QString dateLine;
+    QString versionLine;
+
+    friend bool operator==(const SaveSlotCardData&, const SaveSlotCardData&) = default;
+};
+
+SaveSlotCardData buildSaveSlot(std::int64_t slotNumber, const std::optional<SaveData>& record,
+                               const AppLocalizations& texts, bool emptyReacts);
 // The autosave card; an empty one reacts only when `emptyReacts`.
-QVariantMap buildAutoSaveSlot(const std::optional<SaveData>& autoSave,
-                              const AppLocalizations& texts, bool emptyReacts);
+SaveSlotCardData buildAutoSaveSlot(const std::optional<SaveData>& autoSave,
+                                   const AppLocalizations& texts, bool emptyReacts);
 
 // The lists behind both slot screens: every manual save and the autosave as last read, the ten
 // cards and the autosave card made from them, and the grid's scroll arrows.
@@ -56,8 +102,9 @@ class SaveSlotList : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the save and load screens")
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
-    Q_PROPERTY(QVariantMap autoSaveCard READ autoSaveCard NOTIFY changed)
+    // One SaveSlotCardData per manual slot, 1 to 10.
+    Q_PROPERTY(QVariantList cards READ cardItems NOTIFY changed)
+    Q_PROPERTY(velmoria::SaveSlotCardData autoSaveCard READ autoSaveCard NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool canScrollUp READ canScrollUp NOTIFY scrollStateChanged)
     Q_PROPERTY(bool canScrollDown READ canScrollDown NOTIFY scrollStateChanged)
@@ -71,8 +118,9 @@ public:
     const QList<SaveData>& saves() const { return saves_; }
     const std::optional<SaveData>& autoSave() const { return autoSave_; }
     bool isLoading() const { return isLoading_; }
-    QVariantList cards() const;
-    QVariantMap autoSaveCard() const;
+    QList<SaveSlotCardData> cards() const;
+    QVariantList cardItems() const;
+    SaveSlotCardData autoSaveCard() const;
     std::optional<SaveData> record(std::int64_t slotNumber) const;
 
     // Reads both lists; on a failure keeps what it held and returns the error's text.

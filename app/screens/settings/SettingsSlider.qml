@@ -65,7 +65,7 @@ Slider {
                 text: slider.screenState ? slider.screenState.percentLabel(slider.value) : ""
                 color: UiColors.saveLoadForeground
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: TextSizes.caption
             }
         }
     }

@@ -41,15 +41,17 @@ QString SettingsScreenState::languageHeading() const
     return texts()->language();
 }
 
-QVariantList SettingsScreenState::languages() const
+QList<DropdownEntry> SettingsScreenState::languages() const
 {
     const std::shared_ptr<const AppLocalizations> table = texts();
-    QVariantList items;
+    QList<DropdownEntry> entries;
     for (const QString& code : {QStringLiteral("ja"), QStringLiteral("en")}) {
-        items.append(QVariantMap{{QStringLiteral("value"), code},
-                                 {QStringLiteral("text"), table->languageName(code)}});
+        DropdownEntry entry;
+        entry.value = code;
+        entry.text = table->languageName(code);
+        entries.append(entry);
     }
-    return items;
+    return entries;
 }
 
 QString SettingsScreenState::textSpeedHeading() const

@@ -3,7 +3,9 @@
 #include "models/app_settings.h"
 #include "navigation/screen_state.h"
 #include "widgets/background_view_data.h"
+#include "widgets/dropdown_entry.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -24,8 +26,8 @@ class SettingsScreenState : public ScreenState {
     Q_PROPERTY(velmoria::BackgroundViewData background READ background CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString languageHeading READ languageHeading NOTIFY changed)
-    // One map per language: "value" (its code) and "text".
-    Q_PROPERTY(QVariantList languages READ languages NOTIFY changed)
+    // One DropdownEntry per language: its code and its name.
+    Q_PROPERTY(QVariantList languages READ languageItems NOTIFY changed)
     Q_PROPERTY(QString textSpeedHeading READ textSpeedHeading NOTIFY changed)
     Q_PROPERTY(QString bgmHeading READ bgmHeading NOTIFY changed)
     Q_PROPERTY(QString seHeading READ seHeading NOTIFY changed)
@@ -52,7 +54,9 @@ public:
     BackgroundViewData background() const;
     QString title() const;
     QString languageHeading() const;
-    QVariantList languages() const;
+    // Each language by its own name, whatever the language of the screen.
+    QList<DropdownEntry> languages() const;
+    QVariantList languageItems() const { return dropdownItems(languages()); }
     QString textSpeedHeading() const;
     QString bgmHeading() const;
     QString seHeading() const;

@@ -47,7 +47,7 @@ Rectangle {
                 text: screen.state.placeholderText
                 color: UiColors.makerPlaceholderText
                 font.family: Theme.fontFamily
-                font.pixelSize: 48
+                font.pixelSize: TextSizes.title
                 font.weight: Font.Bold
             }
         }

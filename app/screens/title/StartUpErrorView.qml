@@ -20,7 +20,7 @@ Rectangle {
             text: "error_outline"
             color: UiColors.startUpErrorIcon
             font.family: "Material Icons"
-            font.pixelSize: 64
+            font.pixelSize: TextSizes.errorIcon
         }
 
         Text {
@@ -29,7 +29,7 @@ Rectangle {
             text: view.home.errorText
             color: UiColors.onSurface
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: TextSizes.body
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }

@@ -21,7 +21,7 @@ Rectangle {
             text: "error_outline"
             color: UiColors.error
             font.family: "Material Icons"
-            font.pixelSize: 64
+            font.pixelSize: TextSizes.errorIcon
         }
 
         Text {
@@ -30,7 +30,7 @@ Rectangle {
             text: view.failure.headline
             color: UiColors.onSurface
             font.family: Theme.fontFamily
-            font.pixelSize: 24
+            font.pixelSize: TextSizes.label
             font.weight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -42,7 +42,7 @@ Rectangle {
             text: view.failure.errorText
             color: UiColors.onSurface
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: TextSizes.body
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -54,7 +54,7 @@ Rectangle {
             text: view.failure.folderText
             color: UiColors.onSurfaceVariant
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: TextSizes.body
             horizontalAlignment: Text.AlignHCenter
             // Between words, and inside a path too long for a line.
             wrapMode: Text.Wrap

@@ -49,7 +49,7 @@ Column {
 
             PrimaryButton {
                 required property int index
-                required property var modelData
+                required property titleMenuEntry modelData
 
                 objectName: "menuButton" + index
                 width: 400

@@ -340,15 +340,20 @@ QList<HomeScreenState::MenuButton> HomeScreenState::menuButtons() const
     };
 }
 
-QVariantList HomeScreenState::menu() const
+QList<TitleMenuEntry> HomeScreenState::menu() const
 {
-    QVariantList entries;
-    for (const MenuButton& button : menuButtons()) {
-        entries.append(QVariantMap{{QStringLiteral("icon"), button.icon},
-                                   {QStringLiteral("label"), button.label},
-                                   {QStringLiteral("enabled"), button.enabled()}});
-    }
+    QList<TitleMenuEntry> entries;
+    for (const MenuButton& button : menuButtons())
+        entries.append({button.icon, button.label, button.enabled()});
     return entries;
+}
+
+QVariantList HomeScreenState::menuItems() const
+{
+    QVariantList items;
+    for (const TitleMenuEntry& entry : menu())
+        items.append(QVariant::fromValue(entry));
+    return items;
 }
 
 void HomeScreenState::activateMenuButton(int index)

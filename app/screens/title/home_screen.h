@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,6 +20,23 @@
 #include <optional>
 
 namespace velmoria {
+
+// One entry of the title menu as the view draws it; a disabled one takes no press.
+struct TitleMenuEntry {
+    Q_GADGET
+    QML_VALUE_TYPE(titleMenuEntry)
+    // A name of the standard icon set.
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+
+public:
+    QString icon;
+    QString label;
+    bool enabled = false;
+
+    friend bool operator==(const TitleMenuEntry&, const TitleMenuEntry&) = default;
+};
 
 // The first screen of the application and the title screen. The first instance starts the
 // engine with a progress view, pushes the saved volumes into the audio service and hands over to
@@ -58,8 +76,8 @@ class HomeScreenState : public ScreenState, public RouteAware {
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString versionText READ versionText NOTIFY changed)
     Q_PROPERTY(QString makerNotice READ makerNotice CONSTANT)
-    // One map per menu entry, top to bottom: icon, label, enabled.
-    Q_PROPERTY(QVariantList menu READ menu NOTIFY changed)
+    // One TitleMenuEntry per menu entry, top to bottom.
+    Q_PROPERTY(QVariantList menu READ menuItems NOTIFY changed)
     Q_PROPERTY(velmoria::TextStyle versionStyle READ versionStyle CONSTANT)
     Q_PROPERTY(velmoria::ButtonStyle menuButtonStyle READ menuButtonStyle CONSTANT)
 
@@ -122,7 +140,8 @@ public:
     QString versionText() const;
     QString makerNotice() const;
     QList<MenuButton> menuButtons() const;
-    QVariantList menu() const;
+    QList<TitleMenuEntry> menu() const;
+    QVariantList menuItems() const;
     static TextStyle versionStyle();
     static ButtonStyle menuButtonStyle();
 

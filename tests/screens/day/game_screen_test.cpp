@@ -22,60 +22,6 @@ namespace {
 
 using T = TimeOfDay;
 
-// ---- The decision ----
-
-struct DecisionCase {
-    const char* name;
-    std::int64_t day;
-    std::int64_t selectionsLeft;
-    TimeOfDay time;
-    bool endingOpeningCompleted;
-    HubStep expected;
-};
-
-class HubDecisionTest : public testing::TestWithParam<DecisionCase> {};
-
-constexpr std::int64_t endingDay = 31;
-
-TEST_P(HubDecisionTest, DecidesByDayKindSelectionsLeftTimeAndFlag)
-{
-    const DecisionCase& c = GetParam();
-    OrderedSet<QString> flags;
-    if (c.endingOpeningCompleted)
-        flags.insert(QStringLiteral("ending_opening_completed"));
-    const GameState state =
-        GameState{}.copyWith({.currentDay = c.day,
-                              .currentTime = c.time,
-                              .flags = flags,
-                              .locationSelectionsRemainingToday = c.selectionsLeft});
-    EXPECT_EQ(decideHubStep(state, endingDay), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    GameScreen, HubDecisionTest,
-    testing::Values(
-        DecisionCase{"EndingDayNoSelectionLeft", 31, 0, T::morning, false,
-                     HubStep::openLocationSelection},
-        DecisionCase{"EndingDayAtDayEnd", 31, 0, T::dayEnd, false, HubStep::openLocationSelection},
-        DecisionCase{"EndingDayOpened", 31, 0, T::morning, true, HubStep::nothing},
-        DecisionCase{"EndingDayOpenedWithSelections", 31, 2, T::morning, true, HubStep::nothing},
-        DecisionCase{"SelectionsLeftRegular", 3, 2, T::morning, false,
-                     HubStep::openLocationSelection},
-        DecisionCase{"SelectionsLeftAutomatic", 3, 1, T::afterDayChange, false,
-                     HubStep::openLocationSelection},
-        DecisionCase{"NoneLeftEarlyMorning", 3, 0, T::earlyMorning, false, HubStep::jumpToDayEnd},
-        DecisionCase{"NoneLeftAfternoon", 3, 0, T::afternoon, false, HubStep::jumpToDayEnd},
-        DecisionCase{"NoneLeftNight", 3, 0, T::night, false, HubStep::jumpToDayEnd},
-        // The flag means nothing on an ordinary day.
-        DecisionCase{"NoneLeftFlagOrdinaryDay", 3, 0, T::evening, true, HubStep::jumpToDayEnd},
-        // Past the jump the day's end is location selection's to play: no second jump.
-        DecisionCase{"NoneLeftDayEnd", 3, 0, T::dayEnd, false, HubStep::openLocationSelection},
-        DecisionCase{"NoneLeftBeforeDayChange", 3, 0, T::beforeDayChange, false,
-                     HubStep::openLocationSelection},
-        DecisionCase{"NoneLeftAfterDayChange", 3, 0, T::afterDayChange, false,
-                     HubStep::openLocationSelection}),
-    [](const testing::TestParamInfo<DecisionCase>& info) { return info.param.name; });
-
 // ---- The hub over the shipped game ----
 
 // The hub above a stand-in for the title, over the shipped game; frames only on demand.
@@ -491,9 +437,9 @@ protected:
             if (auto* selection = qobject_cast<LocationSelectionScreenState*>(screen);
                 selection && selection->listShown() && frames.pending() == 0 &&
                 !selection->isProcessing()) {
-                const QVariantList cards = selection->locations();
+                const QList<LocationCard> cards = selection->locations();
                 if (!cards.isEmpty())
-                    selection->selectLocation(cards.first().toMap().value("id").toString());
+                    selection->selectLocation(cards.first().id);
                 if (selection->confirmEnabled())
                     selection->pressConfirm();
                 else

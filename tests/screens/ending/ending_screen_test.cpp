@@ -369,12 +369,12 @@ TEST_F(StaffRollScreenTest, TheTextsFollowTheLanguageOfTheInterface)
         SCOPED_TRACE(c.name);
         context.localizations = c.texts;
         const StaffRollScreenState staffRoll(context, config);
-        const QVariantList sections = staffRoll.sections();
+        const QList<StaffRollSection> sections = staffRoll.sections();
         ASSERT_EQ(sections.size(), 2);
         for (qsizetype i = 0; i < sections.size(); ++i)
-            EXPECT_EQ(sections[i].toMap().value("title").toString(), c.titles[i]);
-        EXPECT_EQ(sections[0].toMap().value("names").toStringList(), QStringList({"A", "B"}));
-        EXPECT_TRUE(sections[1].toMap().value("names").toStringList().isEmpty());
+            EXPECT_EQ(sections[i].title, c.titles[i]);
+        EXPECT_EQ(sections[0].names, QStringList({"A", "B"}));
+        EXPECT_TRUE(sections[1].names.isEmpty());
         EXPECT_EQ(staffRoll.thankYouTitle(), c.thankYouTitle);
         EXPECT_EQ(staffRoll.thankYouMessage(), c.thankYouMessage);
         EXPECT_EQ(staffRoll.returnLabel(), c.button);

@@ -2,7 +2,6 @@
 
 #include "core/engine_fixture.h"
 #include "helpers/qt_printing.h"
-#include "models/errors.h"
 #include "screens/ending/ending_screen.h"
 #include "screens/in_game_fixture.h"
 #include "screens/title/home_screen.h"
@@ -382,29 +381,6 @@ TEST_F(LocationSelectionTest, ATieIsDrawnAfreshAtEveryConfirmationAndEitherEvent
         settle();
     }
     EXPECT_EQ(seen, (std::set<QString>{"kotori_tie@evening", "tsumugi_tie@evening"}));
-}
-
-TEST_F(LocationSelectionTest, SelectionByPrioritySortsTheListAndDrawsOnlyAmongTheTop)
-{
-    smallGame({.currentTime = T::afternoon, .currentLocation = "park"}, {"crowd"});
-    QList<EventWithCharacter> reversed = provider->getAvailableEvents();
-    std::reverse(reversed.begin(), reversed.end());
-    ASSERT_EQ(reversed.size(), 3);
-    const EventWithCharacter chosen =
-        LocationSelectionScreenState::selectEventByPriority(reversed, random);
-    EXPECT_EQ(chosen.event->id, "kotori_park");
-    QStringList order;
-    for (const EventWithCharacter& entry : reversed)
-        order << entry.event->id;
-    EXPECT_EQ(order, (QStringList{"kotori_park", "tsumugi_park", "shiori_park"}));
-
-    QList<EventWithCharacter> none;
-    try {
-        LocationSelectionScreenState::selectEventByPriority(none, random);
-        ADD_FAILURE() << "an empty list was accepted";
-    } catch (const VelmoriaException& error) {
-        EXPECT_EQ(QString(error.what()), "イベントリストが空です");
-    }
 }
 
 // ---- One action per press ----

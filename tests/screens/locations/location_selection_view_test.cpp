@@ -69,16 +69,16 @@ TEST_F(LocationSelectionViewTest, CardsShowTheHintBadgeAndConfirmTurnsBlueOnceAP
     openSelection();
     ASSERT_NE(show(), nullptr) << harness.warningText().toStdString();
 
-    const QVariantList cards = selection->locations();
+    const QList<LocationCard> cards = selection->locations();
     ASSERT_GE(cards.size(), 2);
     int hinted = 0;
     for (int i = 0; i < cards.size(); ++i) {
-        const QVariantMap card = cards[i].toMap();
+        const LocationCard& card = cards[i];
         QQuickItem* face = item(QStringLiteral("locationCard%1").arg(i));
         ASSERT_NE(face, nullptr) << i;
-        EXPECT_EQ(text(findItem(face, "locationName")), card.value("name").toString());
+        EXPECT_EQ(text(findItem(face, "locationName")), card.name);
         const bool badge = findItem(face, "hintBadge")->isVisible();
-        EXPECT_EQ(badge, card.value("id").toString() == u"school_classroom") << i;
+        EXPECT_EQ(badge, card.id == u"school_classroom") << i;
         hinted += badge;
     }
     EXPECT_EQ(hinted, 1);
@@ -95,7 +95,7 @@ TEST_F(LocationSelectionViewTest, CardsShowTheHintBadgeAndConfirmTurnsBlueOnceAP
         }
     };
     expectLegible();
-    selection->selectLocation(cards.first().toMap().value("id").toString());
+    selection->selectLocation(cards.first().id);
     harness.settle();
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_EQ(confirm->property("color").value<QColor>(), QColor::fromRgba(0xFF2196F3));
@@ -239,8 +239,8 @@ TEST_F(LocationSelectionViewTest, TheHeaderAndTheBarSpeakTheTablesLanguage)
         EXPECT_EQ(text(item("dayText")), c.day);
         EXPECT_EQ(text(item("selectionsText")), "2 / 3");
         QStringList names;
-        for (const QVariant& card : selection->locations())
-            names << card.toMap().value("name").toString();
+        for (const LocationCard& card : selection->locations())
+            names << card.name;
         EXPECT_TRUE(names.contains(c.classroom)) << names.join(", ").toStdString();
         EXPECT_EQ(item("homeButton")->property("tooltip").toString(), c.table->returnToTitle());
         EXPECT_TRUE(item("loadButton")->isEnabled());

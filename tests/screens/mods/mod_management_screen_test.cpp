@@ -412,21 +412,21 @@ TEST(ModManagementEntries, KindAndStatusIconsAndTheNameByLanguage)
             mod.validationResult.errors.append({"E", "", {}, {}, {}});
         for (int i = 0; i < c.warnings; ++i)
             mod.validationResult.warnings.append({"W", "", {}, {}, {}});
-        const QVariantMap entry = ModManagementScreenState::modEntry(mod, *localizationsFor("en"));
-        EXPECT_EQ(entry.value("value"), "tsuki");
-        EXPECT_EQ(entry.value("icon"), c.icon);
-        EXPECT_EQ(entry.value("iconColor").value<QColor>(), c.iconColor);
-        EXPECT_EQ(entry.value("trailingIcon"), c.status);
-        EXPECT_EQ(entry.value("trailingIconColor").value<QColor>(), c.statusColor);
+        const DropdownEntry entry =
+            ModManagementScreenState::modEntry(mod, *localizationsFor("en"));
+        EXPECT_EQ(entry.value, "tsuki");
+        EXPECT_EQ(entry.icon, c.icon);
+        EXPECT_EQ(entry.iconColor, c.iconColor);
+        EXPECT_EQ(entry.trailingIcon, c.status);
+        EXPECT_EQ(entry.trailingIconColor, c.statusColor);
     }
 
     CharacterMod mod;
     mod.metadata.modName = "月";
-    EXPECT_EQ(ModManagementScreenState::modEntry(mod, *localizationsFor("en")).value("text"), "月");
+    EXPECT_EQ(ModManagementScreenState::modEntry(mod, *localizationsFor("en")).text, "月");
     mod.metadata.modNameEn = "Moon";
-    EXPECT_EQ(ModManagementScreenState::modEntry(mod, *localizationsFor("en")).value("text"),
-              "Moon");
-    EXPECT_EQ(ModManagementScreenState::modEntry(mod, *localizationsFor("ja")).value("text"), "月");
+    EXPECT_EQ(ModManagementScreenState::modEntry(mod, *localizationsFor("en")).text, "Moon");
+    EXPECT_EQ(ModManagementScreenState::modEntry(mod, *localizationsFor("ja")).text, "月");
 }
 
 } // namespace

@@ -248,8 +248,8 @@ TEST_F(NewGameScreenTest, TheSeasonsAreOfferedInTheirOrderAndTheFirstIsChosen)
 {
     NewGameScreenState& screen = open();
     ASSERT_EQ(screen.seasons().size(), 4);
-    EXPECT_EQ(screen.seasons()[2].toMap().value("id"), "autumn");
-    EXPECT_EQ(screen.seasons()[2].toMap().value("label"), "Autumn");
+    EXPECT_EQ(screen.seasons()[2].id, "autumn");
+    EXPECT_EQ(screen.seasons()[2].label, "Autumn");
     EXPECT_EQ(screen.selectedSeason(), Season::spring);
     screen.chooseSeason("winter");
     settle();

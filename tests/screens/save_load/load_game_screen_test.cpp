@@ -77,7 +77,7 @@ TEST_F(LoadGameScreenTest, EmptyCardsAndAnAbsentAutosaveDoNothing)
     store(4, QString(), state); // a nameless save is a free slot
     LoadGameScreenState& screen = openLoadScreen();
     EXPECT_EQ(cardTitles(*screen.slotList()), QStringList(10, QStringLiteral("Empty Slot")));
-    EXPECT_EQ(screen.slotList()->autoSaveCard().value("title").toString(), "Not Created");
+    EXPECT_EQ(screen.slotList()->autoSaveCard().title, "Not Created");
     const qsizetype calls = audioPlugin.calls().size();
     for (int slot : {1, 4, 10, 0, 11})
         screen.tapSlot(slot);
@@ -93,7 +93,7 @@ TEST_F(LoadGameScreenTest, TheAutosaveLoadsLikeASlot)
 {
     runTask(scheduler, game->operations().saveManager()->autoSave(newGameState({.currentDay = 8})));
     LoadGameScreenState& screen = openLoadScreen();
-    EXPECT_EQ(screen.slotList()->autoSaveCard().value("title").toString(), "Auto Save");
+    EXPECT_EQ(screen.slotList()->autoSaveCard().title, "Auto Save");
     screen.tapAutoSave();
     settle();
     ASSERT_NE(top<GameScreenState>(), nullptr);

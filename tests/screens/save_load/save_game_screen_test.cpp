@@ -16,7 +16,7 @@ TEST_F(SaveGameScreenTest, SavesTheTrimmedNameAndTheGameIntoTheSlotAndShowsItAft
     SaveGameScreenState& screen = openSaveScreen();
     EXPECT_FALSE(screen.slotList()->isLoading());
     EXPECT_EQ(cardTitles(*screen.slotList()), tenEmpty);
-    EXPECT_EQ(screen.slotList()->autoSaveCard().value("title").toString(), "Not Created");
+    EXPECT_EQ(screen.slotList()->autoSaveCard().title, "Not Created");
 
     screen.tapSlot(3);
     settle();
@@ -161,8 +161,7 @@ TEST_F(SaveGameScreenTest, TheAutosaveCardOnlyShowsItsNoticeAndNeverSaves)
         if (exists)
             runTask(scheduler, game->operations().saveManager()->autoSave(newGameState()));
         SaveGameScreenState& screen = openSaveScreen();
-        EXPECT_EQ(screen.slotList()->autoSaveCard().value("title").toString(),
-                  exists ? "Auto Save" : "Not Created");
+        EXPECT_EQ(screen.slotList()->autoSaveCard().title, exists ? "Auto Save" : "Not Created");
         screen.tapAutoSave();
         settle();
         ASSERT_EQ(dialogs.openCount(), 1);

@@ -102,8 +102,8 @@ protected:
     static QStringList cardTitles(SaveSlotList& list)
     {
         QStringList titles;
-        for (const QVariant& card : list.cards())
-            titles << card.toMap().value(QStringLiteral("title")).toString();
+        for (const SaveSlotCardData& card : list.cards())
+            titles << card.title;
         return titles;
     }
 

@@ -111,16 +111,16 @@ TEST(SaveSlotsTest, CardLinesFollowTheLanguage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QVariantMap card = buildSaveSlot(7, c.saved, *c.texts, false);
-        EXPECT_EQ(card["objectName"].toString(), "slotCard7");
-        EXPECT_EQ(card["badge"].toString(), "7");
+        const SaveSlotCardData card = buildSaveSlot(7, c.saved, *c.texts, false);
+        EXPECT_EQ(card.objectName, "slotCard7");
+        EXPECT_EQ(card.badge, "7");
         // The name as typed: the view shows it as plain text.
-        EXPECT_EQ(card["title"].toString(), "<b>Eve</b>");
-        EXPECT_EQ(card["playerLine"].toString(), c.player);
-        EXPECT_EQ(card["dayLine"].toString(), c.day);
-        EXPECT_EQ(card["dateLine"].toString(), "2025/03/07 09:07");
-        EXPECT_EQ(card["versionLine"].toString(), "v1.2.0");
-        EXPECT_TRUE(card["reacts"].toBool());
+        EXPECT_EQ(card.title, "<b>Eve</b>");
+        EXPECT_EQ(card.playerLine, c.player);
+        EXPECT_EQ(card.dayLine, c.day);
+        EXPECT_EQ(card.dateLine, "2025/03/07 09:07");
+        EXPECT_EQ(card.versionLine, "v1.2.0");
+        EXPECT_TRUE(card.reacts);
     }
 }
 
@@ -130,29 +130,28 @@ TEST(SaveSlotsTest, EmptyCardsReactOnlyOnTheSaveScreen)
     const AppLocalizationsJa ja;
     for (const bool saveScreen : {true, false}) {
         SCOPED_TRACE(saveScreen ? "save screen" : "load screen");
-        const QVariantMap slot = buildSaveSlot(2, std::nullopt, en, saveScreen);
-        EXPECT_EQ(slot["title"].toString(), "Empty Slot");
-        EXPECT_FALSE(slot["used"].toBool());
-        EXPECT_FALSE(slot.contains("playerLine"));
-        EXPECT_EQ(slot["reacts"].toBool(), saveScreen);
-        EXPECT_EQ(buildSaveSlot(2, std::nullopt, ja, saveScreen)["title"].toString(),
-                  "空きスロット");
+        const SaveSlotCardData slot = buildSaveSlot(2, std::nullopt, en, saveScreen);
+        EXPECT_EQ(slot.title, "Empty Slot");
+        EXPECT_FALSE(slot.used);
+        EXPECT_TRUE(slot.playerLine.isEmpty());
+        EXPECT_EQ(slot.reacts, saveScreen);
+        EXPECT_EQ(buildSaveSlot(2, std::nullopt, ja, saveScreen).title, "空きスロット");
 
         SaveData nameless = record(0, "");
         for (const std::optional<SaveData>& absent : {std::optional<SaveData>(), {nameless}}) {
-            const QVariantMap autoCard = buildAutoSaveSlot(absent, en, saveScreen);
-            EXPECT_EQ(autoCard["objectName"].toString(), "slotCardAuto");
-            EXPECT_EQ(autoCard["badge"].toString(), "AUTO");
-            EXPECT_EQ(autoCard["title"].toString(), "Not Created");
-            EXPECT_EQ(autoCard["reacts"].toBool(), saveScreen);
+            const SaveSlotCardData autoCard = buildAutoSaveSlot(absent, en, saveScreen);
+            EXPECT_EQ(autoCard.objectName, "slotCardAuto");
+            EXPECT_EQ(autoCard.badge, "AUTO");
+            EXPECT_EQ(autoCard.title, "Not Created");
+            EXPECT_EQ(autoCard.reacts, saveScreen);
             // The load screen dims an absent autosave's badge and chevron.
-            EXPECT_EQ(autoCard["badgeColor"].value<QColor>(), UiColors::autoSaveBadge(!saveScreen));
-            EXPECT_EQ(buildAutoSaveSlot(absent, ja, saveScreen)["title"].toString(), "未作成");
+            EXPECT_EQ(autoCard.badgeColor, UiColors::autoSaveBadge(!saveScreen));
+            EXPECT_EQ(buildAutoSaveSlot(absent, ja, saveScreen).title, "未作成");
         }
-        const QVariantMap present = buildAutoSaveSlot(record(0, "Auto Save"), ja, saveScreen);
-        EXPECT_EQ(present["title"].toString(), "オートセーブ");
-        EXPECT_EQ(present["dayLine"].toString(), "3日目 - 昼");
-        EXPECT_TRUE(present["reacts"].toBool());
+        const SaveSlotCardData present = buildAutoSaveSlot(record(0, "Auto Save"), ja, saveScreen);
+        EXPECT_EQ(present.title, "オートセーブ");
+        EXPECT_EQ(present.dayLine, "3日目 - 昼");
+        EXPECT_TRUE(present.reacts);
     }
 }
 

@@ -202,8 +202,8 @@ TEST_F(SettingsScreenTest, ALanguageChangeRelabelsTheScreenAtOnce)
     EXPECT_EQ(screen.title(), "設定");
     const auto names = [&screen] {
         QStringList shown;
-        for (const QVariant& item : screen.languages())
-            shown << item.toMap().value("text").toString();
+        for (const DropdownEntry& entry : screen.languages())
+            shown << entry.text;
         return shown;
     };
     // Each language by its own name, whatever the language of the screen.

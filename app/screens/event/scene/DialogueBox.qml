@@ -50,7 +50,7 @@ Item {
                 textFormat: Text.PlainText
                 color: box.textBox.textColor
                 font.family: Theme.fontFamily
-                font.pixelSize: 36
+                font.pixelSize: TextSizes.dialogue
                 lineHeight: 1.6
                 lineHeightMode: Text.ProportionalHeight
                 wrapMode: Text.Wrap
@@ -83,7 +83,7 @@ Item {
             textFormat: Text.PlainText
             color: UiColors.dialogueNameText
             font.family: Theme.fontFamily
-            font.pixelSize: 30
+            font.pixelSize: TextSizes.heading
             font.bold: true
             maximumLineCount: 1
             elide: Text.ElideRight

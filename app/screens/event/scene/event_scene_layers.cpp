@@ -4,6 +4,7 @@
 #include "core/game_operations.h"
 #include "core/location_manager.h"
 #include "core/mod_manager.h"
+#include "l10n/app_localizations.h"
 #include "models/errors.h"
 #include "providers/event_provider.h"
 #include "providers/game_provider.h"
@@ -11,13 +12,6 @@
 #include "services/system_loader.h"
 
 namespace velmoria {
-
-const QString EventSceneLayers::backgroundErrorPrefix =
-    QStringLiteral("背景の構築でエラーが発生しました:\n");
-const QString EventSceneLayers::portraitErrorPrefix =
-    QStringLiteral("立ち絵の構築でエラーが発生しました:\n");
-const QString EventSceneLayers::textBoxErrorPrefix =
-    QStringLiteral("テキストボックスの構築でエラーが発生しました:\n");
 
 EventSceneLayers::EventSceneLayers(Sources sources, std::function<void()> onTap, QObject* parent)
     : QObject(parent), sources_(std::move(sources)), onTap_(std::move(onTap)),
@@ -114,7 +108,7 @@ void EventSceneLayers::rebuildBackground()
     } catch (const std::exception& error) {
         next = SceneBackgroundData{
             .image = {}, .fallback = solidBlackBackground(), .key = backgroundKey(value)};
-        reportError(backgroundErrorPrefix, errorText(error));
+        reportError(sources_.texts->sceneBackgroundFailed(errorText(error)));
     }
     if (next == background_)
         return;
@@ -149,7 +143,7 @@ void EventSceneLayers::rebuildPortraits()
             next[i] = PortraitSlotData();
             next[i].key = emptySlotKey(portraitSlots[i]);
         }
-        reportError(portraitErrorPrefix, errorText(error));
+        reportError(sources_.texts->scenePortraitsFailed(errorText(error)));
     }
     if (next == portraits_)
         return;
@@ -163,10 +157,10 @@ void EventSceneLayers::rebuildTextBox()
     try {
         next = velmoria::textBox(sources_.interpreter.currentScene().get(),
                                  *sources_.content.characterManager(), sources_.game.gameState(),
-                                 sources_.languageCode);
+                                 sources_.texts->localeName());
     } catch (const std::exception& error) {
         next = {};
-        reportError(textBoxErrorPrefix, errorText(error));
+        reportError(sources_.texts->sceneTextBoxFailed(errorText(error)));
     }
 
     if (next.shown) {
@@ -194,12 +188,11 @@ void EventSceneLayers::rebuildTextBox()
     }
 }
 
-void EventSceneLayers::reportError(const QString& prefix, const QString& errorText)
+void EventSceneLayers::reportError(const QString& message)
 {
     if (errorPending_)
         return;
     errorPending_ = true;
-    const QString message = prefix + errorText;
     sources_.scheduler.post([self = QPointer(this), message] {
         if (!self)
             return;

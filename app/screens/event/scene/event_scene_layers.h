@@ -18,6 +18,7 @@
 
 namespace velmoria {
 
+class AppLocalizations;
 class BackgroundManager;
 class EventProvider;
 class GameOperations;
@@ -46,11 +47,6 @@ class EventSceneLayers : public QObject {
     Q_PROPERTY(int portraitFadeMs READ portraitFadeMs CONSTANT)
 
 public:
-    // The error texts' prefixes, shown as they are in every language.
-    static const QString backgroundErrorPrefix;
-    static const QString portraitErrorPrefix;
-    static const QString textBoxErrorPrefix;
-
     struct Sources {                          // what the layers read; all outlive the object
         EventProvider& interpreter;           // notifications in, setError out (posted)
         const GameProvider& game;             // state read on its changed() too
@@ -61,7 +57,7 @@ public:
         Scheduler& scheduler;                 // the typewriter's ticks, the posted errors
         QString characterId;
         bool isEndingEvent = false;
-        QString languageCode; // "ja" or "en"
+        std::shared_ptr<const AppLocalizations> texts; // error texts; its language reads content
     };
 
     EventSceneLayers(Sources sources, std::function<void()> onTap, QObject* parent = nullptr);
@@ -93,7 +89,7 @@ private:
     void rebuildPortraits();
     void rebuildTextBox();
     // Ends the event with the error once the current notification is over; the first one wins.
-    void reportError(const QString& prefix, const QString& errorText);
+    void reportError(const QString& message);
     std::optional<Character> eventCharacter() const;
 
     Sources sources_;

@@ -4,6 +4,7 @@
 #include "core/ending_manager.h"
 #include "core/save_manager.h"
 #include "helpers/task_outcome.h"
+#include "l10n/app_localizations.h"
 #include "providers/event_content.h"
 #include "providers/event_provider.h"
 #include "providers/game_provider.h"
@@ -110,7 +111,7 @@ protected:
                                       .scheduler = scheduler,
                                       .characterId = characterId,
                                       .isEndingEvent = event.isEndingEvent,
-                                      .languageCode = QStringLiteral("en")},
+                                      .texts = englishLocalizations()},
             [this] { tap(); });
         watchTask(interpreter->startEvent(characterId, event, provider->gameState(),
                                           QLocale(QLocale::English),

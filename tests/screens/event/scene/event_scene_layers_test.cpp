@@ -249,7 +249,7 @@ TEST_F(EventSceneLayersErrorTest, ALayerGoneBeforeItsErrorIsPostedReportsNothing
                                   .scheduler = scheduler,
                                   .characterId = "shiori",
                                   .isEndingEvent = false,
-                                  .languageCode = "en"},
+                                  .texts = englishLocalizations()},
         [] {});
     // The screen closes (and frees its layers) as soon as the stage changes.
     QObject::connect(interpreter.get(), &EventProvider::changed, [this] {
