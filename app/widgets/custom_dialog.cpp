@@ -3,6 +3,7 @@
 #include "async/run_detached.h"
 #include "l10n/app_localizations.h"
 #include "style/ui_colors.h"
+#include "widgets/qml_list.h"
 
 #include <exception>
 #include <utility>
@@ -62,10 +63,7 @@ QList<DialogActionData> DialogRoute::actionViews() const
 
 QVariantList DialogRoute::actionItems() const
 {
-    QVariantList items;
-    for (const DialogActionData& view : actionViews())
-        items.append(QVariant::fromValue(view));
-    return items;
+    return toQmlList(actionViews());
 }
 
 void DialogRoute::press(int index)

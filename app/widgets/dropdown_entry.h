@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
+
 #include <QtQml/qqmlregistration.h>
 
 namespace velmoria {
@@ -35,8 +35,5 @@ public:
 
     friend bool operator==(const DropdownEntry&, const DropdownEntry&) = default;
 };
-
-// The entries as the dropdown's `items` takes them.
-QVariantList dropdownItems(const QList<DropdownEntry>& entries);
 
 } // namespace velmoria

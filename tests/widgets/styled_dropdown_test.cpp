@@ -4,6 +4,7 @@
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "widgets/overlay_host.h"
+#include "widgets/qml_list.h"
 #include "widgets/view_helpers.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ QVariantList letters(int count)
     QList<DropdownEntry> entries;
     for (int index = 0; index < count; ++index)
         entries.append(dropdownEntry(index, QStringLiteral("Entry %1").arg(index)));
-    return dropdownItems(entries);
+    return toQmlList(entries);
 }
 
 // A dropdown on a canvas scaled by 0.5, as on the design canvas of a window half the design size.
@@ -119,7 +120,7 @@ TEST_F(StyledDropdownView, ShowsTheEntryOfItsValueElseTheFirstAndWithoutValueThe
 {
     ASSERT_NO_FATAL_FAILURE(load());
     const QVariantList languages =
-        dropdownItems({dropdownEntry("ja", "ja"), dropdownEntry("en", "en")});
+        toQmlList(QList<DropdownEntry>{dropdownEntry("ja", "ja"), dropdownEntry("en", "en")});
     struct Case {
         const char* what;
         QVariantList items;
@@ -156,7 +157,7 @@ TEST_F(StyledDropdownView, EntryIconsFlankTheTextAndTextsThatLookLikeMarkupStayP
     bold.iconColor = amber;
     bold.trailingIcon = "warning";
     bold.trailingIconColor = orange;
-    setItems(dropdownItems({bold, dropdownEntry("b", "Plain")}));
+    setItems(toQmlList(QList<DropdownEntry>{bold, dropdownEntry("b", "Plain")}));
     dropdown->setProperty("value", "a");
     harness->settle();
     const auto glyph = [](const QQuickItem* under, const char* holder) {

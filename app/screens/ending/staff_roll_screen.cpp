@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/content_language.h"
 #include "navigation/navigator.h"
+#include "widgets/qml_list.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -87,10 +88,7 @@ QList<StaffRollSection> StaffRollScreenState::sections() const
 
 QVariantList StaffRollScreenState::sectionItems() const
 {
-    QVariantList items;
-    for (const StaffRollSection& section : sections())
-        items.append(QVariant::fromValue(section));
-    return items;
+    return toQmlList(sections());
 }
 
 QString StaffRollScreenState::thankYouTitle() const

@@ -5,6 +5,7 @@
 #include "navigation/screen_state.h"
 #include "widgets/background_view_data.h"
 #include "widgets/dropdown_entry.h"
+#include "widgets/qml_list.h"
 
 #include <QList>
 #include <QString>
@@ -94,7 +95,7 @@ public:
     const QList<CharacterMod>& installedMods() const { return installedMods_; }
     const std::optional<CharacterMod>& selectedMod() const { return selectedMod_; }
     QList<DropdownEntry> modEntries() const;
-    QVariantList modItems() const { return dropdownItems(modEntries()); }
+    QVariantList modItems() const { return toQmlList(modEntries()); }
     QVariant selectedModId() const;
     QString modHint() const;
     bool isValidating() const { return isValidating_; }

@@ -13,6 +13,7 @@
 #include "services/audio_service.h"
 #include "services/storage_service.h"
 #include "services/system_loader.h"
+#include "widgets/qml_list.h"
 
 #include <QPointer>
 
@@ -151,10 +152,7 @@ QList<SeasonEntry> NewGameScreenState::seasons() const
 
 QVariantList NewGameScreenState::seasonItems() const
 {
-    QVariantList items;
-    for (const SeasonEntry& entry : seasons())
-        items.append(QVariant::fromValue(entry));
-    return items;
+    return toQmlList(seasons());
 }
 
 QString NewGameScreenState::selectedSeasonId() const

@@ -5,6 +5,7 @@
 #include "models/errors.h"
 #include "services/storage_service.h"
 #include "style/ui_colors.h"
+#include "widgets/qml_list.h"
 
 #include <QPointer>
 
@@ -136,10 +137,7 @@ QList<SaveSlotCardData> SaveSlotList::cards() const
 
 QVariantList SaveSlotList::cardItems() const
 {
-    QVariantList items;
-    for (const SaveSlotCardData& card : cards())
-        items.append(QVariant::fromValue(card));
-    return items;
+    return toQmlList(cards());
 }
 
 SaveSlotCardData SaveSlotList::autoSaveCard() const

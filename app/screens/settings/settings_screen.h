@@ -4,6 +4,7 @@
 #include "navigation/screen_state.h"
 #include "widgets/background_view_data.h"
 #include "widgets/dropdown_entry.h"
+#include "widgets/qml_list.h"
 
 #include <QList>
 #include <QString>
@@ -56,7 +57,7 @@ public:
     QString languageHeading() const;
     // Each language by its own name, whatever the language of the screen.
     QList<DropdownEntry> languages() const;
-    QVariantList languageItems() const { return dropdownItems(languages()); }
+    QVariantList languageItems() const { return toQmlList(languages()); }
     QString textSpeedHeading() const;
     QString bgmHeading() const;
     QString seHeading() const;

@@ -11,6 +11,7 @@
 #include "services/audio_service.h"
 #include "services/system_loader.h"
 #include "widgets/asset_loading_screen.h"
+#include "widgets/qml_list.h"
 
 #include <QPointer>
 
@@ -350,10 +351,7 @@ QList<TitleMenuEntry> HomeScreenState::menu() const
 
 QVariantList HomeScreenState::menuItems() const
 {
-    QVariantList items;
-    for (const TitleMenuEntry& entry : menu())
-        items.append(QVariant::fromValue(entry));
-    return items;
+    return toQmlList(menu());
 }
 
 void HomeScreenState::activateMenuButton(int index)

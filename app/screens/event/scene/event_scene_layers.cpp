@@ -10,6 +10,7 @@
 #include "providers/game_provider.h"
 #include "providers/settings_provider.h"
 #include "services/system_loader.h"
+#include "widgets/qml_list.h"
 
 namespace velmoria {
 
@@ -47,10 +48,7 @@ EventSceneLayers::~EventSceneLayers() = default;
 
 QVariantList EventSceneLayers::portraitList() const
 {
-    QVariantList list;
-    for (const PortraitSlotData& slot : portraits_)
-        list.append(QVariant::fromValue(slot));
-    return list;
+    return toQmlList(portraits_);
 }
 
 int EventSceneLayers::backgroundFadeMs() const
