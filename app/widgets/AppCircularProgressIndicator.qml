@@ -54,6 +54,6 @@ Column {
         visible: indicator.message !== ""
         text: indicator.message
         horizontalAlignment: Text.AlignHCenter
-        textStyle: UiColors.bodyTextStyle(16)
+        textStyle: UiColors.bodyTextStyle(TextSizes.body)
     }
 }

@@ -12,7 +12,7 @@ Item {
     property bool showPercentage: false
     // Empty for none.
     property string label
-    property textStyle labelStyle: UiColors.bodyTextStyle(16)
+    property textStyle labelStyle: UiColors.bodyTextStyle(TextSizes.body)
     // The gap between the bar and each text line.
     property real spacing: 0
 

@@ -12,7 +12,7 @@ Item {
     // A name of the standard icon set.
     property string glyph
     property string tooltip
-    property real iconSize: 24
+    property real iconSize: TextSizes.icon
     property color color: UiColors.iconButtonForeground
     property bool plated: false
     readonly property bool hovered: pointer.containsMouse

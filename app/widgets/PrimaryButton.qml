@@ -12,8 +12,8 @@ Item {
     property string text
     // A name of the standard icon set; empty for none.
     property string icon
-    property real iconSize: 18
-    property real fontSize: 14
+    property real iconSize: TextSizes.buttonIcon
+    property real fontSize: TextSizes.buttonLabel
     property int fontWeight: Font.Medium
     // A small spinner in place of the icon, for a button whose work is under way.
     property bool busy: false

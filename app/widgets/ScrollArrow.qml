@@ -18,7 +18,7 @@ Rectangle {
         id: icon
 
         anchors.centerIn: parent
-        iconSize: 48
+        iconSize: TextSizes.largeButtonIcon
         onClicked: arrow.clicked()
     }
 }

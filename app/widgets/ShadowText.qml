@@ -6,7 +6,7 @@ import Velmoria
 Text {
     id: label
 
-    property textStyle textStyle: UiColors.bodyTextStyle(16)
+    property textStyle textStyle: UiColors.bodyTextStyle(TextSizes.body)
 
     color: textStyle.color
     font.family: Theme.fontFamily

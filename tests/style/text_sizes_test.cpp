@@ -9,10 +9,12 @@
 namespace velmoria {
 namespace {
 
-// Font sizes come from the named text sizes: a number in a view would be a second home for one.
+// Font sizes come from the named text sizes: a number in a view would be a second home for one,
+// whether it sets a font, a button's font or icon size, or a text style.
 TEST(TextSizes, NoViewSpellsAFontSizeOfItsOwn)
 {
-    const QRegularExpression literal(QStringLiteral(R"(font\.pixelSize\s*:\s*[0-9(])"));
+    const QRegularExpression literal(QStringLiteral(
+        R"((font\.pixelSize\s*:\s*[0-9(])|\b(fontSize|iconSize)\s*:\s*[0-9(]|TextStyle\(\s*[0-9(])"));
     int viewsRead = 0;
     QDirIterator files(test::sourceDir() + QStringLiteral("/app"), {QStringLiteral("*.qml")},
                        QDir::Files, QDirIterator::Subdirectories);

@@ -30,13 +30,13 @@ Rectangle {
         ShadowText {
             objectName: "hubDayLine"
             text: bar.state ? bar.state.dayLine : ""
-            textStyle: UiColors.bodyTextStyle(16, 700)
+            textStyle: UiColors.bodyTextStyle(TextSizes.body, 700)
         }
 
         ShadowText {
             objectName: "hubTimeName"
             text: bar.state ? bar.state.timeName : ""
-            textStyle: UiColors.bodyTextStyle(14)
+            textStyle: UiColors.bodyTextStyle(TextSizes.caption)
         }
     }
 
@@ -56,7 +56,7 @@ Rectangle {
             objectName: "hubActions"
             anchors.verticalCenter: parent.verticalCenter
             text: bar.state ? bar.state.actionsText : ""
-            textStyle: UiColors.bodyTextStyle(14)
+            textStyle: UiColors.bodyTextStyle(TextSizes.caption)
         }
     }
 

@@ -174,7 +174,7 @@ Rectangle {
                 objectName: "returnToTitleButton"
                 anchors.centerIn: parent
                 buttonStyle: screen.state.returnButtonStyle
-                fontSize: 20
+                fontSize: TextSizes.message
                 fontWeight: Font.Bold
                 text: screen.state.returnLabel
                 onClicked: screen.state.returnToTitle()

@@ -37,7 +37,7 @@ Rectangle {
                 objectName: "locationTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: header.state.title
-                textStyle: UiColors.headingTextStyle(48)
+                textStyle: UiColors.headingTextStyle(TextSizes.title)
             }
 
             Rectangle {
@@ -87,7 +87,7 @@ Rectangle {
                 objectName: "dayText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: header.state.dayText
-                textStyle: UiColors.bodyTextStyle(32, 700)
+                textStyle: UiColors.bodyTextStyle(TextSizes.lead, 700)
             }
             Item {
                 width: 24
@@ -97,7 +97,7 @@ Rectangle {
                 objectName: "homeButton"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "home"
-                iconSize: 36
+                iconSize: TextSizes.barIcon
                 tooltip: header.state.homeTooltip
                 enabled: header.state.homeEnabled
                 onClicked: header.state.pressHome()
@@ -106,7 +106,7 @@ Rectangle {
                 objectName: "loadButton"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "folder_open"
-                iconSize: 36
+                iconSize: TextSizes.barIcon
                 tooltip: header.state.loadTooltip
                 onClicked: header.state.pressLoad()
             }
@@ -114,7 +114,7 @@ Rectangle {
                 objectName: "settingsButton"
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "settings"
-                iconSize: 36
+                iconSize: TextSizes.barIcon
                 tooltip: header.state.settingsTooltip
                 onClicked: header.state.pressSettings()
             }

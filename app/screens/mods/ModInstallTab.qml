@@ -23,8 +23,8 @@ Flickable {
             width: parent.width
             buttonStyle: UiConstants.primaryButtonStyleWithPadding(28, 20, 28, 20)
             icon: "folder"
-            iconSize: 28
-            fontSize: 24
+            iconSize: TextSizes.actionIcon
+            fontSize: TextSizes.label
             text: tab.state.selectFileLabel
             enabled: !tab.state.isInstalling
             onClicked: tab.state.pressSelectFile()
@@ -66,7 +66,7 @@ Flickable {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    textStyle: UiColors.bodyTextStyle(20)
+                    textStyle: UiColors.bodyTextStyle(TextSizes.message)
                 }
             }
         }
@@ -79,8 +79,8 @@ Flickable {
             width: parent.width
             buttonStyle: UiConstants.primaryButtonStyleWithPadding(28, 20, 28, 20)
             icon: "download"
-            iconSize: 28
-            fontSize: 24
+            iconSize: TextSizes.actionIcon
+            fontSize: TextSizes.label
             text: tab.state.installLabel
             enabled: !tab.state.isInstalling
             onClicked: tab.state.pressInstall()
@@ -118,7 +118,7 @@ Flickable {
                     text: tab.state.installStatus
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    textStyle: UiColors.bodyTextStyle(20)
+                    textStyle: UiColors.bodyTextStyle(TextSizes.message)
                 }
             }
         }

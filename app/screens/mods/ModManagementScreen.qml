@@ -43,7 +43,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: "arrow_back"
                         plated: true
-                        iconSize: 36
+                        iconSize: TextSizes.barIcon
                         enabled: screen.state.backEnabled
                         onClicked: screen.state.pressBack()
                     }
@@ -51,7 +51,7 @@ Rectangle {
                         objectName: "modManagementTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.state.title
-                        textStyle: UiColors.headingTextStyle(48)
+                        textStyle: UiColors.headingTextStyle(TextSizes.title)
                     }
                 }
             }

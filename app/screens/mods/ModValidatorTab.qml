@@ -35,7 +35,7 @@ Item {
                 objectName: "noModsText"
                 anchors.centerIn: parent
                 text: tab.state.noModsText
-                textStyle: UiColors.bodyTextStyle(20)
+                textStyle: UiColors.bodyTextStyle(TextSizes.message)
             }
         }
 
@@ -46,7 +46,7 @@ Item {
             value: tab.state.selectedModId
             items: tab.state.modEntries
             hint: tab.state.modHint
-            textStyle: UiColors.bodyTextStyle(20)
+            textStyle: UiColors.bodyTextStyle(TextSizes.message)
             onChanged: picked => tab.state.chooseMod(picked)
         }
 
@@ -55,8 +55,8 @@ Item {
             buttonStyle: UiConstants.primaryButtonStyleWithPadding(28, 20, 28, 20)
             icon: "check_circle"
             busy: tab.state.isValidating
-            iconSize: 28
-            fontSize: 24
+            iconSize: TextSizes.actionIcon
+            fontSize: TextSizes.label
             text: tab.state.checkLabel
             enabled: tab.state.checkEnabled
             onClicked: tab.state.pressRunCheck()

@@ -55,14 +55,14 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "arrow_back"
                     plated: true
-                    iconSize: 48
+                    iconSize: TextSizes.largeButtonIcon
                     color: UiColors.brightText
                     onClicked: screen.state.pressBack()
                 }
                 ShadowText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: screen.state.heading
-                    textStyle: UiColors.headingTextStyle(48)
+                    textStyle: UiColors.headingTextStyle(TextSizes.title)
                 }
             }
 
@@ -88,12 +88,12 @@ Rectangle {
                     ShadowText {
                         objectName: "instruction"
                         text: screen.state.instruction
-                        textStyle: UiColors.bodyTextStyle(32)
+                        textStyle: UiColors.bodyTextStyle(TextSizes.lead)
                     }
                     ShadowText {
                         objectName: "selectedCount"
                         text: screen.state.countLine
-                        textStyle: UiColors.bodyTextStyle(26)
+                        textStyle: UiColors.bodyTextStyle(TextSizes.leadNote)
                     }
                 }
             }
@@ -146,12 +146,12 @@ Rectangle {
                     ShadowText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: screen.state.emptyTitle
-                        textStyle: UiColors.bodyTextStyle(32)
+                        textStyle: UiColors.bodyTextStyle(TextSizes.lead)
                     }
                     ShadowText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: screen.state.emptyHint
-                        textStyle: UiColors.lightTextStyle(26)
+                        textStyle: UiColors.lightTextStyle(TextSizes.leadNote)
                     }
                 }
             }
@@ -166,7 +166,7 @@ Rectangle {
                 width: 600
                 height: 90
                 text: screen.state.startLabel
-                fontSize: 32
+                fontSize: TextSizes.itemTitle
                 enabled: screen.state.startEnabled
                 onClicked: screen.state.pressStart()
             }

@@ -33,14 +33,14 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "arrow_back"
                 plated: true
-                iconSize: 48
+                iconSize: TextSizes.largeButtonIcon
                 color: UiColors.brightText
                 onClicked: screen.state.pressBack()
             }
             ShadowText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: screen.state.heading
-                textStyle: UiColors.headingTextStyle(48)
+                textStyle: UiColors.headingTextStyle(TextSizes.title)
             }
         }
 
@@ -168,7 +168,7 @@ Rectangle {
                     width: 600
                     height: 90
                     text: screen.state.startLabel
-                    fontSize: 32
+                    fontSize: TextSizes.itemTitle
                     enabled: screen.state.startEnabled
                     onClicked: screen.state.pressStart()
                 }

@@ -63,7 +63,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "arrow_back"
                     plated: true
-                    iconSize: 36
+                    iconSize: TextSizes.barIcon
                     color: UiColors.saveLoadForeground
                     onClicked: layout.backPressed()
                 }

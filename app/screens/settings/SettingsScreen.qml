@@ -34,7 +34,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "arrow_back"
                 plated: true
-                iconSize: 36
+                iconSize: TextSizes.barIcon
                 color: UiColors.saveLoadForeground
                 onClicked: screen.state.pressBack()
             }
@@ -42,7 +42,7 @@ Rectangle {
                 objectName: "settingsTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: screen.state.title
-                textStyle: UiColors.headingTextStyle(48)
+                textStyle: UiColors.headingTextStyle(TextSizes.title)
             }
         }
 
@@ -165,7 +165,7 @@ Rectangle {
         ShadowText {
             id: heading
 
-            textStyle: UiColors.headingTextStyle(32)
+            textStyle: UiColors.headingTextStyle(TextSizes.lead)
         }
     }
 }

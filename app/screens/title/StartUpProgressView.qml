@@ -38,7 +38,7 @@ Rectangle {
                 objectName: "startUpLoadingText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: view.home.loadingText
-                textStyle: UiColors.bodyTextStyle(16)
+                textStyle: UiColors.bodyTextStyle(TextSizes.body)
             }
         }
 

@@ -14,7 +14,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: menu.home.titleTextShown
         text: menu.home.titleText
-        textStyle: UiColors.headingTextStyle(48)
+        textStyle: UiColors.headingTextStyle(TextSizes.title)
     }
     Item {
         width: 1
@@ -55,9 +55,9 @@ Column {
                 width: 400
                 buttonStyle: menu.home.menuButtonStyle
                 icon: modelData.icon
-                iconSize: 32
+                iconSize: TextSizes.menuIcon
                 text: modelData.label
-                fontSize: 24
+                fontSize: TextSizes.label
                 enabled: modelData.enabled
                 onClicked: menu.home.activateMenuButton(index)
             }
@@ -80,7 +80,7 @@ Column {
             objectName: "makerNotice"
             anchors.centerIn: parent
             text: menu.home.makerNotice
-            textStyle: UiColors.lightTextStyle(20)
+            textStyle: UiColors.lightTextStyle(TextSizes.message)
         }
     }
 
