@@ -50,9 +50,6 @@ public:
     // Scans every MOD root again and replaces the character registry, the event engine and the
     // coordinator; the rest stays.
     QCoro::Task<> reloadMods();
-    // Never fails.
-    QCoro::Task<> preloadGameAssets(QStringList characterIds, GameProgress progress = {});
-
     // Every MOD carrying a character that is not a protagonist MOD, valid or not.
     QList<CharacterMod> getAllSelectableModsIncludingInvalid() const;
 
@@ -71,6 +68,8 @@ private:
                               const OrderedMap<QString, Json>& variables);
     QCoro::Task<std::optional<GameState>> prepareLoadedGame(std::optional<GameState> state,
                                                             GameProgress progress);
+    // Reads the system's assets and those of the characters' MODs into the caches; never fails.
+    QCoro::Task<> preloadGameAssets(QStringList characterIds, GameProgress progress);
 
     const SystemData& systemData_;
     std::shared_ptr<ModManager> mods_;

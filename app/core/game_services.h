@@ -31,8 +31,6 @@ public:
     GameServices& operator=(const GameServices&) = delete;
 
     const SystemData& systemData() const { return systemData_; }
-    // The UI configuration as the system loader read it at start-up.
-    const UiConfig& uiConfig() const { return systemData_.uiConfig; }
     StorageService& storageService() const { return *storage_; }
     // The localisation object start-up chose from the settings' language.
     std::shared_ptr<const AppLocalizations> localizations() const { return localizations_; }
