@@ -6,11 +6,11 @@
 #include "models/errors.h"
 #include "platform/platform_channels.h"
 #include "platform/window_utils.h"
-#include "screens/title/start_up_failure.h"
 #include "services/file_service.h"
 #include "services/image_cache.h"
 #include "services/storage_service.h"
 #include "services/system_loader.h"
+#include "start_up_failure.h"
 #include "style/ui_colors.h"
 
 #include <QDebug>
@@ -144,7 +144,7 @@ QCoro::Task<bool> startUpOrShowFailure(EngineHost& host, std::function<void(int)
     const QPointer<StartUpFailureState> state =
         new StartUpFailureState(failure, *texts, exit, view);
     view->setInitialProperties({{QStringLiteral("failure"), QVariant::fromValue(state.data())}});
-    if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/screens/title/StartUpFailureView.qml")))) {
+    if (!host.setRoot(QUrl(QStringLiteral("qrc:/Velmoria/StartUpFailureView.qml")))) {
         exit(StartUpFailureState::exitCode);
         co_return false;
     }
