@@ -27,41 +27,22 @@ QList<LocationCard> buildLocationCards(const QList<Location>& open,
     return cards;
 }
 
-void LocationCardModel::setCards(QList<LocationCard> cards)
-{
-    if (cards == cards_)
-        return;
-    if (cards.size() != cards_.size()) {
-        beginResetModel();
-        cards_ = std::move(cards);
-        endResetModel();
-        return;
-    }
-    cards_ = std::move(cards);
-    emit dataChanged(index(0), index(int(cards_.size()) - 1));
-}
-
-int LocationCardModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(cards_.size());
-}
-
 QVariant LocationCardModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= cards_.size())
+    const LocationCard* card = valueAt(index);
+    if (!card)
         return {};
-    const LocationCard& card = cards_[index.row()];
     switch (role) {
     case locationIdRole:
-        return card.id;
+        return card->id;
     case nameRole:
-        return card.name;
+        return card->name;
     case descriptionRole:
-        return card.description;
+        return card->description;
     case selectedRole:
-        return card.selected;
+        return card->selected;
     case hintedRole:
-        return card.hinted;
+        return card->hinted;
     default:
         return {};
     }

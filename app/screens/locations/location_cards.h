@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/location.h"
+#include "widgets/value_list_model.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -33,7 +34,7 @@ QList<LocationCard> buildLocationCards(const QList<Location>& open,
                                        const std::function<bool(const QString&)>& hasEvents);
 
 // The cards as a list model for the view.
-class LocationCardModel : public QAbstractListModel {
+class LocationCardModel : public ValueListModel<LocationCard> {
     Q_OBJECT
     QML_ANONYMOUS
 
@@ -46,18 +47,10 @@ public:
         hintedRole
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using ValueListModel::ValueListModel;
 
-    const QList<LocationCard>& cards() const { return cards_; }
-    // Keeps the rows when only their values change, so the list keeps its place and its cards.
-    void setCards(QList<LocationCard> cards);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<LocationCard> cards_;
 };
 
 } // namespace velmoria

@@ -111,17 +111,17 @@ void LocationSelectionScreenState::chooseFace()
 void LocationSelectionScreenState::refreshCards()
 {
     if (!game_ || face_ != Face::list) {
-        cards_.setCards({});
+        cards_.setValues({});
         return;
     }
     const bool hint = context().settings && context().settings->settings().showEventLocationHint;
     // Called from the change notifications: a failure stays here and the cards stay as they were.
     try {
-        cards_.setCards(buildLocationCards(game_->getAvailableLocations(), selectedLocationId_,
-                                           texts()->localeName(), hint,
-                                           [game = game_](const QString& locationId) {
-                                               return game->hasEventsAtLocation(locationId);
-                                           }));
+        cards_.setValues(buildLocationCards(game_->getAvailableLocations(), selectedLocationId_,
+                                            texts()->localeName(), hint,
+                                            [game = game_](const QString& locationId) {
+                                                return game->hasEventsAtLocation(locationId);
+                                            }));
     } catch (const std::exception& error) {
         warn("Listing the locations:", error);
     }

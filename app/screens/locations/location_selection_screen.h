@@ -96,7 +96,7 @@ public:
     QString settingsTooltip() const;
     bool homeEnabled() const { return !returnStarted(); }
     // What the cards show; none but at a free time.
-    const QList<LocationCard>& locations() const { return cards_.cards(); }
+    const QList<LocationCard>& locations() const { return cards_.values(); }
     QAbstractListModel* locationModel() { return &cards_; }
     QString skipLabel() const;
     QString confirmLabel() const;

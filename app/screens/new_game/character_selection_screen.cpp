@@ -121,50 +121,32 @@ QList<ModTile> buildModTiles(const QList<CharacterMod>& mods, const OrderedSet<Q
     return tiles;
 }
 
-void ModTileModel::setTiles(QList<ModTile> tiles)
-{
-    if (tiles.size() != tiles_.size()) {
-        beginResetModel();
-        tiles_ = std::move(tiles);
-        endResetModel();
-        return;
-    }
-    tiles_ = std::move(tiles);
-    if (!tiles_.isEmpty())
-        emit dataChanged(index(0), index(int(tiles_.size()) - 1));
-}
-
-int ModTileModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(tiles_.size());
-}
-
 QVariant ModTileModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= tiles_.size())
+    const ModTile* tile = valueAt(index);
+    if (!tile)
         return {};
-    const ModTile& tile = tiles_[index.row()];
     switch (role) {
     case modIdRole:
-        return tile.modId;
+        return tile->modId;
     case nameRole:
-        return tile.name;
+        return tile->name;
     case validRole:
-        return tile.valid;
+        return tile->valid;
     case hasErrorsRole:
-        return tile.hasErrors;
+        return tile->hasErrors;
     case hasFindingsRole:
-        return tile.hasFindings;
+        return tile->hasFindings;
     case subtitleRole:
-        return tile.subtitle;
+        return tile->subtitle;
     case subtitleColorRole:
-        return tile.subtitleColor;
+        return tile->subtitleColor;
     case tickedRole:
-        return tile.ticked;
+        return tile->ticked;
     case sharedCharacterNoteRole:
-        return tile.sharedCharacterNote;
+        return tile->sharedCharacterNote;
     case alertRole:
-        return QVariant::fromValue(tile.alert);
+        return QVariant::fromValue(tile->alert);
     default:
         return {};
     }
@@ -260,7 +242,7 @@ void CharacterSelectionScreenState::loadMods()
 
 void CharacterSelectionScreenState::rebuildTiles()
 {
-    tiles_.setTiles(buildModTiles(mods_, selectedModIds_, *texts()));
+    tiles_.setValues(buildModTiles(mods_, selectedModIds_, *texts()));
     emit changed();
 }
 

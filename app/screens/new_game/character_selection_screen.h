@@ -8,6 +8,7 @@
 #include "widgets/asset_loading_screen.h"
 #include "widgets/background_view_data.h"
 #include "widgets/validation_alert_icon.h"
+#include "widgets/value_list_model.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -69,7 +70,7 @@ QList<ModTile> buildModTiles(const QList<CharacterMod>& mods, const OrderedSet<Q
                              const AppLocalizations& texts);
 
 // The tiles as a list model for the view.
-class ModTileModel : public QAbstractListModel {
+class ModTileModel : public ValueListModel<ModTile> {
     Q_OBJECT
     QML_ANONYMOUS
 
@@ -87,18 +88,10 @@ public:
         alertRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using ValueListModel::ValueListModel;
 
-    const QList<ModTile>& tiles() const { return tiles_; }
-    // Keeps the rows when only their values change, so the view keeps its place.
-    void setTiles(QList<ModTile> tiles);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<ModTile> tiles_;
 };
 
 // The second and last step of a new game: the MODs that bring a character, valid or not, to

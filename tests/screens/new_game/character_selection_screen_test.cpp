@@ -357,7 +357,7 @@ TEST_F(CharacterSelectionTest, ModsWithErrorsAreListedButNeverTicked)
     EXPECT_EQ(selection.selectedModIds(), QStringList{"heroine_kotori"});
     selection.toggleMod("broken");
     EXPECT_EQ(selection.selectedModIds(), QStringList{"heroine_kotori"});
-    const ModTile& tile = selection.tiles()->tiles().last();
+    const ModTile& tile = selection.tiles()->values().last();
     EXPECT_FALSE(tile.valid);
     EXPECT_TRUE(tile.hasErrors);
     EXPECT_EQ(tile.alert.errorLines, QStringList{"Author name is empty"});
