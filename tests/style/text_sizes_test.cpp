@@ -1,9 +1,7 @@
-#include "helpers/test_paths.h"
+#include "helpers/view_sources.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace velmoria {
@@ -15,23 +13,7 @@ TEST(TextSizes, NoViewSpellsAFontSizeOfItsOwn)
 {
     const QRegularExpression literal(QStringLiteral(
         R"((font\.pixelSize\s*:\s*[0-9(])|\b(fontSize|iconSize)\s*:\s*[0-9(]|TextStyle\(\s*[0-9(])"));
-    int viewsRead = 0;
-    QDirIterator files(test::sourceDir() + QStringLiteral("/app"), {QStringLiteral("*.qml")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        ++viewsRead;
-        int lineNumber = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine());
-            ++lineNumber;
-            EXPECT_FALSE(literal.match(line).hasMatch())
-                << file.fileName().toStdString() << ":" << lineNumber << ": "
-                << line.trimmed().toStdString();
-        }
-    }
-    EXPECT_GT(viewsRead, 0);
+    test::expectNoViewLineMatches(literal);
 }
 
 } // namespace

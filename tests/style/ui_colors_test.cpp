@@ -2,12 +2,10 @@
 
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
-#include "helpers/test_paths.h"
+#include "helpers/view_sources.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace velmoria {
@@ -106,25 +104,7 @@ TEST(UiColors, NoViewSpellsAColourOfItsOwn)
     const QRegularExpression literal(QStringLiteral(
         R"re("#[0-9A-Fa-f]{3,8}"|Qt\.(rgba|rgb|hsla|hsva|hsl|hsv|tint|lighter|darker)\s*\()re"
         R"re(|"(white|black|red|green|blue|gray|grey|yellow|orange|pink)")re"));
-    int viewsRead = 0;
-    QDirIterator files(test::sourceDir() + QStringLiteral("/app"), {QStringLiteral("*.qml")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        ++viewsRead;
-        int lineNumber = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine());
-            ++lineNumber;
-            if (line.trimmed().startsWith(QStringLiteral("//")))
-                continue;
-            EXPECT_FALSE(literal.match(line).hasMatch())
-                << file.fileName().toStdString() << ":" << lineNumber << ": "
-                << line.trimmed().toStdString();
-        }
-    }
-    EXPECT_GT(viewsRead, 0);
+    test::expectNoViewLineMatches(literal);
 }
 
 } // namespace
