@@ -107,7 +107,8 @@ QCoro::Task<> HomeScreenState::initializeGame()
         if (!self || !isShown())
             co_return;
 
-        pushVolumes();
+        if (context().settings)
+            context().settings->pushVolumes();
 
         // The last report goes in with the change of view rather than a frame later.
         if (const std::optional<ProgressReport> last = progressReports_.take())
@@ -157,21 +158,6 @@ void HomeScreenState::setProgress(const ProgressReport& report)
     current_ = report.current;
     total_ = report.total;
     progress_ = report.total < 1 ? 0.0 : static_cast<double>(report.current) / report.total;
-}
-
-void HomeScreenState::pushVolumes() const
-{
-    if (!context().settings)
-        return;
-    try {
-        const AppSettings& settings = context().settings->settings();
-        AudioService& audio = *context().audio;
-        audio.setBgmVolume(settings.bgmVolume);
-        audio.setSeVolume(settings.seVolume);
-        audio.setVoiceVolume(settings.voiceVolume);
-    } catch (const std::exception&) {
-        // The volumes keep their previous values.
-    }
 }
 
 void HomeScreenState::navigateToManufacturer()

@@ -187,8 +187,6 @@ private:
     void applyProgress(const ProgressReport& report);
     // Puts the report into the fields without telling the view.
     void setProgress(const ProgressReport& report);
-    // Sets the saved volumes on the audio service; any failure leaves the previous ones.
-    void pushVolumes() const;
     // Initialised, not loading and without error: the title and its music may play.
     bool showsTitle() const;
     // Start-up has handed the services over, so the context has them.
