@@ -1,9 +1,6 @@
-#include "engine/app_loader.h"
-#include "main_window.h"
+#include "program.h"
 
 #include <QApplication>
-
-#include <cstdio>
 
 #ifdef VELMORIA_LSAN_SUPPRESSIONS
 #include "lsan_suppressions.h"
@@ -35,23 +32,6 @@ extern "C" int dlclose(void*)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    // The platform folders of the paths plug-in follow these names.
-    QCoreApplication::setOrganizationName(QStringLiteral("Velmoria"));
-    QCoreApplication::setApplicationName(QStringLiteral("Velmoria"));
-    // Closing the main window ends the program.
-    QGuiApplication::setQuitOnLastWindowClosed(true);
-
-    velmoria::MainWindow window;
-
-    const velmoria::LoadedApp app =
-        velmoria::AppLoader::load(QCoreApplication::applicationDirPath());
-    if (!app) {
-        std::fprintf(stderr, "velmoria: %s\n", qPrintable(app.error));
-        return 1;
-    }
-    if (!app.main(window.engineHost())) {
-        std::fprintf(stderr, "velmoria: the application module failed to start\n");
-        return 1;
-    }
-    return QApplication::exec();
+    // The game ships its module, assets and MODs beside the program.
+    return velmoria::runProgram(QCoreApplication::applicationDirPath());
 }

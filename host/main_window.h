@@ -4,13 +4,16 @@
 
 #include <QQuickView>
 
+#include <functional>
+
 namespace velmoria {
 
 // The program's one window: a Quick view holding the engine the application module runs in.
-// It is created hidden; the application module decides when it is shown.
+// It is created hidden; the application module decides when it is shown. gameFolder holds the
+// game's assets/; onThreadLetGo is told when a plug-in's end had to let a busy thread go.
 class MainWindow {
 public:
-    MainWindow();
+    explicit MainWindow(const QString& gameFolder, std::function<void()> onThreadLetGo = {});
 
     QQuickView& view() { return view_; }
     EngineHost& engineHost() { return engineHost_; }

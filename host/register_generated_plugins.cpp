@@ -7,16 +7,13 @@
 #include "screen/screen_plugin.h"
 #include "window_manager/window_manager_plugin.h"
 
-#include <QCoreApplication>
-
 namespace velmoria {
 
-void RegisterGeneratedPlugins(PluginRegistry& registry)
+void RegisterGeneratedPlugins(PluginRegistry& registry, const QString& gameFolder,
+                              std::function<void()> onThreadLetGo)
 {
-    // The game's assets lie beside the program.
-    const QString assetFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/");
     AudioPlugin::registerWith(*registry.registrarForPlugin(QStringLiteral("AudioPlugin")),
-                              assetFolder);
+                              gameFolder + QStringLiteral("/assets/"), std::move(onThreadLetGo));
     FileSelectorPlugin::registerWith(
         *registry.registrarForPlugin(QStringLiteral("FileSelectorPlugin")));
     PathsPlugin::registerWith(*registry.registrarForPlugin(QStringLiteral("PathsPlugin")));

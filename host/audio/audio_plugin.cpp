@@ -19,9 +19,10 @@ const QString disposed = QStringLiteral("disposed");
 } // namespace
 
 AudioPlugin::AudioPlugin(Messenger& messenger, QString assetFolder,
-                         host::AudioPlayerFactory makePlayer)
+                         host::AudioPlayerFactory makePlayer, std::function<void()> onThreadLetGo)
     : channel_(messenger, channels::audio), events_(messenger, channels::audioEvents),
-      assetFolder_(std::move(assetFolder)), players_(std::move(makePlayer))
+      assetFolder_(std::move(assetFolder)),
+      players_(std::move(makePlayer), std::move(onThreadLetGo))
 {
     channel_.setMethodCallHandler(
         [this](const MethodCall& call, const MethodResult& result) { handle(call, result); });
@@ -32,9 +33,11 @@ AudioPlugin::~AudioPlugin()
     channel_.setMethodCallHandler(nullptr);
 }
 
-void AudioPlugin::registerWith(const PluginRegistrar& registrar, const QString& assetFolder)
+void AudioPlugin::registerWith(const PluginRegistrar& registrar, const QString& assetFolder,
+                               std::function<void()> onThreadLetGo)
 {
-    registrar.addPlugin(std::make_unique<AudioPlugin>(registrar.messenger(), assetFolder));
+    registrar.addPlugin(std::make_unique<AudioPlugin>(
+        registrar.messenger(), assetFolder, &host::AudioPlayer::make, std::move(onThreadLetGo)));
 }
 
 const std::map<QString, AudioPlugin::Action>& AudioPlugin::actions()

@@ -27,12 +27,15 @@ class AudioPlugin : public QObject {
 
 public:
     // assetFolder: where asset paths (given without "assets/") are found; makePlayer: how each
-    // player is made, on the players' thread.
+    // player is made, on the players' thread; onThreadLetGo: told when the plug-in's end lets
+    // the players' thread go, still busy.
     AudioPlugin(Messenger& messenger, QString assetFolder,
-                host::AudioPlayerFactory makePlayer = &host::AudioPlayer::make);
+                host::AudioPlayerFactory makePlayer = &host::AudioPlayer::make,
+                std::function<void()> onThreadLetGo = {});
     ~AudioPlugin() override;
 
-    static void registerWith(const PluginRegistrar& registrar, const QString& assetFolder);
+    static void registerWith(const PluginRegistrar& registrar, const QString& assetFolder,
+                             std::function<void()> onThreadLetGo);
 
 private:
     using Action = void (AudioPlugin::*)(const QString& playerId, const CallArguments&,

@@ -6,19 +6,40 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace velmoria::host {
 
 // Closed when a stuck thread is let go: from then on no work starts and no event of a player
-// leaves the thread, since whoever gave them is going away.
+// leaves the thread, since whoever gave them is going away. It also knows since when the work
+// under way has been running, which tells the end how long it may still wait.
 struct PlayerThread::Gate {
+    using Clock = std::chrono::steady_clock;
+
     std::mutex mutex;
     bool open = true;
+    std::optional<Clock::time_point> busySince;
 
-    bool isOpen()
+    // Marks the work as begun; false once the gate is closed, and the work must not start.
+    bool begin()
     {
         const std::lock_guard lock(mutex);
+        if (open)
+            busySince = Clock::now();
         return open;
+    }
+
+    void end()
+    {
+        const std::lock_guard lock(mutex);
+        busySince.reset();
+    }
+
+    // endLimit after the work under way began, or from now when the thread waits for work.
+    Clock::time_point endDeadline()
+    {
+        const std::lock_guard lock(mutex);
+        return busySince.value_or(Clock::now()) + endLimit;
     }
 };
 
@@ -34,6 +55,7 @@ public:
     }
 
     void dispose(const QString& playerId) { players_.erase(playerId); }
+    void disposeAll() { players_.clear(); }
 
     void run(const QString& playerId, const std::function<void(AudioPlayer&)>& work)
     {
@@ -47,32 +69,38 @@ private:
     std::map<QString, std::unique_ptr<AudioPlayer>> players_;
 };
 
-PlayerThread::PlayerThread(AudioPlayerFactory makePlayer)
+PlayerThread::PlayerThread(AudioPlayerFactory makePlayer, std::function<void()> onLetGo)
     : gate_(std::make_shared<Gate>()), thread_(std::make_unique<QThread>()),
-      players_(new Players(std::move(makePlayer)))
+      players_(new Players(std::move(makePlayer))), onLetGo_(std::move(onLetGo))
 {
     thread_->setObjectName(QStringLiteral("audio players"));
     players_->moveToThread(thread_.get());
-    // The players' media objects belong to that thread and are freed there, as it ends.
     QObject::connect(thread_.get(), &QThread::finished, players_, &QObject::deleteLater);
     thread_->start();
 }
 
 PlayerThread::~PlayerThread()
 {
+    // A thread stuck in one piece of work for endLimit already gets no more time: the wait is
+    // counted from when that work began.
+    const auto deadline = gate_->endDeadline();
+    // The players' media objects belong to that thread and are freed there, as its last work.
+    post([](Players& players) { players.disposeAll(); });
     thread_->quit();
-    if (thread_->wait(QDeadlineTimer(endLimit)))
+    if (thread_->wait(QDeadlineTimer(deadline)))
         return;
     {
         const std::lock_guard lock(gate_->mutex);
         gate_->open = false;
     }
-    qWarning().noquote() << QStringLiteral("The audio players' thread is still busy after %1 ms; "
-                                           "it is left running")
+    qWarning().noquote() << QStringLiteral("The audio players' thread is still busy %1 ms after "
+                                           "its work began; it is left running")
                                 .arg(endLimit.count());
     // Destroying a running QThread ends the program; the thread, its players and the work it
     // holds are left to the end of the process instead.
     (void)thread_.release();
+    if (onLetGo_)
+        onLetGo_();
 }
 
 void PlayerThread::create(const QString& playerId, AudioPlayer::EventSink sink)
@@ -84,33 +112,30 @@ void PlayerThread::create(const QString& playerId, AudioPlayer::EventSink sink)
         if (gate->open)
             sink(std::move(event));
     };
-    QMetaObject::invokeMethod(
-        players_,
-        [players = players_, gate = gate_, playerId, sink = std::move(gatedSink)]() mutable {
-            if (gate->isOpen())
-                players->create(playerId, std::move(sink));
-        },
-        Qt::QueuedConnection);
+    post([playerId, sink = std::move(gatedSink)](Players& players) mutable {
+        players.create(playerId, std::move(sink));
+    });
 }
 
 void PlayerThread::dispose(const QString& playerId)
 {
-    QMetaObject::invokeMethod(
-        players_,
-        [players = players_, gate = gate_, playerId] {
-            if (gate->isOpen())
-                players->dispose(playerId);
-        },
-        Qt::QueuedConnection);
+    post([playerId](Players& players) { players.dispose(playerId); });
 }
 
 void PlayerThread::run(const QString& playerId, std::function<void(AudioPlayer&)> work)
 {
+    post([playerId, work = std::move(work)](Players& players) { players.run(playerId, work); });
+}
+
+void PlayerThread::post(std::function<void(Players&)> work)
+{
     QMetaObject::invokeMethod(
         players_,
-        [players = players_, gate = gate_, playerId, work = std::move(work)] {
-            if (gate->isOpen())
-                players->run(playerId, work);
+        [players = players_, gate = gate_, work = std::move(work)] {
+            if (!gate->begin())
+                return;
+            work(*players);
+            gate->end();
         },
         Qt::QueuedConnection);
 }

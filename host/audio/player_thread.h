@@ -17,14 +17,17 @@ namespace velmoria::host {
 // whoever gives it never waits for it.
 class PlayerThread {
 public:
-    // How long the end waits for the work under way. A sound system can block a player for ever
-    // (a sink waiting on a lock that is never freed), and the program must end all the same.
+    // How long one piece of work may hold the end. A sound system can block a player for ever
+    // (a sink waiting on a lock that is never freed, a server that never answers), and the
+    // program must end all the same.
     static constexpr std::chrono::milliseconds endLimit{2000};
 
-    explicit PlayerThread(AudioPlayerFactory makePlayer);
-    // Drops the work not yet started and frees the players on their thread, waiting up to
-    // endLimit for the work under way to end. A thread still busy then is let go with one
-    // warning: it keeps its players, and nothing it does afterwards reaches whoever gave the work.
+    // onLetGo is told when the end lets the thread go.
+    explicit PlayerThread(AudioPlayerFactory makePlayer, std::function<void()> onLetGo = {});
+    // Drops the work not yet started and frees the players on their thread, waiting for the work
+    // under way until endLimit after it began (so a thread stuck that long already is not waited
+    // for again). A thread still busy then is let go with one warning and onLetGo: it keeps its
+    // players, and nothing it does afterwards reaches whoever gave the work.
     ~PlayerThread();
     PlayerThread(const PlayerThread&) = delete;
     PlayerThread& operator=(const PlayerThread&) = delete;
@@ -39,9 +42,13 @@ private:
     class Players;
     struct Gate;
 
+    // Runs the work on the players' thread, in order, unless the gate has closed by then.
+    void post(std::function<void(Players&)> work);
+
     std::shared_ptr<Gate> gate_;
     std::unique_ptr<QThread> thread_;
     Players* players_; // lives on thread_, which deletes it when it ends
+    std::function<void()> onLetGo_;
 };
 
 } // namespace velmoria::host

@@ -413,13 +413,33 @@ TEST_F(StalledBackendTest, NothingOfAPlayerReplacedOrDisposedReachesTheApplicati
 }
 
 // A sound system that never lets go of a player being made, as a sink that waits for ever on a
-// lock would. Runs in a process of its own, which the stuck thread outlives until its exit.
-TEST(StuckAudioBackend, AStuckPlayerThreadIsLetGoAfterTheLimitAndTheProgramEnds)
+// lock would. Each case runs in a process of its own, which the stuck thread outlives until its
+// exit: the plug-in's end waits for the stuck work until endLimit after it began, then lets the
+// thread go and says so.
+struct StuckCase {
+    const char* name;
+    // How long the work has been stuck when the plug-in ends.
+    std::chrono::milliseconds stuckFor;
+    // How long the end may then wait at most, and at least.
+    std::chrono::milliseconds endAtLeast;
+    std::chrono::milliseconds endAtMost;
+};
+
+void PrintTo(const StuckCase& stuckCase, std::ostream* out)
+{
+    *out << stuckCase.name;
+}
+
+class StuckAudioBackend : public testing::TestWithParam<StuckCase> {};
+
+TEST_P(StuckAudioBackend, TheEndWaitsForAStuckPlayerThreadUntilTheLimitThenLetsItGo)
 {
     constexpr const char* childVariable = "VELMORIA_STUCK_AUDIO_CHILD";
+    const StuckCase& stuck = GetParam();
     if (std::getenv(childVariable) != nullptr) {
         Messenger messenger;
         std::atomic<bool> entered{false};
+        int letGo = 0;
         auto plugin = std::make_unique<AudioPlugin>(
             messenger, QDir::tempPath(),
             [&entered](const QString&,
@@ -428,16 +448,22 @@ TEST(StuckAudioBackend, AStuckPlayerThreadIsLetGoAfterTheLimitAndTheProgramEnds)
                 std::promise<void> never;
                 never.get_future().wait();
                 return nullptr;
-            });
+            },
+            [&letGo] { ++letGo; });
+        QElapsedTimer sinceCreate;
+        sinceCreate.start();
         test::call(messenger, audioChannel, "create", {{"playerId", "p"}});
         ASSERT_TRUE(test::waitUntil([&] { return entered.load(); }, 60000));
+        ASSERT_TRUE(test::waitUntil([&] { return sinceCreate.elapsed() >= stuck.stuckFor.count(); },
+                                    60000));
         test::WarningLog warnings;
         QElapsedTimer ending;
         ending.start();
         plugin.reset();
-        EXPECT_GE(ending.elapsed(), host::PlayerThread::endLimit.count());
-        // Bounded, with room for a busy machine.
-        EXPECT_LT(ending.elapsed(), host::PlayerThread::endLimit.count() + 30000);
+        // From the create for the full wait; a thread stuck that long already is not waited for.
+        EXPECT_GE(sinceCreate.elapsed(), stuck.endAtLeast.count());
+        EXPECT_LT(ending.elapsed(), stuck.endAtMost.count());
+        EXPECT_EQ(letGo, 1);
         EXPECT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
         return;
     }
@@ -446,8 +472,11 @@ TEST(StuckAudioBackend, AStuckPlayerThreadIsLetGoAfterTheLimitAndTheProgramEnds)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=StuckAudioBackend.*")});
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=%1.%2")
+             .arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()))});
     ASSERT_TRUE(child.waitForFinished(120000)) << "the program never ends";
     const std::string output = QString::fromUtf8(child.readAll()).toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
@@ -455,6 +484,18 @@ TEST(StuckAudioBackend, AStuckPlayerThreadIsLetGoAfterTheLimitAndTheProgramEnds)
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }
+
+using std::chrono::milliseconds;
+constexpr milliseconds endLimit = host::PlayerThread::endLimit;
+
+// The upper bounds leave room for a busy machine.
+const StuckCase stuckCases[] = {
+    {"JustStuck", milliseconds(0), endLimit, endLimit + milliseconds(30000)},
+    {"StuckPastTheLimit", endLimit + milliseconds(200), endLimit + milliseconds(200), endLimit},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, StuckAudioBackend, testing::ValuesIn(stuckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace velmoria

@@ -23,7 +23,7 @@ using Json = nlohmann::ordered_json;
 
 TEST(MainWindow, RegistersTheFiveServicesInOrderAndStaysHidden)
 {
-    MainWindow window;
+    MainWindow window(test::gameDir());
     Messenger& messenger = window.engineHost().messenger();
 
     EXPECT_EQ(window.engineHost().registry().pluginKeys(),
@@ -98,7 +98,7 @@ TEST(MainWindow, OpensAtTheDefaultSizeAndClosingSavesOnlyItsGeometry)
 
     const LoadedApp app = AppLoader::load(test::gameDir());
     ASSERT_TRUE(app) << app.error.toStdString();
-    MainWindow window;
+    MainWindow window(test::gameDir());
     ASSERT_TRUE(app.main(window.engineHost()));
     EXPECT_FALSE(window.view().isVisible()) << "shown before the module asked";
 
@@ -149,7 +149,7 @@ TEST(MainWindow, ShowsAStartUpFailureInsteadOfStayingHidden)
 
     const LoadedApp app = AppLoader::load(test::gameDir());
     ASSERT_TRUE(app) << app.error.toStdString();
-    MainWindow window;
+    MainWindow window(test::gameDir());
     ASSERT_TRUE(app.main(window.engineHost()));
 
     ASSERT_TRUE(test::waitUntil([&] { return window.view().isVisible(); }));
