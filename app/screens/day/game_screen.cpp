@@ -313,7 +313,7 @@ QCoro::Task<> GameScreenState::quickSave(QPointer<DialogRoute> dialog)
             self->saving_ = saving;
     };
     QCoro::Task<bool> saving =
-        saveUnderName(this, game_, quickSaveSlot, *saveName_, dialog, std::move(setSaving),
+        saveUnderName(this, game_, quickSaveSlot, saveName_->text(), dialog, std::move(setSaving),
                       QStringLiteral("The quick save failed:"));
     const bool saved = co_await std::move(saving);
     if (saved)

@@ -75,8 +75,8 @@ public:
 
     // The sheet of entries; each acts at once.
     QCoro::Task<> showMenu();
-    // The save name over slot 1: a blank name is refused, a failure reported, and the dialog
-    // stays open with its text until a save succeeds or Cancel closes it.
+    // The save name over slot 1, stored as typed, also when empty: a failure is reported, and the
+    // dialog stays open with its text until a save succeeds or Cancel closes it.
     QCoro::Task<> showSaveDialog();
     // Asks, then the click and back to the first screen of the stack.
     QCoro::Task<> confirmReturnToTitle();

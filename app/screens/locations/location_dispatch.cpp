@@ -216,13 +216,20 @@ LocationSelectionScreenState::acceptNoEvent(QPointer<LocationSelectionScreenStat
 
 // ---- Automatic times ----
 
+void LocationSelectionScreenState::scheduleAutoCheck()
+{
+    autoCheck_ = AutoCheck::scheduled;
+    afterFrame([this] { runAutoCheckWhenOnTop(); });
+}
+
 void LocationSelectionScreenState::runAutoCheckWhenOnTop()
 {
     if (!isTop()) {
-        // Covered (the hub's calendar of a new day): what lies above comes first.
+        // Covered (an event screen, the hub's calendar of a new day): what lies above comes first.
         autoCheck_ = AutoCheck::waitingForTop;
         return;
     }
+    autoCheck_ = AutoCheck::idle;
     runDetached(checkDayEndEvents(), QStringLiteral("Playing the events of an automatic time"));
 }
 
@@ -259,9 +266,8 @@ QCoro::Task<> LocationSelectionScreenState::checkDayEndEvents()
                 co_return;
             case AfterAutoStep::awaitCalendar:
                 // The new day's events wait for the calendar, in a check of their own.
-                autoCheck_ = AutoCheck::idle;
                 cycleStepsTaken_ = steps + 1;
-                afterFrame([this] { runAutoCheckWhenOnTop(); });
+                scheduleAutoCheck();
                 co_return;
             case AfterAutoStep::goOn:
                 break;

@@ -92,9 +92,9 @@ void LocationSelectionScreenState::chooseFace()
             return;
         autoCheckedMoment_ = moment;
         lastTimeOfDay_ = state.currentTime;
-        // A running check takes the next automatic time itself.
-        if (autoCheck_ != AutoCheck::running)
-            afterFrame([this] { runAutoCheckWhenOnTop(); });
+        // One check at a time: one already under way takes this time itself.
+        if (autoCheck_ == AutoCheck::idle)
+            scheduleAutoCheck();
         return;
     }
     case Face::list:
@@ -376,10 +376,8 @@ void LocationSelectionScreenState::didPopNext()
         runDetached(playUiScreenBgm(context(), screenKey),
                     QStringLiteral("Playing the music of location selection"));
     });
-    if (autoCheck_ == AutoCheck::waitingForTop) {
-        autoCheck_ = AutoCheck::idle;
-        afterFrame([this] { runAutoCheckWhenOnTop(); });
-    }
+    if (autoCheck_ == AutoCheck::waitingForTop)
+        scheduleAutoCheck();
     if (face_ == Face::ending)
         afterFrame([this] { startEnding(); });
 }

@@ -168,17 +168,18 @@ protected:
 private:
     // The return to the title: none, asked (from the press until the answer), started.
     enum class ReturnPhase { none, asking, started };
-    // The automatic check: idle, stepping through its times (their changes start no other), or
-    // waiting for the screen above to close.
-    enum class AutoCheck { idle, running, waitingForTop };
+    // The automatic check: none, due after the frame, waiting for the screen above to close, or
+    // stepping through its times. Only from idle does a new automatic time start one: a check
+    // under way in any other phase takes the time the game has reached when it runs.
+    enum class AutoCheck { idle, scheduled, waitingForTop, running };
 
     // The face choice, on every change of the game.
     void chooseFace();
     void onGameChanged();
     void refreshCards();
     void startEnding();
-    // After the frame of an automatic time: the check when on top, else once the screen above
-    // has closed.
+    // The check after the frame: at once when on top, else once the screen above has closed.
+    void scheduleAutoCheck();
     void runAutoCheckWhenOnTop();
     // Ends a check that stopped: the screen closes.
     void stopAutoCheck();

@@ -276,59 +276,26 @@ TEST_F(GameScreenTest, LoadAndSettingsCloseTheSheetAndPushTheirScreensAboveTheHu
 
 // ---- The quick save ----
 
-TEST_F(GameScreenTest, QuickSaveWritesSlotOneUnderTheTypedName)
+TEST_F(GameScreenTest, QuickSaveStoresTheNameExactlyAsTypedAlsoWhenBlank)
 {
     openHub(newGame({.currentTime = T::morning}));
-    runTask(scheduler, game->operations().saveManager()->save(1, state(), QStringLiteral("older")));
-    pickFromMenu(GameScreenState::MenuEntry::save);
-    ASSERT_NE(hub->saveName(), nullptr);
-    EXPECT_EQ(hub->saveName()->text(), u"Save Data");
-    hub->saveName()->setText(QStringLiteral("  Before the festival "));
-    press(1);
-    EXPECT_EQ(dialogs.openCount(), 0);
-    EXPECT_EQ(notices.text(), u"Saved");
-    ASSERT_TRUE(slot(1));
-    EXPECT_EQ(slot(1)->saveName, u"Before the festival");
-    EXPECT_EQ(hub->saveName(), nullptr);
-}
-
-TEST_F(GameScreenTest, ABlankNameIsRefusedAndSlotOneStaysAsItWas)
-{
-    openHub(newGame({.currentTime = T::morning}));
-    runTask(scheduler, game->operations().saveManager()->save(1, state(), QStringLiteral("older")));
-    pickFromMenu(GameScreenState::MenuEntry::save);
-    for (const QString& blank :
-         {QStringLiteral("\u3000"), QStringLiteral("   "), QStringLiteral(" \u3000 ")}) {
-        hub->saveName()->setText(blank);
+    for (const QString& typed :
+         {QStringLiteral("  Before the festival "), QString(), QStringLiteral("   "),
+          QStringLiteral("\u3000"), QStringLiteral(" \u3000 ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        runTask(scheduler,
+                game->operations().saveManager()->save(1, state(), QStringLiteral("older")));
+        pickFromMenu(GameScreenState::MenuEntry::save);
+        ASSERT_NE(hub->saveName(), nullptr);
+        EXPECT_EQ(hub->saveName()->text(), u"Save Data");
+        hub->saveName()->setText(typed);
         press(1);
-        ASSERT_EQ(dialogs.openCount(), 2) << "the Error dialog over the save dialog";
-        EXPECT_EQ(dialogs.openDialogs().last()->title(), u"Error");
-        EXPECT_EQ(dialogs.openDialogs().last()->message(), u"Please enter a save name");
-        press(0);
-        ASSERT_EQ(dialogs.openCount(), 1);
-        EXPECT_EQ(hub->saveName()->text(), blank) << "the dialog keeps its text";
+        EXPECT_EQ(dialogs.openCount(), 0) << "no Error dialog, and the save dialog closed";
+        EXPECT_EQ(notices.text(), u"Saved");
+        ASSERT_TRUE(slot(1));
+        EXPECT_EQ(slot(1)->saveName, typed);
+        EXPECT_EQ(hub->saveName(), nullptr);
     }
-    ASSERT_TRUE(slot(1));
-    EXPECT_EQ(slot(1)->saveName, u"older");
-}
-
-TEST_F(GameScreenTest, QuickSaveWithABlankNamePressedTwiceOpensOneError)
-{
-    openHub(newGame({.currentTime = T::morning}));
-    pickFromMenu(GameScreenState::MenuEntry::save);
-    ASSERT_NE(hub->saveName(), nullptr);
-    hub->saveName()->setText(QStringLiteral(" "));
-    // Both presses before the first click has played.
-    DialogRoute* nameDialog = dialogs.openDialogs().last();
-    nameDialog->press(1);
-    nameDialog->press(1);
-    settle();
-    ASSERT_EQ(dialogs.openCount(), 2);
-    EXPECT_EQ(dialogs.openDialogs().last()->title(), u"Error");
-    press(0);
-    ASSERT_EQ(dialogs.openCount(), 1);
-    EXPECT_EQ(dialogs.openDialogs().last(), nameDialog);
-    EXPECT_FALSE(slot(1));
 }
 
 TEST_F(GameScreenTest, AFailingSaveIsReportedAndTheDialogStaysOpenWithItsText)

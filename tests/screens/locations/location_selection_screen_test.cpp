@@ -2,6 +2,8 @@
 
 #include "core/engine_fixture.h"
 #include "helpers/qt_printing.h"
+#include "screens/day/calendar_screen.h"
+#include "screens/day/game_screen.h"
 #include "screens/ending/ending_screen.h"
 #include "screens/in_game_fixture.h"
 #include "screens/title/home_screen.h"
@@ -363,6 +365,98 @@ TEST_F(LocationSelectionTest, ACoveredScreenChecksItsAutomaticTimeOnlyOnceTheScr
     runUntilIdle();
     EXPECT_EQ(played, QStringList{"player_dayend@dayEnd"});
     EXPECT_EQ(state().currentDay, 2);
+}
+
+TEST_F(LocationSelectionTest,
+       TwoAutomaticMomentsReachedWhileCoveredStartOneCheckSoTheNewDaysCalendarComesFirst)
+{
+    // A night event that steps to the day's end and completes there, which steps once more before
+    // its screen closes: two automatic moments reached beneath it, in any order of frames.
+    enum class Step { advance, frame, uncover };
+    const struct {
+        const char* name;
+        QList<Step> steps;
+    } cases[] = {
+        {"no frame between the two", {Step::advance, Step::advance, Step::uncover}},
+        {"a frame between the two", {Step::advance, Step::frame, Step::advance, Step::uncover}},
+        {"a frame after each, then the cover closes",
+         {Step::advance, Step::frame, Step::advance, Step::frame, Step::uncover}},
+        {"the cover closes between the two", {Step::advance, Step::uncover, Step::advance}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState start =
+            runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::male),
+                                                               Season::spring, {"kotori"}));
+        OrderedSet<QString> flags = start.flags;
+        flags.insert(QStringLiteral("prologue_done"));
+        // The hub itself, whose calendar is the point, opens location selection for the night.
+        auto screen = std::make_unique<GameScreenState>(
+            context,
+            start.copyWith(
+                {.currentTime = T::night, .flags = flags, .locationSelectionsRemainingToday = 1}));
+        const QPointer<GameScreenState> gameHub = screen.get();
+        navigator.push(std::move(screen));
+        frames.presentFrame();
+        settle();
+        const QPointer<LocationSelectionScreenState> opened = top<LocationSelectionScreenState>();
+        ASSERT_NE(opened, nullptr);
+        GameProvider& running = *gameHub->game();
+
+        navigator.push(std::make_unique<StandInScreen>(context));
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Step::advance:
+                running.advanceTime();
+                break;
+            case Step::frame:
+                frames.presentFrame();
+                break;
+            case Step::uncover:
+                navigator.pop();
+                break;
+            }
+            settle();
+        }
+
+        bool eventOpened = false;
+        for (int frame = 0; frame < 50 && !top<CalendarScreenState>(); ++frame) {
+            eventOpened = eventOpened || top<EventScreenState>();
+            frames.presentFrame();
+            settle();
+        }
+        ASSERT_NE(top<CalendarScreenState>(), nullptr);
+        EXPECT_FALSE(eventOpened);
+        EXPECT_EQ(running.gameState().currentDay, 2);
+        EXPECT_EQ(running.gameState().currentTime, T::afterDayChange);
+        const QList<PageRoute*> stack = navigator.routes();
+        EXPECT_EQ(stack.at(stack.size() - 2)->screen(), opened.data())
+            << "location selection right beneath the calendar";
+
+        // The calendar's first frame writes the autosave.
+        frames.presentFrame();
+        settle();
+        const std::optional<GameState> saved =
+            runTask(scheduler, game->operations().saveManager()->loadAutoSave());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->currentDay, 2);
+        EXPECT_EQ(saved->currentTime, T::afterDayChange);
+
+        // Then the one check goes on to the new day's morning.
+        top<CalendarScreenState>()->closeSelf();
+        for (int frame = 0; frame < 50 && !top<EventScreenState>(); ++frame) {
+            frames.presentFrame();
+            settle();
+        }
+        ASSERT_NE(top<EventScreenState>(), nullptr);
+        EXPECT_EQ(top<EventScreenState>()->eventDefinition().id, "player_morning");
+        EXPECT_EQ(running.gameState().currentTime, T::earlyMorning);
+
+        navigator.popToFirst();
+        settle();
+        frames.presentFrame();
+        settle();
+    }
 }
 
 // ---- Dispatch ----
