@@ -174,7 +174,7 @@ int runProbe(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Velmoria"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
-    MainWindow window;
+    MainWindow window(QStringLiteral(VELMORIA_GAME_DIR));
     const LoadedApp app = AppLoader::load(QStringLiteral(VELMORIA_GAME_DIR));
     if (!app) {
         std::fprintf(stderr, "title_start_bench: %s\n", qPrintable(app.error));
