@@ -19,6 +19,8 @@ Item {
     }
     // 0 closed to 1 open.
     property real shown: 0
+    // Set once the opening transition has ended: until then the layer lets no press through.
+    property bool entered: false
 
     // What a tap on the scrim does, and Escape.
     function dismiss() {
@@ -47,6 +49,7 @@ Item {
         id: opening
 
         target: alert; property: "shown"; to: 1; duration: 150; easing.type: Easing.OutCubic
+        onFinished: alert.entered = true
     }
     NumberAnimation {
         id: closing

@@ -18,6 +18,8 @@ Item {
     }
     // 0 closed to 1 open.
     property real shown: 0
+    // Set once the opening transition has ended: until then the layer lets no press through.
+    property bool entered: false
 
     // What a tap on the scrim does, and Escape.
     function dismiss() {
@@ -46,6 +48,7 @@ Item {
         id: opening
 
         target: sheet; property: "shown"; to: 1; duration: 300; easing.type: Easing.OutCubic
+        onFinished: sheet.entered = true
     }
     NumberAnimation {
         id: closing

@@ -22,6 +22,8 @@ Item {
     }
     // 0 closed to 1 open, along the transition's curve.
     property real shown: 0
+    // Set once the opening transition has ended: until then the layer lets no press through.
+    property bool entered: false
 
     // What Escape does: nothing, a choice must be made.
     function dismiss() {
@@ -51,6 +53,7 @@ Item {
 
         target: dialog; property: "shown"; to: 1; duration: 300
         easing.type: Easing.BezierSpline; easing.bezierCurve: [0.215, 0.61, 0.355, 1, 1, 1]
+        onFinished: dialog.entered = true
     }
     NumberAnimation {
         id: closing

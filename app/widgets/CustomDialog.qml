@@ -23,6 +23,8 @@ Item {
     // 0 closed to 1 open, along the transition's curve.
     property real shown: 0
     property real barrierShown: 0
+    // Set once the opening transition has ended: until then the layer lets no press through.
+    property bool entered: false
 
     // What a tap on the barrier does, and Escape.
     function dismiss() {
@@ -52,6 +54,8 @@ Item {
     // it retraces the opening.
     ParallelAnimation {
         id: opening
+
+        onFinished: dialog.entered = true
 
         NumberAnimation {
             target: dialog; property: "shown"; to: 1; duration: 300

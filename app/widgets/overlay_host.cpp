@@ -24,7 +24,10 @@ void collectHosts(QQuickItem* item, OverlayHost*& topmost)
 
 } // namespace
 
-OverlayHost::OverlayHost(QQuickItem* parent) : QQuickItem(parent) {}
+OverlayHost::OverlayHost(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFiltersChildMouseEvents(true);
+}
 
 OverlayHost::~OverlayHost()
 {
@@ -90,6 +93,7 @@ void OverlayHost::close(QQuickItem* entry)
     if (entry == nullptr || !entries_.contains(entry))
         return;
     entries_.removeAll(entry);
+    gates_.remove(entry);
     disconnect(entry, &QObject::destroyed, this, &OverlayHost::forget);
     // Entries close themselves from their own handlers: hide now, release once those returned.
     entry->setVisible(false);
@@ -146,6 +150,20 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
     return QQuickItem::eventFilter(watched, event);
 }
 
+bool OverlayHost::childMouseEventFilter(QQuickItem* item, QEvent* event)
+{
+    for (const QPointer<QQuickItem>& entry : std::as_const(entries_)) {
+        if (entry == nullptr || (entry != item && !entry->isAncestorOf(item)))
+            continue;
+        // Read as each event comes: an entry enters only once.
+        const QVariant entered = entry->property("entered");
+        EntranceGate& gate = gates_[entry.data()];
+        gate.setEntered(!entered.isValid() || entered.toBool());
+        return !gate.admits(*event);
+    }
+    return false;
+}
+
 void OverlayHost::watchWindow(QQuickWindow* window)
 {
     if (window_ == window)
@@ -159,6 +177,7 @@ void OverlayHost::watchWindow(QQuickWindow* window)
 
 void OverlayHost::forget(QObject* entry)
 {
+    gates_.remove(entry);
     const qsizetype removed = entries_.removeIf(
         [entry](const QPointer<QQuickItem>& open) { return open.isNull() || open == entry; });
     if (removed > 0)

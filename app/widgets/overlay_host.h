@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/entrance_gate.h"
+
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -15,6 +18,10 @@ namespace velmoria {
 // around what it shows. The back key (Escape, or the mouse's back button) dismisses the top entry
 // as a tap outside it would: it calls the entry's `dismiss()` function, or closes the entry when
 // it has none. With nothing open the layer announces the key as `backRequested` instead.
+// Each entry takes presses as a screen does (EntranceGate): none until it has entered, which an
+// entry with an opening transition tells by a bool property `entered` (the others have entered
+// at once), and none of a double click begun before it opened. So the second press of a double
+// click that opened a dialog neither dismisses it nor presses one of its buttons.
 class OverlayHost : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -48,12 +55,15 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
 
 private:
     void watchWindow(QQuickWindow* window);
     void forget(QObject* entry);
 
     QList<QPointer<QQuickItem>> entries_;
+    // The input rule of each open entry.
+    QHash<const QObject*, EntranceGate> gates_;
     QPointer<QQuickWindow> window_;
 };
 

@@ -1,7 +1,5 @@
 #include "page_input_guard.h"
 
-#include <QMouseEvent>
-
 namespace velmoria {
 
 PageInputGuard::PageInputGuard(QQuickItem* parent) : QQuickItem(parent)
@@ -11,32 +9,15 @@ PageInputGuard::PageInputGuard(QQuickItem* parent) : QQuickItem(parent)
 
 void PageInputGuard::setEntered(bool entered)
 {
-    if (entered == entered_)
+    if (entered == gate_.entered())
         return;
-    entered_ = entered;
-    pressSeen_ = false;
+    gate_.setEntered(entered);
     emit enteredChanged();
 }
 
 bool PageInputGuard::childMouseEventFilter(QQuickItem* /*item*/, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (!entered_)
-            return true;
-        const auto* mouse = static_cast<const QMouseEvent*>(event);
-        const bool secondOfDouble = event->type() == QEvent::MouseButtonDblClick ||
-                                    mouse->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
-        // Its first press was made on the screen before this one.
-        if (secondOfDouble && !pressSeen_)
-            return true;
-        pressSeen_ = true;
-        return false;
-    }
-    default:
-        return false;
-    }
+    return !gate_.admits(*event);
 }
 
 } // namespace velmoria

@@ -266,15 +266,18 @@ protected:
         return nullptr;
     }
 
-    // A tap on the item would reach it: no screen change is under way, and no entry of the
-    // overlay (a dialog still fading out among them) lies above it.
+    // A tap on the item would reach it: no screen change is under way, no entry of the overlay
+    // (a dialog still fading out among them) lies above it, and its dialog has entered.
     bool tappable(const QQuickItem& item) const
     {
         if (!item.isEnabled() || stackBusy())
             return false;
         const OverlayHost* layer = overlay();
-        return layer == nullptr || layer->count() == 0 ||
-               layer->entries().last()->isAncestorOf(&item);
+        if (layer == nullptr || layer->count() == 0)
+            return true;
+        const QQuickItem* top = layer->entries().last();
+        const QVariant entered = top->property("entered");
+        return top->isAncestorOf(&item) && (!entered.isValid() || entered.toBool());
     }
 
     // The item once it shows and can be tapped; null, failing the test, when it never does.

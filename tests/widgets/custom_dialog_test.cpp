@@ -469,6 +469,97 @@ TEST_F(CustomDialogView, ALongMessageScrollsWhileHeaderAndButtonsStay)
     EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
 }
 
+TEST_F(CustomDialogView,
+       ADialogTakesNoPressBeforeItHasEnteredNorTheRestOfTheDoubleClickThatOpenedIt)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    // Every kind of dialog, and where a press on it acts: the barrier that dismisses it, or for
+    // a choice dialog, whose barrier does nothing, its first choice.
+    struct Kind {
+        const char* name;
+        std::function<QCoro::Task<QVariant>()> show;
+        const char* actingPart;
+    };
+    const auto request = [](DialogRequest::Kind kind) {
+        DialogRequest r;
+        r.kind = kind;
+        r.title = QStringLiteral("Error");
+        r.message = QStringLiteral("Please enter a save name");
+        DialogAction ok;
+        ok.label = QStringLiteral("OK");
+        ok.onPressed = [](DialogRoute& route) { route.close(QStringLiteral("ok")); };
+        r.actions = {ok};
+        return r;
+    };
+    const Kind kinds[] = {
+        {"standard", [&] { return dialogs.show(request(DialogRequest::Kind::standard)); }, nullptr},
+        {"alert", [&] { return dialogs.show(request(DialogRequest::Kind::alert)); }, nullptr},
+        {"sheet", [&] { return dialogs.show(request(DialogRequest::Kind::sheet)); }, nullptr},
+        {"choices",
+         [&]() -> QCoro::Task<QVariant> {
+             DialogRequest r;
+             r.kind = DialogRequest::Kind::choices;
+             r.title = QStringLiteral("Where to?");
+             r.choices = {QStringLiteral("Rooftop"), QStringLiteral("Library")};
+             return dialogs.show(std::move(r));
+         },
+         "choiceItem0"},
+    };
+    struct Timing {
+        const char* name;
+        // The press after the one that opened the dialog: when, in ms of the platform's clock
+        // after that one, and how far the dialog's opening has run when it is handled.
+        int pressedAfterMs;
+        std::chrono::milliseconds openingRun;
+        bool acts;
+    };
+    const Timing timings[] = {
+        {"the second press of the double click, during the entrance", 150, 50ms, false},
+        {"the second press of the double click, handled once it has entered", 150, transition,
+         false},
+        {"a click of its own during the entrance", 3000, 50ms, false},
+        {"a click of its own once it has entered", 3000, transition, true},
+    };
+    // The platform's clock goes on from case to case.
+    int clock = 100000;
+    for (const Kind& kind : kinds) {
+        // Where the part lies once the dialog is open.
+        QPointF at(20, 20);
+        if (kind.actingPart != nullptr) {
+            const auto shown = watchTask(kind.show());
+            QQuickItem* view = openView();
+            ASSERT_NE(view, nullptr);
+            at = sceneRect(*part(view, kind.actingPart)).center();
+            dialogs.openDialogs().first()->close();
+            harness->stepAnimations(transition);
+            ASSERT_TRUE(processEventsUntil([&] { return layer->count() == 0; }));
+        }
+        for (const Timing& timing : timings) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + timing.name);
+            clock += 10000;
+            // The first click lands on the screen, whose button opens the dialog.
+            platformClick(harness->window(), at, clock, clock + 60);
+            const auto answer = watchTask(kind.show());
+            harness->settle();
+            ASSERT_EQ(layer->count(), 1);
+            harness->stepAnimations(timing.openingRun);
+            platformClick(harness->window(), at, clock + timing.pressedAfterMs,
+                          clock + timing.pressedAfterMs + 60);
+            harness->stepAnimations(500ms);
+            drainEvents();
+            EXPECT_EQ(answer->done, timing.acts);
+            if (!answer->done) {
+                // Still there for the player to answer.
+                EXPECT_EQ(layer->count(), 1);
+                dialogs.openDialogs().first()->close();
+            }
+            harness->stepAnimations(transition);
+            ASSERT_TRUE(processEventsUntil([&] { return layer->count() == 0; }));
+        }
+    }
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warningText().toStdString();
+}
+
 // --- The blur, drawn by a real renderer ------------------------------------------------------
 
 bool underXvfb()
