@@ -4,6 +4,8 @@
 // exit can be read.
 #include "playthrough/play_through_fixture.h"
 
+#include "helpers/fake_file_selector.h"
+
 #include "platform/platform_channels.h"
 #include "screens/mods/mod_management_screen.h"
 #include "screens/new_game/character_selection_screen.h"
@@ -36,6 +38,7 @@ enum class Where {
     staffRoll,
     settings,
     modManagement,
+    modFileDialog,
 };
 
 struct CloseCase {
@@ -63,6 +66,7 @@ const CloseCase closeCases[] = {
     {"StaffRoll", Where::staffRoll},
     {"Settings", Where::settings},
     {"ModManagement", Where::modManagement},
+    {"ModManagementWithTheFileDialogOpen", Where::modFileDialog},
 };
 
 // What a process that ended tells: its code, and everything it wrote.
@@ -228,6 +232,14 @@ protected:
         case Where::modManagement:
             reachFromTitle<ModManagementScreenState>(QStringLiteral("menuButton3"));
             break;
+        case Where::modFileDialog:
+            // The player leaves the dialog open: the call is never answered.
+            fileSelector.keepOpen();
+            ASSERT_NO_FATAL_FAILURE(
+                reachFromTitle<ModManagementScreenState>(QStringLiteral("menuButton3")));
+            ASSERT_TRUE(tapItem(QStringLiteral("selectFileButton")));
+            ASSERT_TRUE(runUntil([&] { return fileSelector.calls().size() == 1; }));
+            break;
         }
     }
 
@@ -245,6 +257,8 @@ protected:
         // Nothing failed on the way, a screen's removal among it.
         EXPECT_EQ(harness.warnings().mid(warningsBefore), QStringList());
     }
+
+    FakeFileSelectorPlugin fileSelector{platform.messenger()};
 };
 
 TEST_P(CloseAnywhereTest, EndsWithCodeZeroAndNothingLeftBehind)
