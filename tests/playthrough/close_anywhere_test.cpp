@@ -33,6 +33,7 @@ enum class Where {
     calendar,
     saveNameDialog,
     locationSelection,
+    settingsOverLocationSelection,
     eventChoice,
     ending,
     staffRoll,
@@ -61,6 +62,7 @@ const CloseCase closeCases[] = {
     {"Calendar", Where::calendar},
     {"SaveScreenWithTheNameDialog", Where::saveNameDialog},
     {"LocationSelection", Where::locationSelection},
+    {"SettingsOverLocationSelection", Where::settingsOverLocationSelection},
     {"EventSceneWithAChoiceOpen", Where::eventChoice},
     {"Ending", Where::ending},
     {"StaffRoll", Where::staffRoll},
@@ -155,6 +157,16 @@ protected:
         ASSERT_TRUE(playUntil(done, goal));
     }
 
+    void reachLocationSelection()
+    {
+        playFromCalendar(
+            [&] {
+                const auto* selection = top<LocationSelectionScreenState>();
+                return selection && selection->listShown() && !stackBusy();
+            },
+            "location selection");
+    }
+
     void reach(Where where)
     {
         switch (where) {
@@ -196,12 +208,23 @@ protected:
             ASSERT_NE(waitForItem(QStringLiteral("saveNameText")), nullptr);
             break;
         case Where::locationSelection:
-            playFromCalendar(
-                [&] {
+            reachLocationSelection();
+            break;
+        case Where::settingsOverLocationSelection:
+            ASSERT_NO_FATAL_FAILURE(reachLocationSelection());
+            // From a list with nothing over it: the No Event dialog that the last pick left is
+            // closed, and the next free time's list waited for.
+            if (dialogs().openCount() > 0) {
+                dialogs().openDialogs().last()->dismiss();
+                ASSERT_TRUE(runUntil([&] {
                     const auto* selection = top<LocationSelectionScreenState>();
-                    return selection && selection->listShown() && !stackBusy();
-                },
-                "location selection");
+                    return selection && selection->listShown() && !stackBusy() &&
+                           dialogs().openCount() == 0;
+                }));
+            }
+            ASSERT_TRUE(tapItem(QStringLiteral("settingsButton")));
+            ASSERT_TRUE(
+                runUntil([&] { return top<SettingsScreenState>() != nullptr && !stackBusy(); }));
             break;
         case Where::eventChoice:
             playFromCalendar(
