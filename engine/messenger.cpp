@@ -62,7 +62,19 @@ QVariant PendingReply::await_resume() const
 
 Messenger::Messenger(QObject* parent) : QObject(parent) {}
 
-Messenger::~Messenger() = default;
+Messenger::~Messenger()
+{
+    // A caller resumed here may send again; its call fails in the same way.
+    while (!unanswered_.empty()) {
+        const std::shared_ptr<detail::ReplyState> reply = unanswered_.back().lock();
+        unanswered_.pop_back();
+        if (reply && !reply->done())
+            deliver(reply, std::nullopt,
+                    PlatformException(QStringLiteral("no_reply"),
+                                      QStringLiteral("The channels closed before the call was "
+                                                     "answered")));
+    }
+}
 
 void Messenger::setMethodCallHandler(const QString& channel, MethodCallHandler handler)
 {
@@ -80,11 +92,26 @@ bool Messenger::hasMethodCallHandler(const QString& channel) const
 PendingReply Messenger::send(const QString& channel, MethodCall call)
 {
     auto reply = std::make_shared<detail::ReplyState>();
+    keepUntilAnswered(reply);
     QMetaObject::invokeMethod(
         this,
         [this, channel, call = std::move(call), reply] { dispatchCall(channel, call, reply); },
         Qt::QueuedConnection);
     return PendingReply(reply);
+}
+
+void Messenger::keepUntilAnswered(const std::shared_ptr<detail::ReplyState>& reply)
+{
+    // Swept when the list has doubled since the last sweep: as long as the calls in flight, give
+    // or take a factor of two, at a constant cost per call.
+    if (unanswered_.size() >= sweepAt_) {
+        std::erase_if(unanswered_, [](const std::weak_ptr<detail::ReplyState>& entry) {
+            const std::shared_ptr<detail::ReplyState> sent = entry.lock();
+            return !sent || sent->done();
+        });
+        sweepAt_ = std::max(minimumSweep, 2 * unanswered_.size());
+    }
+    unanswered_.push_back(reply);
 }
 
 void Messenger::dispatchCall(const QString& channel, const MethodCall& call,

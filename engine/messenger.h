@@ -68,7 +68,9 @@ private:
 
 // Carries method calls and event streams between the application module and the native
 // plug-ins. Every call is handled, every answer delivered and every event dispatched on a
-// later turn of the UI thread's event loop, never inside the caller's own stack.
+// later turn of the UI thread's event loop, never inside the caller's own stack. The one
+// exception is the messenger's end, after which no turn delivers anything: a call whose answer
+// has not reached its caller by then fails at once with "no_reply".
 class Messenger : public QObject {
     Q_OBJECT
 
@@ -110,8 +112,13 @@ private:
                  std::optional<PlatformException> error);
 
     void dropChannelIfEmpty(const QString& channel);
+    void keepUntilAnswered(const std::shared_ptr<detail::ReplyState>& reply);
 
     QHash<QString, MethodCallHandler> handlers_;
+    // The calls sent and perhaps not yet answered; answered ones are swept out now and then.
+    std::vector<std::weak_ptr<detail::ReplyState>> unanswered_;
+    std::size_t sweepAt_ = minimumSweep;
+    static constexpr std::size_t minimumSweep = 64;
     // Shared, so that a delivery holds its channel while a listener adds or drops channels.
     QHash<QString, std::shared_ptr<ChannelListeners>> listeners_;
     ListenerId nextListenerId_ = 1;

@@ -5,6 +5,7 @@
 #include "host/call_arguments.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QWindow>
@@ -54,6 +55,8 @@ FileSelectorPlugin::FileSelectorPlugin(Messenger& messenger, QWindow* mainWindow
     : channel_(messenger, channels::fileSelector), mainWindow_(mainWindow),
       makeDialog_(std::move(makeDialog))
 {
+    if (mainWindow_)
+        mainWindow_->installEventFilter(this);
     channel_.setMethodCallHandler(
         [this](const MethodCall& call, const MethodResult& result) { handle(call, result); });
 }
@@ -61,6 +64,8 @@ FileSelectorPlugin::FileSelectorPlugin(Messenger& messenger, QWindow* mainWindow
 FileSelectorPlugin::~FileSelectorPlugin()
 {
     channel_.setMethodCallHandler(nullptr);
+    if (mainWindow_)
+        mainWindow_->removeEventFilter(this);
     delete dialog_.data();
 }
 
@@ -101,12 +106,18 @@ void FileSelectorPlugin::openFile(const QStringList& extensions, const QString& 
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(nameFilter(extensions, label));
     dialog->setDirectory(startFolder());
+    dialog->setWindowModality(Qt::NonModal);
     if (mainWindow_) {
         // The main window is not a widget, so the dialog is tied to it through its native window,
-        // which winId() brings into being.
+        // which winId() brings into being: the window manager keeps it above the main window.
         dialog->winId();
         if (QWindow* handle = dialog->windowHandle())
             handle->setTransientParent(mainWindow_);
+        // The dialog does not outlive the window it belongs to.
+        connect(mainWindow_, &QWindow::visibleChanged, dialog, [dialog](bool visible) {
+            if (!visible)
+                dialog->reject();
+        });
     }
 
     auto chosen = std::make_shared<QString>();
@@ -120,7 +131,22 @@ void FileSelectorPlugin::openFile(const QStringList& extensions, const QString& 
             result.success();
         dialog->deleteLater();
     });
-    dialog->open();
+    // Not open(), which makes the dialog window-modal.
+    dialog->show();
+}
+
+bool FileSelectorPlugin::eventFilter(QObject* watched, QEvent* event)
+{
+    // What window modality would do, without its blocking of the close request: while the dialog
+    // is open the main window takes no input, and a press there brings the dialog forward.
+    if (watched == mainWindow_ && dialog_ && event->isInputEvent()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+            dialog_->raise();
+            dialog_->activateWindow();
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace velmoria

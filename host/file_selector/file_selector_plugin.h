@@ -18,8 +18,13 @@ class PluginRegistrar;
 using FileDialogFactory = std::function<QFileDialog*()>;
 
 // The open-file dialog on channels::fileSelector: one existing file, filtered by extension,
-// answered with its absolute path or with null when the user cancels. The dialog is opened
-// window-modal over the main window and answered from its signals, without a nested event loop.
+// answered with its absolute path or with null when the user cancels. The dialog stands over the
+// main window and is answered from its signals, without a nested event loop.
+//
+// It is not modal in Qt's sense: Qt drops the window system's close request for a window that a
+// modal window blocks, so the player's close would never reach the application. The plug-in keeps
+// the main window's input away itself while the dialog is open, and the dialog goes, answered as
+// a cancel, when the main window closes.
 class FileSelectorPlugin : public QObject {
     Q_OBJECT
 
@@ -30,6 +35,9 @@ public:
 
     static void registerWith(const PluginRegistrar& registrar);
     static FileDialogFactory defaultDialogFactory();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void handle(const MethodCall& call, const MethodResult& result);

@@ -12,6 +12,8 @@ FakeFileSelectorPlugin::FakeFileSelectorPlugin(Messenger& messenger) : messenger
             calls_ << PluginCall{call.method, call.arguments};
             if (call.method != u"openFile")
                 result.notImplemented();
+            else if (keepOpen_)
+                unanswered_ << result;
             else if (failure_)
                 result.error(failure_->code, failure_->message);
             else
@@ -26,12 +28,14 @@ FakeFileSelectorPlugin::~FakeFileSelectorPlugin()
 
 void FakeFileSelectorPlugin::answerWith(const QVariant& answer)
 {
+    keepOpen_ = false;
     failure_.reset();
     answer_ = answer;
 }
 
 void FakeFileSelectorPlugin::fail(const QString& code, const QString& message)
 {
+    keepOpen_ = false;
     failure_ = Failure{code, message};
 }
 

@@ -12,7 +12,8 @@ namespace velmoria::test {
 
 // The open-file dialog as tests see it, answering on "velmoria/file_selector" of a messenger:
 // every call is recorded, and each is answered with the answer set last (a path, null for a
-// cancel, or anything else a broken plug-in might send) or fails with the error set last.
+// cancel, or anything else a broken plug-in might send) or fails with the error set last, or is
+// left unanswered while the user keeps the dialog open.
 class FakeFileSelectorPlugin {
 public:
     explicit FakeFileSelectorPlugin(Messenger& messenger);
@@ -29,6 +30,8 @@ public:
     void answerWith(const QVariant& answer);
     // The call fails with this code and message.
     void fail(const QString& code, const QString& message);
+    // The user leaves the dialog open: calls stay unanswered as long as the fake lives.
+    void keepOpen() { keepOpen_ = true; }
 
 private:
     Messenger& messenger_;
@@ -39,6 +42,8 @@ private:
         QString message;
     };
     std::optional<Failure> failure_;
+    bool keepOpen_ = false;
+    QList<MethodResult> unanswered_;
 };
 
 } // namespace velmoria::test

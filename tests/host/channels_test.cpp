@@ -1,6 +1,7 @@
 #include "engine/event_channel.h"
 #include "engine/method_channel.h"
 #include "helpers/await_task.h"
+#include "helpers/task_outcome.h"
 
 #include "helpers/qt_printing.h"
 
@@ -126,6 +127,45 @@ TEST(MethodChannel, RemovedHandlerAnswersUnimplemented)
     channel.setMethodCallHandler(nullptr);
     EXPECT_FALSE(messenger.hasMethodCallHandler("test/calculator"));
     EXPECT_THROW(awaitTask(channel.invokeMethod("echo")), PlatformException);
+}
+
+TEST(MethodChannel, ACallUnansweredWhenTheMessengerGoesFailsWithNoReply)
+{
+    struct Case {
+        const char* name;
+        bool handled;         // the plug-in has had the call
+        bool droppedByPlugin; // and has dropped it, its answer still on the way
+    };
+    const Case cases[] = {
+        {"not yet handled", false, false},
+        {"held by the plug-in", true, false},
+        {"dropped as the program ends", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<MethodResult> held;
+        auto messenger = std::make_unique<Messenger>();
+        MethodChannel(*messenger, "test/dialog")
+            .setMethodCallHandler(
+                [&](const MethodCall&, const MethodResult& result) { held << result; });
+        const auto outcome =
+            test::watchTask(MethodChannel(*messenger, "test/dialog").invokeMethod("open"));
+        if (c.handled)
+            drainEvents();
+        ASSERT_EQ(held.size(), c.handled ? 1 : 0);
+        if (c.droppedByPlugin)
+            held.clear();
+
+        // No turn of the loop comes after this.
+        messenger.reset();
+        ASSERT_TRUE(outcome->done) << "the caller waits forever";
+        try {
+            outcome->take();
+            ADD_FAILURE() << "the call succeeded";
+        } catch (const PlatformException& e) {
+            EXPECT_EQ(e.code(), "no_reply");
+        }
+    }
 }
 
 TEST(EventChannel, EveryListenerGetsEveryEventInOrder)

@@ -1,6 +1,7 @@
 #include "helpers/channel_calls.h"
 #include "helpers/task_outcome.h"
 #include "host/file_selector/file_selector_plugin.h"
+#include "host/window_manager/window_manager_plugin.h"
 
 #include "helpers/qt_printing.h"
 
@@ -11,14 +12,17 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace velmoria {
 namespace {
 
-// The plug-in with Qt's own widget dialog, which the test answers as a user would.
+// The plug-in with Qt's own widget dialog, which the test answers as a user would, over a main
+// window that the window manager plug-in manages, as the host's is.
 class FileSelectorTest : public testing::Test {
 protected:
     void SetUp() override
@@ -45,8 +49,9 @@ protected:
 
     QTemporaryDir folder;
     const QString package = folder.filePath("story.qmx");
-    QWindow mainWindow;
+    QQuickView mainWindow;
     Messenger messenger;
+    WindowManagerPlugin windowManager{messenger, mainWindow};
     QPointer<QFileDialog> dialog;
     FileSelectorPlugin plugin{messenger, &mainWindow, [this] {
                                   dialog = new QFileDialog();
@@ -61,7 +66,6 @@ TEST_F(FileSelectorTest, AnswersTheChosenFilesAbsolutePath)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->nameFilters(), QStringList{"DLC Package (*.qmx)"});
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_EQ(dialog->windowHandle()->transientParent(), &mainWindow);
 
     // As a user would: the path typed into the name box, then Open.
@@ -99,6 +103,78 @@ TEST_F(FileSelectorTest, ASecondCallWhileTheDialogIsOpenIsRefused)
     const auto next = openFile({{"extensions", QStringList{"qmx"}}});
     dialog->reject();
     EXPECT_FALSE(answerOf(next).isValid());
+}
+
+TEST_F(FileSelectorTest, ThePlayersCloseWhileTheDialogIsOpenClosesTheGameAndCancelsTheDialog)
+{
+    const QString windowChannel = QStringLiteral("velmoria/window_manager");
+    test::EventRecorder windowEvents(messenger, QStringLiteral("velmoria/window_manager/events"));
+    test::call(messenger, windowChannel, "show");
+    test::call(messenger, windowChannel, "setPreventClose", {{"value", true}});
+    const auto outcome = openFile({{"extensions", QStringList{"qmx"}}});
+    ASSERT_TRUE(dialog);
+
+    // The close button, as the window system reports it.
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        &mainWindow);
+    ASSERT_TRUE(windowEvents.waitFor({{"event", "close"}}))
+        << "the close request never reached the application";
+
+    // The application's answer to every close.
+    test::call(messenger, windowChannel, "destroy");
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_FALSE(answerOf(outcome).isValid());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull()) << "the dialog outlives the window";
+}
+
+TEST_F(FileSelectorTest, TheMainWindowTakesNoInputWhileTheDialogIsOpen)
+{
+    // An item over the whole window that counts what reaches it.
+    struct InputCounter : QQuickItem {
+        int presses = 0;
+        int keys = 0;
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+    } counter;
+    mainWindow.resize(640, 360);
+    counter.setParentItem(mainWindow.contentItem());
+    counter.setSize(QSizeF(640, 360));
+    counter.setAcceptedMouseButtons(Qt::LeftButton);
+    counter.forceActiveFocus();
+    mainWindow.show();
+    ASSERT_TRUE(test::waitUntil([&] { return mainWindow.isExposed(); }));
+    const auto clickAndKey = [&] {
+        const QPointF at(20, 20);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            &mainWindow, at, mainWindow.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+            QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            &mainWindow, at, mainWindow.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+            QEvent::MouseButtonRelease);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            &mainWindow, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            &mainWindow, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    };
+    clickAndKey();
+    ASSERT_EQ(counter.presses, 1);
+    ASSERT_EQ(counter.keys, 1);
+
+    const auto outcome = openFile({{"extensions", QStringList{"qmx"}}});
+    ASSERT_TRUE(dialog);
+    clickAndKey();
+    EXPECT_EQ(counter.presses, 1) << "a click reached the game under the dialog";
+    EXPECT_EQ(counter.keys, 1) << "a key reached the game under the dialog";
+
+    dialog->reject();
+    answerOf(outcome);
+    // The offscreen platform gives the focus back to no window on its own.
+    mainWindow.requestActivate();
+    ASSERT_TRUE(test::waitUntil([&] { return counter.hasActiveFocus(); }));
+    clickAndKey();
+    EXPECT_EQ(counter.presses, 2);
+    EXPECT_EQ(counter.keys, 2);
 }
 
 TEST_F(FileSelectorTest, ExtensionsAndLabelMakeTheFilter)

@@ -4,6 +4,8 @@
 // exit can be read.
 #include "playthrough/play_through_fixture.h"
 
+#include "helpers/fake_file_selector.h"
+
 #include "platform/platform_channels.h"
 #include "screens/mods/mod_management_screen.h"
 #include "screens/new_game/character_selection_screen.h"
@@ -31,11 +33,13 @@ enum class Where {
     calendar,
     saveNameDialog,
     locationSelection,
+    settingsOverLocationSelection,
     eventChoice,
     ending,
     staffRoll,
     settings,
     modManagement,
+    modFileDialog,
 };
 
 struct CloseCase {
@@ -58,11 +62,13 @@ const CloseCase closeCases[] = {
     {"Calendar", Where::calendar},
     {"SaveScreenWithTheNameDialog", Where::saveNameDialog},
     {"LocationSelection", Where::locationSelection},
+    {"SettingsOverLocationSelection", Where::settingsOverLocationSelection},
     {"EventSceneWithAChoiceOpen", Where::eventChoice},
     {"Ending", Where::ending},
     {"StaffRoll", Where::staffRoll},
     {"Settings", Where::settings},
     {"ModManagement", Where::modManagement},
+    {"ModManagementWithTheFileDialogOpen", Where::modFileDialog},
 };
 
 // What a process that ended tells: its code, and everything it wrote.
@@ -151,6 +157,16 @@ protected:
         ASSERT_TRUE(playUntil(done, goal));
     }
 
+    void reachLocationSelection()
+    {
+        playFromCalendar(
+            [&] {
+                const auto* selection = top<LocationSelectionScreenState>();
+                return selection && selection->listShown() && !stackBusy();
+            },
+            "location selection");
+    }
+
     void reach(Where where)
     {
         switch (where) {
@@ -192,12 +208,23 @@ protected:
             ASSERT_NE(waitForItem(QStringLiteral("saveNameText")), nullptr);
             break;
         case Where::locationSelection:
-            playFromCalendar(
-                [&] {
+            reachLocationSelection();
+            break;
+        case Where::settingsOverLocationSelection:
+            ASSERT_NO_FATAL_FAILURE(reachLocationSelection());
+            // From a list with nothing over it: the No Event dialog that the last pick left is
+            // closed, and the next free time's list waited for.
+            if (dialogs().openCount() > 0) {
+                dialogs().openDialogs().last()->dismiss();
+                ASSERT_TRUE(runUntil([&] {
                     const auto* selection = top<LocationSelectionScreenState>();
-                    return selection && selection->listShown() && !stackBusy();
-                },
-                "location selection");
+                    return selection && selection->listShown() && !stackBusy() &&
+                           dialogs().openCount() == 0;
+                }));
+            }
+            ASSERT_TRUE(tapItem(QStringLiteral("settingsButton")));
+            ASSERT_TRUE(
+                runUntil([&] { return top<SettingsScreenState>() != nullptr && !stackBusy(); }));
             break;
         case Where::eventChoice:
             playFromCalendar(
@@ -228,6 +255,14 @@ protected:
         case Where::modManagement:
             reachFromTitle<ModManagementScreenState>(QStringLiteral("menuButton3"));
             break;
+        case Where::modFileDialog:
+            // The player leaves the dialog open: the call is never answered.
+            fileSelector.keepOpen();
+            ASSERT_NO_FATAL_FAILURE(
+                reachFromTitle<ModManagementScreenState>(QStringLiteral("menuButton3")));
+            ASSERT_TRUE(tapItem(QStringLiteral("selectFileButton")));
+            ASSERT_TRUE(runUntil([&] { return fileSelector.calls().size() == 1; }));
+            break;
         }
     }
 
@@ -245,6 +280,8 @@ protected:
         // Nothing failed on the way, a screen's removal among it.
         EXPECT_EQ(harness.warnings().mid(warningsBefore), QStringList());
     }
+
+    FakeFileSelectorPlugin fileSelector{platform.messenger()};
 };
 
 TEST_P(CloseAnywhereTest, EndsWithCodeZeroAndNothingLeftBehind)
