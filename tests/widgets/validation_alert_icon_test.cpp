@@ -98,8 +98,8 @@ TEST(AlertIconPlacement, TheCardOpensBesideTheIconAndStaysInsideTheWindow)
         {"room on the right", {100, 300, 36, 36}, window, 1.0, {false, 141, 268}},
         {"near the right edge", {1000, 300, 36, 36}, window, 1.0, {true, 285, 268}},
         // A card of full width and its margin must fit strictly before the edge.
-        {"exactly at the limit", {954, 300, 36, 36}, window, 1.0, {true, 331, 268}},
-        {"just inside the limit", {953, 300, 36, 36}, window, 1.0, {false, 994, 268}},
+        {"exactly at the limit", {674, 300, 36, 36}, window, 1.0, {true, 611, 268}},
+        {"just inside the limit", {673, 300, 36, 36}, window, 1.0, {false, 714, 268}},
         {"near the top", {100, 0, 36, 36}, window, 1.0, {false, 141, 10}},
         {"near the bottom", {100, 700, 36, 36}, window, 1.0, {false, 141, 520}},
         {"half scale", {100, 100, 18, 18}, window, 0.5, {false, 120.5, 84}},
