@@ -14,7 +14,6 @@
 #include "widgets/file_image_provider.h"
 
 #include <QDebug>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
 
@@ -143,13 +142,6 @@ void VelmoriaAppState::rebuild()
         runDetached(setWindowTitle(localizationsFor(language)->windowTitle(
                         services_->systemData().gameConfig)),
                     QStringLiteral("Setting the window title"));
-    }
-
-    const QString title = localizationsFor(language)->applicationTitle();
-    if (title != applicationTitle_) {
-        applicationTitle_ = title;
-        QGuiApplication::setApplicationDisplayName(title);
-        emit applicationTitleChanged();
     }
 }
 

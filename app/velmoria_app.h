@@ -29,16 +29,17 @@ class GameServices;
 
 // The application root's state. It owns the start-up procedure and, once start-up has handed
 // them over, the services of the run; and the one settings holder of the run, which it follows:
-// the language with its text table, the window title once the engine is up, and the application
-// title. It answers the window manager's close request by ending the game (closeBegun), saving
-// the window's geometry and shutting the engine down, for at most releaseLimit. A release takes
-// the services along, so that they live until it has finished however long the state lives.
+// the language with its text table and the window title once the engine is up. The window title
+// is the game's title alone: the state gives Qt no application display name, which Qt appends to
+// every window title on this platform. It answers the window manager's close request by ending
+// the game (closeBegun), saving the window's geometry and shutting the engine down, for at most
+// releaseLimit. A release takes the services along, so that they live until it has finished
+// however long the state lives.
 class VelmoriaAppState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The entry point makes the one application state")
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
-    Q_PROPERTY(QString applicationTitle READ applicationTitle NOTIFY applicationTitleChanged)
     Q_PROPERTY(velmoria::SettingsProvider* settingsProvider READ settingsProvider CONSTANT)
 
 public:
@@ -64,8 +65,6 @@ public:
     QString language() const { return language_; }
     // The text table of the language; none for a code other than "ja" and "en".
     std::shared_ptr<const AppLocalizations> localizations() const { return localizations_; }
-    // "ヴェルモリア" with the Japanese table, else "Velmoria".
-    QString applicationTitle() const { return applicationTitle_; }
 
     // Tells that the close has begun, saves the window's size and position into the settings
     // file (keeping every other setting as the file holds it; a failure there is ignored),
@@ -77,7 +76,6 @@ signals:
     // Start-up has handed the services over.
     void started();
     void languageChanged();
-    void applicationTitleChanged();
     // A close has begun: nothing of the game may start from now on.
     void closeBegun();
 
@@ -96,7 +94,6 @@ private:
     SettingsProvider* settings_;
     QString language_;
     std::shared_ptr<const AppLocalizations> localizations_;
-    QString applicationTitle_;
     EventSubscription windowEvents_;
     bool closing_ = false;
 };

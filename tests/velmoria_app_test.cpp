@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace velmoria {
 namespace {
@@ -141,15 +142,13 @@ Table tableOf(const VelmoriaAppState& state)
 struct LanguageCase {
     QString stored;
     Table table;
-    QString applicationTitle;
 };
 
 TEST_F(AppStateTest, FollowsTheLanguageOfTheSettingsFile)
 {
     const LanguageCase cases[] = {
-        {"ja", Table::japanese, "ヴェルモリア"}, {"en", Table::english, "Velmoria"},
-        {"fr", Table::none, "Velmoria"},         {"EN", Table::none, "Velmoria"},
-        {"ja_JP", Table::none, "Velmoria"},
+        {"ja", Table::japanese}, {"en", Table::english}, {"fr", Table::none},
+        {"EN", Table::none},     {"ja_JP", Table::none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
@@ -164,8 +163,6 @@ TEST_F(AppStateTest, FollowsTheLanguageOfTheSettingsFile)
 
         EXPECT_EQ(state->language(), c.stored);
         EXPECT_EQ(tableOf(*state), c.table);
-        EXPECT_EQ(state->applicationTitle(), c.applicationTitle);
-        EXPECT_EQ(QGuiApplication::applicationDisplayName(), c.applicationTitle);
         state.reset();
     }
 }
@@ -174,13 +171,10 @@ TEST_F(AppStateTest, SetsTheWindowTitleOnlyOnceTheEngineIsUp)
 {
     VelmoriaAppState& app = makeState();
     SignalCount languageChanged(&app, &VelmoriaAppState::languageChanged);
-    SignalCount titleChanged(&app, &VelmoriaAppState::applicationTitleChanged);
 
     awaitTask(app.settingsProvider()->setLanguage("en"));
     EXPECT_EQ(app.language(), "en");
-    EXPECT_EQ(app.applicationTitle(), "Velmoria");
     EXPECT_EQ(languageChanged.count(), 1);
-    EXPECT_EQ(titleChanged.count(), 1);
     test::drainEvents();
     EXPECT_TRUE(window.callsOf("setTitle").isEmpty());
 
@@ -189,11 +183,36 @@ TEST_F(AppStateTest, SetsTheWindowTitleOnlyOnceTheEngineIsUp)
     awaitTask(app.settingsProvider()->setLanguage("ja"));
     ASSERT_TRUE(runUntil([&] { return window.callsOf("setTitle").size() == 1; }));
     EXPECT_EQ(window.title(), config.gameTitle);
-    EXPECT_EQ(app.applicationTitle(), "ヴェルモリア");
 
     awaitTask(app.settingsProvider()->setLanguage("en"));
     ASSERT_TRUE(runUntil([&] { return window.callsOf("setTitle").size() == 2; }));
     EXPECT_EQ(window.title(), config.gameTitleEn);
+}
+
+// The title as the desktop shows it: Qt ends every window's title with the application's display
+// name ("<title> — <name>") once the application has set one.
+QString shownTitle(const QString& title)
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name == QCoreApplication::applicationName() || title.endsWith(name))
+        return title;
+    return title + QStringLiteral(" \u2014 ") + name;
+}
+
+TEST_F(AppStateTest, ALanguageSwitchLeavesTheWindowTitleTheGameTitleAlone)
+{
+    VelmoriaAppState& app = makeState();
+    startEngine();
+    const GameConfig& config = app.services()->systemData().gameConfig;
+    qsizetype titles = 0;
+    for (const char* language : {"en", "ja", "en"}) {
+        SCOPED_TRACE(language);
+        awaitTask(app.settingsProvider()->setLanguage(QString::fromLatin1(language)));
+        ++titles;
+        ASSERT_TRUE(runUntil([&] { return window.callsOf("setTitle").size() == titles; }));
+        EXPECT_EQ(shownTitle(window.title()),
+                  language == std::string_view("ja") ? config.gameTitle : config.gameTitleEn);
+    }
 }
 
 TEST_F(AppStateTest, PushesTheVolumesIntoTheEngineOnceItIsUp)

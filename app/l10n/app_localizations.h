@@ -124,8 +124,8 @@ public:
     QString dayOfWeekName(const GameConfig& config, DayOfWeek day) const;
 
     // Location selection: the header (title, day text, the buttons' tooltips), the bar's two
-    // buttons, the skip and return-to-title confirmations, the "No Event" dialog and the notice
-    // for a location that has closed since it was picked.
+    // buttons, the skip and return-to-title confirmations, the "No Event" dialog, the notice
+    // for a location that has closed since it was picked and the cards' badge.
     virtual QString selectLocation() const = 0;
     virtual QString dayNumber(std::int64_t day) const = 0;
     virtual QString returnToTitle() const = 0;
@@ -138,6 +138,8 @@ public:
     virtual QString noEvent() const = 0;
     virtual QString noEventMessage() const = 0;
     virtual QString locationUnavailable() const = 0;
+    // The badge of a card where someone's event waits.
+    virtual QString eventHintBadge() const = 0;
     // The header's selections left of those at the day's start, and its day with the weekday and
     // the time ("3日目(水曜日) 昼").
     virtual QString selectionsLeft(std::int64_t left, std::int64_t atDayStart) const = 0;

@@ -223,6 +223,7 @@ public:
     {
         return QStringLiteral("The selected location is not available at this time.");
     }
+    QString eventHintBadge() const override { return QStringLiteral("NEW"); }
     QString selectionsLeft(std::int64_t left, std::int64_t atDayStart) const override
     {
         return QStringLiteral("%1 / %2").arg(left).arg(atDayStart);

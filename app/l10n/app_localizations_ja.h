@@ -221,6 +221,8 @@ public:
     {
         return QStringLiteral("選択した場所は現在の時間帯では利用できません。");
     }
+    // The badge reads as the English word in both languages, as such badges do in Japanese.
+    QString eventHintBadge() const override { return QStringLiteral("NEW"); }
     QString selectionsLeft(std::int64_t left, std::int64_t atDayStart) const override
     {
         return QStringLiteral("%1 / %2").arg(left).arg(atDayStart);

@@ -77,11 +77,14 @@ constexpr std::array<CatalogueRow, 51> catalogue{{
      u"イベントスクリプトの検証中にエラーが発生しました: {error}"},
     {u"VALIDATION_EXCEPTION", u"Unexpected error occurred during validation: {error}",
      u"バリデーション処理中に予期しないエラーが発生しました: {error}"},
+    // A no-break space ties the range's dash to its first version, so that a line that breaks
+    // inside the range ends with the dash and never leaves it to begin the next. The Japanese
+    // dash is the wave dash of the game's font, which has no fullwidth tilde.
     {u"VERSION_UNTESTED",
      u"This MOD has not been tested with the current system version ({currentVersion}). Supported "
-     u"versions: {minVersion} - {maxVersion}",
+     u"versions: {minVersion}\u00A0- {maxVersion}",
      u"このMODは現在のシステムバージョン({currentVersion})での動作が未確認です。対応バージョン: "
-     u"{minVersion} ～ {maxVersion}"},
+     u"{minVersion}\u00A0〜 {maxVersion}"},
     {u"MISSING_AFFECTION_STAT", u"Affection stat is not defined for {gender} protagonist",
      u"好感度（affection）が{gender}主人公向けに定義されていません"},
     {u"INVALID_INITIAL_RELATIONSHIP", u"Invalid initial relationship value: {relationship}",

@@ -11,16 +11,32 @@ QString nameText(const Json& value)
                              : QString::fromUtf8(json::write(value));
 }
 
+std::optional<QStringList> namesOf(const Json& object, std::string_view key)
+{
+    const Json* names = json::optionalArray(object, key);
+    if (!names)
+        return std::nullopt;
+    QStringList texts;
+    for (const Json& name : *names)
+        texts.append(nameText(name));
+    return texts;
+}
+
 } // namespace
+
+QStringList StaffSection::namesIn(bool japanese) const
+{
+    return (japanese ? namesJa : namesEn).value_or(names);
+}
 
 StaffSection StaffSection::fromJson(const Json& object)
 {
     StaffSection section;
     section.titleJa = json::stringOr(object, "title_ja", {});
     section.titleEn = json::stringOr(object, "title_en", {});
-    if (const Json* names = json::optionalArray(object, "names"))
-        for (const Json& name : *names)
-            section.names.append(nameText(name));
+    section.names = namesOf(object, "names").value_or(QStringList());
+    section.namesJa = namesOf(object, "names_ja");
+    section.namesEn = namesOf(object, "names_en");
     return section;
 }
 
@@ -30,6 +46,10 @@ Json StaffSection::toJson() const
     object["title_ja"] = titleJa;
     object["title_en"] = titleEn;
     object["names"] = names;
+    if (namesJa)
+        object["names_ja"] = *namesJa;
+    if (namesEn)
+        object["names_en"] = *namesEn;
     return object;
 }
 

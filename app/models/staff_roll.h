@@ -11,13 +11,20 @@
 
 namespace velmoria {
 
-// One credits section: a title in both languages and the names under it.
+// One credits section: a title in both languages and the names under it, those shown in both
+// languages ("names") unless a language has names of its own ("names_ja", "names_en").
 struct StaffSection {
     QString titleJa;
     QString titleEn;
     QStringList names;
+    std::optional<QStringList> namesJa{};
+    std::optional<QStringList> namesEn{};
+
+    // The names shown in Japanese, or else in English.
+    QStringList namesIn(bool japanese) const;
 
     // Names that are not texts are taken in their JSON text form (3, 1.5, true, null, [1,2]).
+    // "names_ja" and "names_en" are written only when given.
     static StaffSection fromJson(const Json& object);
     Json toJson() const;
 };

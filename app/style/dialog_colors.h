@@ -86,14 +86,15 @@ struct DialogColors : PaletteColors {
     static QColor choiceRipple() { return withOpacity(Qt::white, 0.15); }
 
     // The MOD check's alert icon and its card: red for errors, orange for warnings, a white card
-    // with a near-black title, dark red and dark orange findings and a grey count of the rest.
+    // with a near-black title, the findings in darker shades of the icon's red and orange and a
+    // grey count of the rest, each deep enough to read on white (6:1 and more).
     static QColor alertError() { return errorRed(); }
     static QColor alertWarning() { return QColor::fromRgba(0xFFFF9800); }
     static QColor alertCard() { return Qt::white; }
     static QColor alertTitleText() { return QColor::fromRgba(0xDD000000); }
-    static QColor alertErrorText() { return QColor::fromRgba(0xFFD32F2F); }
-    static QColor alertWarningText() { return QColor::fromRgba(0xFFF57C00); }
-    static QColor alertMoreText() { return QColor::fromRgba(0xFF9E9E9E); }
+    static QColor alertErrorText() { return QColor::fromRgba(0xFFB71C1C); }
+    static QColor alertWarningText() { return QColor::fromRgba(0xFF9A4E00); }
+    static QColor alertMoreText() { return QColor::fromRgba(0xFF616161); }
     // The soft black shadow under the icon and the card.
     static QColor alertShadow() { return QColor::fromRgba(0x42000000); }
 

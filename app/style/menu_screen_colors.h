@@ -8,12 +8,13 @@ namespace velmoria {
 // management, and the new game's form and MOD selection.
 struct MenuScreenColors : PaletteColors {
     // The save, load and settings screens: the veil over the background, white text and icons,
-    // the slot card's dimmer lines, the settings panel's border.
+    // the slot card's dimmer lines (dimmed only so far that the smallest reads at 8:1 on the card
+    // over the palest picture), the settings panel's border.
     static QColor saveLoadVeil() { return withAlphaF(Qt::black, 0.5); }
     static QColor saveLoadForeground() { return Qt::white; }
-    static QColor saveSlotDayText() { return withAlphaF(Qt::white, 0.7); }
-    static QColor saveSlotDateText() { return withAlphaF(Qt::white, 0.6); }
-    static QColor saveSlotVersionText() { return withAlphaF(Qt::white, 0.54); }
+    static QColor saveSlotDayText() { return withAlphaF(Qt::white, 0.9); }
+    static QColor saveSlotDateText() { return withAlphaF(Qt::white, 0.85); }
+    static QColor saveSlotVersionText() { return withAlphaF(Qt::white, 0.8); }
     static QColor settingsPanelBorder() { return withAlphaF(Qt::white, 0.24); }
     // The settings' switch: a blue knob on a blue track when on, a light grey knob on a faint
     // white track when off.

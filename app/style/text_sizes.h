@@ -24,6 +24,7 @@ class TextSizes : public QObject {
     Q_PROPERTY(double cardText READ cardText CONSTANT)
     Q_PROPERTY(double calendarLabel READ calendarLabel CONSTANT)
     Q_PROPERTY(double label READ label CONSTANT)
+    Q_PROPERTY(double hintBadge READ hintBadge CONSTANT)
     Q_PROPERTY(double itemNote READ itemNote CONSTANT)
     Q_PROPERTY(double message READ message CONSTANT)
     Q_PROPERTY(double body READ body CONSTANT)
@@ -33,6 +34,7 @@ class TextSizes : public QObject {
     Q_PROPERTY(double popupTitle READ popupTitle CONSTANT)
     Q_PROPERTY(double choiceText READ choiceText CONSTANT)
     Q_PROPERTY(double dialogText READ dialogText CONSTANT)
+    Q_PROPERTY(double alertCardTitle READ alertCardTitle CONSTANT)
     Q_PROPERTY(double alertCardHeading READ alertCardHeading CONSTANT)
     Q_PROPERTY(double alertCardLine READ alertCardLine CONSTANT)
     Q_PROPERTY(double emptyIcon READ emptyIcon CONSTANT)
@@ -80,6 +82,9 @@ public:
     // A short label: a tab, a column heading, a subtitle, a headline over a message, the label of
     // a large button (the title menu's, the MOD pages').
     static double label() { return 24.0; }
+    // The word of the badge beside a place where an event waits: small, yet with capitals 12
+    // pixels tall in the smallest window.
+    static double hintBadge() { return 26.0; }
     // A note under an entry of a list.
     static double itemNote() { return 22.0; }
     // A short message at a control (a result, a field's counter and message, a picked file) or
@@ -88,8 +93,7 @@ public:
     // Running text: an error, a report, a text input, a progress message; an alert's message and
     // actions, a menu entry; the day in the status bar.
     static double body() { return 16.0; }
-    // Small text: notices, hints, the value of a slider, the title of the alert card, the time
-    // and actions in the status bar.
+    // Small text: notices, hints, the value of a slider, the time and actions in the status bar.
     static double caption() { return 14.0; }
     // A button's label where the button is given no other size.
     static double buttonLabel() { return 14.0; }
@@ -100,9 +104,13 @@ public:
     static double choiceText() { return 20.0; }
     // A dialog's message, its actions' labels and a choice's number.
     static double dialogText() { return 18.0; }
-    // The alert card's section headings and lines, before its scale.
-    static double alertCardHeading() { return 13.0; }
-    static double alertCardLine() { return 12.0; }
+    // The alert card's title, section headings and lines, before its scale. The card stands
+    // beside the canvas's own text, so its smallest line is as large as the smallest there that
+    // must be read: capitals 12 pixels tall in the smallest window, once the scaled size is
+    // cut to whole pixels.
+    static double alertCardTitle() { return 30.0; }
+    static double alertCardHeading() { return 28.0; }
+    static double alertCardLine() { return 28.0; }
 
     // Icon glyphs.
     // The large icon of an empty list.
@@ -135,7 +143,7 @@ public:
     // An icon beside small text.
     static double smallIcon() { return 20.0; }
     // The alert card's icon, before its scale.
-    static double alertCardIcon() { return 18.0; }
+    static double alertCardIcon() { return 36.0; }
     // The glyph before a button's label where the button is given no other size.
     static double buttonIcon() { return 18.0; }
 };

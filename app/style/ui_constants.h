@@ -72,8 +72,9 @@ public:
     static double borderRadius() { return 6.0; }
     static RoundedRectangleShape cardShape() { return {borderRadius()}; }
     // The text sizes of a slot card's five lines, largest first, and of its badge, in design
-    // units: the smallest is 13 pixels high in the smallest window (1280 x 720).
-    static QList<double> saveSlotLineSizes() { return {28.0, 24.0, 22.0, 20.0, 20.0}; }
+    // units: the capitals of the smallest stand 12 pixels tall in the smallest window (1280 x
+    // 720), as those of any text should.
+    static QList<double> saveSlotLineSizes() { return {30.0, 28.0, 27.0, 26.0, 26.0}; }
     static double saveSlotBadgeSize() { return 24.0; }
     // How far a slot card is raised over its shadow.
     static double saveSlotElevation() { return 4.0; }

@@ -3,9 +3,10 @@ import QtQuick.Controls.Basic
 import Velmoria
 
 // A round button showing one glyph of the standard icon set, with a tooltip on hover and the
-// pointing hand over it. Standing straight on a background picture it sits on a round dark plate
-// (`plated`), so that it reads on any picture. Disabled, its glyph turns grey and it takes no
-// clicks.
+// pointing hand over it. The tooltip floats above the whole window, so it closes while a dialog,
+// list or sheet is open above the button's screen. Standing straight on a background picture the
+// button sits on a round dark plate (`plated`), so that it reads on any picture. Disabled, its
+// glyph turns grey and it takes no clicks.
 Item {
     id: button
 
@@ -16,6 +17,7 @@ Item {
     property color color: UiColors.iconButtonForeground
     property bool plated: false
     readonly property bool hovered: pointer.containsMouse
+    readonly property bool covered: OverlayHost.occupied
 
     signal clicked
 
@@ -49,7 +51,7 @@ Item {
     }
 
     ToolTip {
-        visible: button.tooltip !== "" && button.hovered
+        visible: button.tooltip !== "" && button.hovered && !button.covered
         text: button.tooltip
         delay: 500
     }

@@ -17,7 +17,7 @@ Item {
 
     RectangularGlow {
         anchors.fill: card
-        glowRadius: 8 * layer.unit
+        glowRadius: 12 * layer.unit
         spread: 0.1
         color: UiColors.alertShadow
         cornerRadius: card.radius + glowRadius
@@ -32,22 +32,22 @@ Item {
         // The placement keeps the top at most 200 units above the bottom; a taller card moves up
         // until it ends 10 units above it.
         y: Math.max(0, Math.min(layer.placement.top, layer.height - height - 10 * layer.unit))
-        width: Math.min(280 * layer.unit, content.implicitWidth + 20 * layer.unit)
-        height: content.implicitHeight + 20 * layer.unit
-        radius: 8 * layer.unit
+        width: Math.min(560 * layer.unit, content.implicitWidth + 32 * layer.unit)
+        height: content.implicitHeight + 32 * layer.unit
+        radius: 12 * layer.unit
         color: UiColors.alertCard
-        border.width: 2 * layer.unit
+        border.width: 3 * layer.unit
         border.color: layer.accent
 
         Column {
             id: content
 
-            x: 10 * layer.unit
-            y: 10 * layer.unit
-            width: 260 * layer.unit
+            x: 16 * layer.unit
+            y: 16 * layer.unit
+            width: 528 * layer.unit
 
             Row {
-                spacing: 6 * layer.unit
+                spacing: 10 * layer.unit
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -62,13 +62,13 @@ Item {
                     text: layer.summary.title
                     color: UiColors.alertTitleText
                     font.family: Theme.fontFamily
-                    font.pixelSize: TextSizes.caption * layer.unit
+                    font.pixelSize: TextSizes.alertCardTitle * layer.unit
                     font.bold: true
                 }
             }
             Item {
                 width: 1
-                height: 8 * layer.unit
+                height: 12 * layer.unit
             }
             FindingSection {
                 objectName: "alertErrors"
@@ -82,7 +82,7 @@ Item {
             Item {
                 width: 1
                 height: layer.summary.errorHeading !== "" && layer.summary.warningHeading !== ""
-                        ? 8 * layer.unit : 0
+                        ? 12 * layer.unit : 0
             }
             FindingSection {
                 objectName: "alertWarnings"
@@ -108,7 +108,7 @@ Item {
         property real unit: 1
 
         visible: heading !== ""
-        width: 260 * section.unit
+        width: 528 * section.unit
 
         Text {
             objectName: "heading"
@@ -121,7 +121,7 @@ Item {
         }
         Item {
             width: 1
-            height: 4 * section.unit
+            height: 6 * section.unit
         }
         Repeater {
             model: section.lines
@@ -130,20 +130,26 @@ Item {
                 required property string modelData
 
                 width: section.width
-                height: line.implicitHeight + 6 * section.unit
+                height: line.implicitHeight + 8 * section.unit
 
+                // Level with the middle of the finding's first line.
                 Rectangle {
-                    y: 4 * section.unit
-                    width: 6 * section.unit
+                    y: (lineMetrics.height - height) / 2
+                    width: 12 * section.unit
                     height: width
                     radius: width / 2
                     color: section.dotColor
+                }
+                FontMetrics {
+                    id: lineMetrics
+
+                    font: line.font
                 }
                 Text {
                     id: line
 
                     objectName: "findingLine"
-                    x: 12 * section.unit
+                    x: 22 * section.unit
                     width: parent.width - x
                     text: parent.modelData
                     textFormat: Text.PlainText
@@ -158,7 +164,7 @@ Item {
             objectName: "moreLine"
             visible: section.more !== ""
             width: parent.width
-            bottomPadding: 10 * section.unit
+            bottomPadding: 12 * section.unit
             text: section.more
             color: UiColors.alertMoreText
             font.family: Theme.fontFamily

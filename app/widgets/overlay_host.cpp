@@ -29,6 +29,11 @@ OverlayHost::OverlayHost(QQuickItem* parent) : QQuickItem(parent)
     setFiltersChildMouseEvents(true);
 }
 
+OverlayHostAttached* OverlayHost::qmlAttachedProperties(QObject* object)
+{
+    return new OverlayHostAttached(object);
+}
+
 OverlayHost::~OverlayHost()
 {
     if (window_ != nullptr)
@@ -182,6 +187,36 @@ void OverlayHost::forget(QObject* entry)
         [entry](const QPointer<QQuickItem>& open) { return open.isNull() || open == entry; });
     if (removed > 0)
         emit countChanged();
+}
+
+OverlayHostAttached::OverlayHostAttached(QObject* attachee)
+    : QObject(attachee), item_(qobject_cast<QQuickItem*>(attachee))
+{
+    if (item_ == nullptr)
+        return;
+    connect(item_.data(), &QQuickItem::windowChanged, this, [this] {
+        host_ = nullptr;
+        follow();
+        emit occupiedChanged();
+    });
+    follow();
+}
+
+bool OverlayHostAttached::occupied() const
+{
+    if (host_ == nullptr)
+        follow();
+    return host_ != nullptr && host_->count() > 0;
+}
+
+void OverlayHostAttached::follow() const
+{
+    disconnect(countChanges_);
+    host_ = OverlayHost::of(item_);
+    if (host_ != nullptr) {
+        countChanges_ = connect(host_.data(), &OverlayHost::countChanged, this,
+                                &OverlayHostAttached::occupiedChanged);
+    }
 }
 
 } // namespace velmoria

@@ -13,6 +13,8 @@ class QQmlComponent;
 
 namespace velmoria {
 
+class OverlayHostAttached;
+
 // The layer above the screens in which dialogs, dropdown lists and sheets float. Entries stack
 // in the order they open and each covers the whole layer, drawing its own barrier or tap-catcher
 // around what it shows. The back key (Escape, or the mouse's back button) dismisses the top entry
@@ -25,11 +27,14 @@ namespace velmoria {
 class OverlayHost : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    QML_ATTACHED(velmoria::OverlayHostAttached)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     explicit OverlayHost(QQuickItem* parent = nullptr);
     ~OverlayHost() override;
+
+    static OverlayHostAttached* qmlAttachedProperties(QObject* object);
 
     // The layer of the window that shows the item (the topmost when there are several), or null.
     static OverlayHost* of(const QQuickItem* item);
@@ -65,6 +70,32 @@ private:
     // The input rule of each open entry.
     QHash<const QObject*, EntranceGate> gates_;
     QPointer<QQuickWindow> window_;
+};
+
+// What any item may ask of the overlay layer of its window, as `OverlayHost.occupied`: whether
+// something floats there now (a dialog, a list, a sheet) above every screen, the item's too.
+// Whatever the item itself floats over its screen (a tooltip) gives way to it.
+class OverlayHostAttached : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool occupied READ occupied NOTIFY occupiedChanged)
+
+public:
+    explicit OverlayHostAttached(QObject* attachee);
+
+    // Looks for the layer first when none was found yet: the item may have come into its window
+    // before the layer did.
+    bool occupied() const;
+
+signals:
+    void occupiedChanged();
+
+private:
+    void follow() const;
+
+    QPointer<QQuickItem> item_;
+    mutable QPointer<OverlayHost> host_;
+    mutable QMetaObject::Connection countChanges_;
 };
 
 } // namespace velmoria

@@ -13,7 +13,7 @@ namespace velmoria {
 
 namespace {
 
-constexpr double cardWidth = 280.0;
+constexpr double cardWidth = 560.0;
 constexpr double cardMargin = 10.0;
 constexpr double cardGap = 5.0;
 constexpr double aboveMiddle = 50.0;

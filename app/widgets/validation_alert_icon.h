@@ -68,7 +68,7 @@ public:
     bool operator==(const AlertCardPlacement&) const = default;
 };
 
-// The card opens right of the icon when a card of full width (280 design units) and a 10-unit
+// The card opens right of the icon when a card of full width (560 design units) and a 10-unit
 // margin fit before the window's right edge, else left of it, 5 units from the icon either way.
 // Its top is level with the icon's middle less 50 units, kept at least 10 units from the top and
 // at most 200 units above the bottom; in a window under 210 units high the top bound wins.

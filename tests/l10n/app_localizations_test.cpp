@@ -130,6 +130,7 @@ TEST(AppLocalizations, EveryTextIsTranslatedUnlessShownAsItIsAndKeepsItsParamete
         {"eventChoiceFailed", [&](T t) { return t.eventChoiceFailed(p); }, true},
         {"eventCompletionFailed", [&](T t) { return t.eventCompletionFailed(p); }, true},
         {"pleaseSelect", [](T t) { return t.pleaseSelect(); }},
+        {"eventHintBadge", [](T t) { return t.eventHintBadge(); }, true},
         {"ok", [](T t) { return t.ok(); }, true},
         {"dismiss", [](T t) { return t.dismiss(); }, true},
         {"invalidDesignResolution", [](T t) { return t.invalidDesignResolution(); }, true},

@@ -42,9 +42,9 @@ TEST(ValidationMessageCatalogue, RowsJoinTheirTextsWithTheNamedDetails)
         {"VERSION_UNTESTED",
          Json{{"currentVersion", "2.0.0"}, {"minVersion", "1.0.0"}, {"maxVersion", "1.5.0"}},
          "This MOD has not been tested with the current system version (2.0.0). Supported "
-         "versions: 1.0.0 - 1.5.0",
-         "このMODは現在のシステムバージョン(2.0.0)での動作が未確認です。対応バージョン: 1.0.0 ～ "
-         "1.5.0"},
+         "versions: 1.0.0\u00A0- 1.5.0",
+         "このMODは現在のシステムバージョン(2.0.0)での動作が未確認です。対応バージョン: "
+         "1.0.0\u00A0〜 1.5.0"},
         {"VERSION_RANGE_INVERTED", Json{{"minVersion", "1.0.0"}, {"maxVersion", "0.9.0"}},
          "Minimum game version (1.0.0) is above the maximum game version (0.9.0)",
          "最低ゲームバージョン(1.0.0)が最高ゲームバージョン(0.9.0)を上回っています"},

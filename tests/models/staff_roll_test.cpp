@@ -79,12 +79,35 @@ TEST(StaffRollConfig, ReadsSectionsInOrderWithNamesAsText)
               R"({"title_ja":"","title_en":"Music","names":[]})");
 }
 
+TEST(StaffRollConfig, ASectionMayGiveEachLanguageNamesOfItsOwn)
+{
+    const auto config = StaffRollConfig::fromJson(object(R"({
+        "sections": [
+            {"title_en": "Cast", "names": ["Zen"], "names_ja": ["春日 ことり"],
+             "names_en": ["Kotori Kasuga"]},
+            {"title_en": "Font", "names": ["Zen"], "names_en": ["Zen Maru Gothic"]}
+        ]
+    })"));
+
+    ASSERT_EQ(config.sections.size(), 2);
+    EXPECT_EQ(config.sections[0].namesIn(true), QStringList{"春日 ことり"});
+    EXPECT_EQ(config.sections[0].namesIn(false), QStringList{"Kotori Kasuga"});
+    // A language without names of its own shows the shared ones.
+    EXPECT_EQ(config.sections[1].namesIn(true), QStringList{"Zen"});
+    EXPECT_EQ(config.sections[1].namesIn(false), QStringList{"Zen Maru Gothic"});
+    EXPECT_EQ(
+        written(config.toJson().at("sections").at(1)),
+        R"({"title_ja":"","title_en":"Font","names":["Zen"],"names_en":["Zen Maru Gothic"]})");
+}
+
 TEST(StaffRollConfig, MalformedFilesFail)
 {
     for (const char* input : {
              R"({"sections": {"title_ja": "x"}})",
              R"({"sections": ["x"]})",
              R"({"sections": [{"names": "A"}]})",
+             R"({"sections": [{"names_ja": "A"}]})",
+             R"({"sections": [{"names_en": {"a": "A"}}]})",
              R"({"sections": [{"title_en": 5}]})",
              R"({"logo": "assets/images/logo.png"})",
              R"({"logo": {"scale": "2"}})",

@@ -1,15 +1,20 @@
 // The contrast of the controls that stand on the menu screens' pastel pictures, measured from the
 // colours the loaded views use, in both languages, enabled and disabled, in the smallest window,
-// and their size there.
+// and their size there; and the small print of cards and badges, which must stand as tall as
+// any other text and read on its card.
 #include "helpers/mod_folder_writer.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
+#include "platform/asset_root.h"
+#include "screens/locations/location_selection_screen.h"
 #include "screens/mods/mod_management_fixture.h"
 #include "screens/new_game/character_selection_screen.h"
 #include "screens/new_game/new_game_screen.h"
 #include "screens/save_load/save_game_screen.h"
 #include "screens/title/home_screen.h"
 #include "services/asset_preloader.h"
+#include "style/theme.h"
 #include "widgets/contrast.h"
 #include "widgets/file_image_provider.h"
 
@@ -24,6 +29,17 @@ namespace {
 
 class LegibilityViewTest : public ModManagementScreenTest {
 protected:
+    // The letters are measured in the game's own font, as the player sees them.
+    void SetUp() override
+    {
+        const QString root = assetRoot();
+        setAssetRoot(gameDir());
+        const QString font = Theme::initialize();
+        setAssetRoot(root);
+        ASSERT_FALSE(font.isEmpty());
+        ModManagementScreenTest::SetUp();
+    }
+
     void TearDown() override
     {
         harness.reset();
@@ -93,23 +109,80 @@ protected:
         for (const QString& path : paths) {
             const QQuickItem* item = at(path);
             ASSERT_NE(item, nullptr) << path.toStdString();
-            scrollTo(*item);
-            EXPECT_TRUE(item->isVisible()) << path.toStdString();
-            EXPECT_FALSE(item->property("text").toString().isEmpty()) << path.toStdString();
-            // No text smaller than 12 pixels in the smallest window.
-            if (!isGlyph(*item)) {
-                EXPECT_GE(shownPixelSize(*item), 12.0) << path.toStdString();
-            }
-            const double needed = neededContrast(*item);
-            EXPECT_GE(shownContrast(*item), needed)
-                << path.toStdString() << " (" << item->property("text").toString().toStdString()
-                << "), needs " << needed;
+            expectLegible(*item, path);
         }
+    }
+
+    void expectLegible(const QQuickItem& item, const QString& name)
+    {
+        scrollTo(item);
+        const std::string trace =
+            name.toStdString() + " (" + item.property("text").toString().toStdString() + ")";
+        EXPECT_TRUE(item.isVisible()) << trace;
+        EXPECT_FALSE(item.property("text").toString().isEmpty()) << trace;
+        // No text smaller than 12 pixels in the smallest window.
+        if (!isGlyph(item)) {
+            EXPECT_GE(shownPixelSize(item), 12.0) << trace;
+        }
+        const double needed = neededContrast(item);
+        EXPECT_GE(shownContrast(item), needed) << trace << ", needs " << needed;
+    }
+
+    // Each text's capitals stand at least 12 pixels tall in the smallest window: letters, not a
+    // glyph that draws some inside it.
+    void expectTallLetters(const QStringList& paths)
+    {
+        for (const QString& path : paths) {
+            const QQuickItem* item = at(path);
+            ASSERT_NE(item, nullptr) << path.toStdString();
+            expectTallLetters(*item, path);
+        }
+    }
+
+    static void expectTallLetters(const QQuickItem& item, const QString& name)
+    {
+        const std::string trace =
+            name.toStdString() + " (" + item.property("text").toString().toStdString() + ")";
+        EXPECT_FALSE(isGlyph(item)) << trace;
+        EXPECT_GE(shownCapitalHeight(item), 12.0) << trace;
+    }
+
+    // Each item stands within the first item of its path, the card it is written on.
+    void expectWithinTheirCards(const QStringList& paths)
+    {
+        for (const QString& path : paths) {
+            const QQuickItem* card = at(path.section(u'/', 0, 0));
+            const QQuickItem* item = at(path);
+            ASSERT_TRUE(card && item) << path.toStdString();
+            EXPECT_TRUE(sceneRect(*card).contains(sceneRect(*item))) << path.toStdString();
+        }
+    }
+
+    // Rests the pointer on the middle of the item.
+    void hover(const QQuickItem& item)
+    {
+        const QPointF middle = sceneRect(item).center();
+        QMouseEvent move(QEvent::MouseMove, middle, harness->window().mapToGlobal(middle),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness->window(), &move);
+        harness->settle();
     }
 
     ImageCache images;
     std::optional<QmlHarness> harness;
 };
+
+// The visible texts under the item.
+void collectTexts(QQuickItem* under, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty())
+            found << child;
+        collectTexts(child, found);
+    }
+}
 
 constexpr bool languages[] = {false, true};
 
@@ -261,6 +334,10 @@ TEST_F(LegibilityViewTest, SaveAndLoadCardsUsedAndFree)
         cards << "slotCard1/" + line << "slotCardAuto/" + line;
     cards << "slotCard1/slotChevron"
           << "slotCardAuto/slotChevron";
+    QStringList lines;
+    for (const char* line : {"slotTitle", "slotPlayer", "slotDay", "slotDate", "slotVersion"})
+        lines << QStringLiteral("slotCard1/%1").arg(line)
+              << QStringLiteral("slotCardAuto/%1").arg(line);
 
     for (const bool japanese : languages) {
         SCOPED_TRACE(japanese ? "ja" : "en");
@@ -269,6 +346,8 @@ TEST_F(LegibilityViewTest, SaveAndLoadCardsUsedAndFree)
         settle();
         show(*navigator.topScreen(), "LoadGameScreen");
         expectLegible(cards);
+        expectTallLetters(lines);
+        expectWithinTheirCards(lines);
         navigator.pop();
         settle();
 
@@ -277,6 +356,98 @@ TEST_F(LegibilityViewTest, SaveAndLoadCardsUsedAndFree)
         settle();
         show(*navigator.topScreen(), "SaveGameScreen");
         expectLegible(cards);
+        expectTallLetters(lines);
+        expectWithinTheirCards(lines);
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(LegibilityViewTest, TheFindingsCardOfAModTileErrorsAndWarnings)
+{
+    restartEngine();
+    const QString mods = platform.documentsDirectory() + "/Velmoria/mods/";
+    // One MOD for another game version (a warning with a version range), one without an author
+    // (an error).
+    ModFiles untested{sampleModJson("untested"),
+                      sampleCharacterJson("untested"),
+                      eventsFileJson({}),
+                      {},
+                      {"portraits/spring/casual/normal.png"}};
+    untested.modJson["min_game_version"] = "0.1.0";
+    untested.modJson["max_game_version"] = "0.9.0";
+    ModFolderWriter(mods + "untested").write(untested);
+    ModFiles broken = untested;
+    broken.modJson = sampleModJson("broken");
+    broken.modJson["author"] = "";
+    broken.character = sampleCharacterJson("broken");
+    ModFolderWriter(mods + "broken").write(broken);
+    startUp();
+
+    for (const bool japanese : languages) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        useLanguage(japanese);
+        navigator.push(std::make_unique<CharacterSelectionScreenState>(
+            context, protagonist(Gender::male), Season::spring));
+        settle();
+        show(*top<CharacterSelectionScreenState>(), "CharacterSelectionScreen");
+        for (const char* mod : {"untested", "broken"}) {
+            SCOPED_TRACE(mod);
+            QQuickItem* icon = at(QStringLiteral("modTile_%1/tileAlert").arg(mod));
+            ASSERT_NE(icon, nullptr);
+            scrollTo(*icon);
+            hover(*icon);
+            QQuickItem* card = at("validationAlertCard");
+            ASSERT_NE(card, nullptr) << "no card over the tile";
+            QList<QQuickItem*> texts;
+            collectTexts(card, texts);
+            texts.removeIf([](const QQuickItem* text) { return isGlyph(*text); });
+            // The title, a heading and at least one finding.
+            EXPECT_GE(texts.size(), 3);
+            for (const QQuickItem* text : std::as_const(texts)) {
+                expectLegible(*text, text->objectName());
+                expectTallLetters(*text, text->objectName());
+            }
+            hover(*at("instruction"));
+        }
+        navigator.pop();
+        settle();
+    }
+}
+
+TEST_F(LegibilityViewTest, TheNewBadgeOfALocationWithAnEvent)
+{
+    runTask(scheduler, settings.setShowEventLocationHint(true));
+    // Kotori waits in the classroom on the first morning.
+    GameState state =
+        runTask(scheduler, game->operations().startNewGame({}, protagonist(Gender::male),
+                                                           Season::spring, {"kotori"}));
+    state = state.copyWith({.currentTime = TimeOfDay::morning});
+    const std::unique_ptr<GameProvider> running = runningGame(state);
+
+    for (const bool japanese : languages) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        useLanguage(japanese);
+        navigator.push(std::make_unique<LocationSelectionScreenState>(
+            context, QPointer<GameProvider>(running.get())));
+        frames.presentFrame();
+        settle();
+        auto& screen = *top<LocationSelectionScreenState>();
+        show(screen, "LocationSelectionScreen");
+        const QList<LocationCard> cards = screen.locations();
+        int hinted = -1;
+        for (int i = 0; i < cards.size(); ++i) {
+            if (cards[i].id == u"school_classroom")
+                hinted = i;
+        }
+        ASSERT_GE(hinted, 0);
+        const QString badge = QStringLiteral("locationCard%1/hintBadge").arg(hinted);
+        expectLegible({badge});
+        expectTallLetters({badge});
+        // Also on a picked card's tint.
+        screen.selectLocation(cards[hinted].id);
+        redraw();
+        expectLegible({badge});
         navigator.pop();
         settle();
     }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QQuickItem>
@@ -115,6 +116,15 @@ inline double shownPixelSize(const QQuickItem& item)
     const double scale = item.mapRectToScene(QRectF(0, 0, 1, 1)).height() *
                          item.window()->effectiveDevicePixelRatio();
     return item.property("font").value<QFont>().pixelSize() * scale;
+}
+
+// How tall the text's capitals (and figures) stand as drawn in the window, in device pixels: what
+// the eye reads by, where a font's pixel size also counts the room above and below the letters.
+inline double shownCapitalHeight(const QQuickItem& item)
+{
+    const double scale = item.mapRectToScene(QRectF(0, 0, 1, 1)).height() *
+                         item.window()->effectiveDevicePixelRatio();
+    return QFontMetricsF(item.property("font").value<QFont>()).capHeight() * scale;
 }
 
 inline bool isGlyph(const QQuickItem& item)

@@ -2,15 +2,22 @@
 
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
+#include "helpers/test_paths.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ja.h"
+#include "l10n/validation_messages.h"
+#include "style/text_sizes.h"
 #include "widgets/overlay_host.h"
 #include "widgets/view_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace velmoria::test {
 namespace {
@@ -91,8 +98,8 @@ TEST(AlertIconPlacement, TheCardOpensBesideTheIconAndStaysInsideTheWindow)
         {"room on the right", {100, 300, 36, 36}, window, 1.0, {false, 141, 268}},
         {"near the right edge", {1000, 300, 36, 36}, window, 1.0, {true, 285, 268}},
         // A card of full width and its margin must fit strictly before the edge.
-        {"exactly at the limit", {954, 300, 36, 36}, window, 1.0, {true, 331, 268}},
-        {"just inside the limit", {953, 300, 36, 36}, window, 1.0, {false, 994, 268}},
+        {"exactly at the limit", {674, 300, 36, 36}, window, 1.0, {true, 611, 268}},
+        {"just inside the limit", {673, 300, 36, 36}, window, 1.0, {false, 714, 268}},
         {"near the top", {100, 0, 36, 36}, window, 1.0, {false, 141, 10}},
         {"near the bottom", {100, 700, 36, 36}, window, 1.0, {false, 141, 520}},
         {"half scale", {100, 100, 18, 18}, window, 0.5, {false, 120.5, 84}},
@@ -107,6 +114,56 @@ TEST(AlertIconPlacement, TheCardOpensBesideTheIconAndStaysInsideTheWindow)
         EXPECT_EQ(placed.rightAligned, c.expected.rightAligned);
         EXPECT_DOUBLE_EQ(placed.x, c.expected.x);
         EXPECT_DOUBLE_EQ(placed.top, c.expected.top);
+    }
+}
+
+// The lines of the text as laid out at that width, breaking as the card's lines do.
+QStringList linesAt(const QString& text, const QFont& font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TEST(AlertCardLine, AVersionRangeThatWrapsKeepsItsDashWithTheFirstVersionInTheGamesFont)
+{
+    const QString fontFile = test::gameDir() + "/assets/fonts/ZenMaruGothic_400Regular.ttf";
+    const int id = QFontDatabase::addApplicationFont(fontFile);
+    ASSERT_GE(id, 0);
+    QFont font(QFontDatabase::applicationFontFamilies(id).first());
+    // A finding's line in the smallest window (1280 x 720, two thirds of the design canvas).
+    font.setPixelSize(int(TextSizes::alertCardLine() * 2 / 3));
+    const QRawFont drawn(fontFile, font.pixelSize());
+    const Json details{
+        {"currentVersion", "2.0.0"}, {"minVersion", "1.0.0"}, {"maxVersion", "1.5.0"}};
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        const QString text =
+            validationMessageText("VERSION_UNTESTED", details, {}, QString::fromLatin1(language));
+        const qsizetype from = text.indexOf("1.0.0") + 5;
+        const QString dash = text.mid(from, text.indexOf("1.5.0") - from).trimmed();
+        ASSERT_EQ(dash.size(), 1) << text.toStdString();
+        // Drawn by the game's own font, not left to whatever font the machine may have.
+        EXPECT_TRUE(drawn.supportsCharacter(dash.front())) << int(dash.front().unicode());
+        // Wherever the line breaks, wide enough for every word, the dash stays on the line of the
+        // first version.
+        const double full = QFontMetricsF(font).horizontalAdvance(text);
+        for (double width = 12 * font.pixelSize(); width <= full; width += 1) {
+            for (const QString& line : linesAt(text, font, width)) {
+                if (line.contains("1.0.0")) {
+                    EXPECT_TRUE(line.contains(dash)) << width << ": " << line.toStdString();
+                }
+            }
+        }
     }
 }
 

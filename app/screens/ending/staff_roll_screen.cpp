@@ -82,7 +82,8 @@ QList<StaffRollSection> StaffRollScreenState::sections() const
 {
     QList<StaffRollSection> sections;
     for (const StaffSection& section : config_.sections)
-        sections.append({japanese() ? section.titleJa : section.titleEn, section.names});
+        sections.append(
+            {japanese() ? section.titleJa : section.titleEn, section.namesIn(japanese())});
     return sections;
 }
 

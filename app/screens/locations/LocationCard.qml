@@ -14,6 +14,8 @@ Rectangle {
     required property bool selected
     // Someone other than the protagonist has an event there now.
     required property bool hinted
+    // The badge's word.
+    property string hintLabel
     signal picked(string locationId)
 
     objectName: "locationCard" + index
@@ -69,14 +71,31 @@ Rectangle {
                     font.pixelSize: TextSizes.itemTitle
                     font.weight: Font.Bold
                 }
-                Text {
-                    objectName: "hintBadge"
+                // A word in an outlined pill, not a glyph: a glyph's letters are a fraction of its
+                // size, too small to read in a small window.
+                Rectangle {
+                    objectName: "hintPlate"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: card.hinted
-                    text: "fiber_new"
-                    color: UiColors.locationHintBadge
-                    font.family: "Material Icons"
-                    font.pixelSize: TextSizes.trailingIcon
+                    width: badge.implicitWidth + 20
+                    height: badge.implicitHeight + 4
+                    radius: height / 2
+                    color: "transparent"
+                    border.color: UiColors.locationHintBadge
+                    border.width: 2
+
+                    Text {
+                        id: badge
+
+                        objectName: "hintBadge"
+                        anchors.centerIn: parent
+                        text: card.hintLabel
+                        textFormat: Text.PlainText
+                        color: UiColors.locationHintBadge
+                        font.family: Theme.fontFamily
+                        font.pixelSize: TextSizes.hintBadge
+                        font.weight: Font.Bold
+                    }
                 }
             }
             Text {

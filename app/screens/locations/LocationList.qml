@@ -46,6 +46,7 @@ Item {
 
                 LocationCard {
                     width: cards.width
+                    hintLabel: area.state.hintLabel
                     onPicked: locationId => area.state.selectLocation(locationId)
                 }
             }

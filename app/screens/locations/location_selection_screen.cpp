@@ -193,6 +193,11 @@ QString LocationSelectionScreenState::settingsTooltip() const
     return texts()->settings();
 }
 
+QString LocationSelectionScreenState::hintLabel() const
+{
+    return texts()->eventHintBadge();
+}
+
 QString LocationSelectionScreenState::skipLabel() const
 {
     return texts()->skip();

@@ -51,6 +51,8 @@ class LocationSelectionScreenState : public ScreenState, public RouteAware {
 
     // The cards, top to bottom.
     Q_PROPERTY(QAbstractListModel* locations READ locationModel CONSTANT)
+    // The word of the badge on a card where an event waits.
+    Q_PROPERTY(QString hintLabel READ hintLabel NOTIFY changed)
 
     // The bar.
     Q_PROPERTY(QString skipLabel READ skipLabel NOTIFY changed)
@@ -98,6 +100,7 @@ public:
     // What the cards show; none but at a free time.
     const QList<LocationCard>& locations() const { return cards_.values(); }
     QAbstractListModel* locationModel() { return &cards_; }
+    QString hintLabel() const;
     QString skipLabel() const;
     QString confirmLabel() const;
     // A location picked and a selection left.

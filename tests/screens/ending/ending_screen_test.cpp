@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -378,6 +379,33 @@ TEST_F(StaffRollScreenTest, TheTextsFollowTheLanguageOfTheInterface)
         EXPECT_EQ(staffRoll.thankYouTitle(), c.thankYouTitle);
         EXPECT_EQ(staffRoll.thankYouMessage(), c.thankYouMessage);
         EXPECT_EQ(staffRoll.returnLabel(), c.button);
+    }
+}
+
+// Kana or kanji in the text.
+bool writtenInJapanese(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t code = c.unicode();
+        return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x4E00 && code <= 0x9FFF);
+    });
+}
+
+TEST_F(StaffRollScreenTest, TheShippedRollSpeaksTheLanguageOfTheInterfaceThroughout)
+{
+    for (const bool japanese : {true, false}) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        if (japanese)
+            context.localizations = std::make_shared<AppLocalizationsJa>();
+        else
+            context.localizations = std::make_shared<AppLocalizationsEn>();
+        const StaffRollScreenState staffRoll(context, game->systemData().staffRollConfig);
+        QStringList lines = {staffRoll.thankYouTitle(), staffRoll.thankYouMessage()};
+        for (const StaffRollSection& section : staffRoll.sections())
+            lines << section.title << section.names;
+        ASSERT_GT(lines.size(), 2);
+        for (const QString& line : std::as_const(lines))
+            EXPECT_EQ(writtenInJapanese(line), japanese) << line.toStdString();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "helpers/await_task.h"
 #include "helpers/qml_harness.h"
 #include "helpers/qt_printing.h"
 #include "screens/in_game_fixture.h"
@@ -251,6 +252,56 @@ TEST_F(LocationSelectionViewTest, TheHeaderAndTheBarSpeakTheTablesLanguage)
         navigator.popToFirst();
         settle();
     }
+    EXPECT_EQ(harness.warnings(), QStringList());
+}
+
+// A header button's tooltip floats above everything the window shows; a dialog that opens over
+// the screen takes it away rather than have it drawn over the dialog's shade.
+TEST_F(LocationSelectionViewTest, AHeaderTooltipClosesWhenADialogOpensOverIt)
+{
+    newGame(Gender::male, {"kotori"}, {.currentTime = T::morning});
+    openSelection();
+    harness.engine().rootContext()->setContextProperty("screenState", selection.data());
+    harness.engine().rootContext()->setContextProperty("dialogService", &dialogs);
+    ASSERT_NE(harness.loadSnippet(R"(
+import QtQuick
+import Velmoria
+Item {
+    LocationSelectionScreen { anchors.fill: parent; state: screenState }
+    OverlayLayer { anchors.fill: parent; dialogs: dialogService }
+}
+)"),
+              nullptr)
+        << harness.warningText().toStdString();
+    harness.settle();
+    QQuickItem* home = item("homeButton");
+    const QObject* tooltip = nullptr;
+    for (const QObject* child : home->findChildren<QObject*>()) {
+        if (child->inherits("QQuickToolTip"))
+            tooltip = child;
+    }
+    ASSERT_NE(tooltip, nullptr);
+    const QPointF middle = sceneRect(*home).center();
+    QMouseEvent move(QEvent::MouseMove, middle, harness.window().mapToGlobal(middle), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&harness.window(), &move);
+    // The tooltip shows after its delay, on the platform's clock.
+    ASSERT_TRUE(processEventsUntil([&] { return tooltip->property("visible").toBool(); }));
+
+    tap(*home);
+    settle();
+    harness.settle();
+    ASSERT_NE(findItem(harness.root(), "dialogPanel"), nullptr)
+        << "the return-to-title dialog did not open";
+    harness.stepAnimations(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(tooltip->property("visible").toBool());
+
+    // Answered, so that the return waiting on it ends.
+    dialogs.openDialogs().last()->dismiss();
+    settle();
+    harness.stepAnimations(std::chrono::milliseconds(1000));
+    harness.settle();
+    EXPECT_EQ(dialogs.openCount(), 0);
     EXPECT_EQ(harness.warnings(), QStringList());
 }
 
