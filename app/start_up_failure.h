@@ -14,8 +14,9 @@ namespace velmoria {
 class AppLocalizations;
 
 // What the window shows when start-up fails, in place of the game: the headline, the error (the
-// game's own failures by their message), the folder the failure is about, and "Quit". Quitting, or
-// closing the window while the window manager intercepts the close, ends the program with code 1.
+// game's own failures in the texts' language), the folder the failure is about, and "Quit".
+// Quitting, or closing the window while the window manager intercepts the close, ends the program
+// with code 1.
 class StartUpFailureState : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -380,7 +380,8 @@ struct ShownFailureCase {
     const char* name;
     std::function<void()> breakIt;
     QString headline;
-    // The error text begins with it: the game's own failures by their message alone.
+    // The error text begins with it: the game's own failures in the language of the headline,
+    // with no "Exception: " before them; the platform's as the platform words them.
     QString error;
     QString folder;
     QString quit;
@@ -397,7 +398,7 @@ TEST_F(StartUpFailureTest, ShowsTheFailureInTheWindowAndEndsWithCodeOneOnQuitOrC
              storeSettings({.language = "en"});
              answerDocuments(documents);
          },
-         japanese, "Cannot create the folder " + documents + "/Velmoria",
+         japanese, "フォルダを作成できませんでした: " + documents + "/Velmoria",
          "フォルダ: " + documents + "/Velmoria", "終了"},
         {"damaged game configuration, English settings",
          [this] {
@@ -411,7 +412,8 @@ TEST_F(StartUpFailureTest, ShowsTheFailureInTheWindowAndEndsWithCodeOneOnQuitOrC
              storeSettings({.language = "fr"});
              writeAsset("assets/configs/game_config.json", "{");
          },
-         japanese, "Failed to load game_config.json. This file is required to run the game: ", "",
+         japanese,
+         "game_config.json を読み込めませんでした。このファイルはゲームの実行に必要です: ", "",
          "終了"},
         {"window manager not initialised",
          [this] {

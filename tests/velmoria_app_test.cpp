@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -389,6 +390,34 @@ TEST_F(AppStateTest, StartingUpThroughTheTitleOpensTheUiConfigurationOnce)
     app.reset();
     scheduler.advance(1h);
     setAssetRoot(sourceDir);
+}
+
+// Start-up reads the settings for the window, the root's holder for the run and the engine for its
+// language; what in the file cannot be used is told once.
+TEST_F(AppStateTest, AStartUpTellsEachUnusableSettingOnce)
+{
+    QFile file(platform.documentsDirectory() + "/Velmoria/settings.json");
+    ASSERT_TRUE(QDir().mkpath(platform.documentsDirectory() + "/Velmoria"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"window_width": 1600, "window_height": 900, "window_x": 10, "window_y": 20})");
+    file.close();
+    test::WarningLog log;
+
+    runUntilDone(startUp());
+    test::FakeFrameScheduler frames;
+    auto app = std::make_unique<VelmoriaApp>(scheduler, frames);
+    ASSERT_TRUE(runUntil([&] {
+        frames.presentFrame();
+        return app->state().services() != nullptr;
+    }));
+
+    QStringList missing = test::WarningLog::lines().filter(QStringLiteral(" is missing"));
+    EXPECT_EQ(missing.size(), 7) << missing.join(u'\n').toStdString();
+    missing.removeDuplicates();
+    EXPECT_EQ(missing.size(), 7);
+
+    app.reset();
+    scheduler.advance(1h);
 }
 
 // The shipped game_config.json with another design resolution.

@@ -45,6 +45,10 @@ public:
     virtual QString startUpFailedHeadline() const = 0;
     virtual QString startUpFailedFolder(const QString& folder) const = 0;
     virtual QString quit() const = 0;
+    // The game's own start-up failures: a folder it could not make, and a game configuration it
+    // could not read, with the cause as the reading reported it.
+    virtual QString cannotCreateFolder(const QString& folder) const = 0;
+    virtual QString gameConfigUnreadable(const QString& cause) const = 0;
 
     // The start-up view: its headlines, the text under the spinner, the bar's label (the step
     // with its counts), and the failure with the button that starts again.

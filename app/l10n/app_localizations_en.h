@@ -32,6 +32,16 @@ public:
         return QStringLiteral("Folder: ") + folder;
     }
     QString quit() const override { return QStringLiteral("Quit"); }
+    QString cannotCreateFolder(const QString& folder) const override
+    {
+        return QStringLiteral("Cannot create the folder ") + folder;
+    }
+    QString gameConfigUnreadable(const QString& cause) const override
+    {
+        return QStringLiteral(
+                   "Failed to load game_config.json. This file is required to run the game: ") +
+               cause;
+    }
 
     QString initializingGame() const override { return QStringLiteral("Initializing game..."); }
     QString checkingMods() const override { return QStringLiteral("Checking MODs..."); }

@@ -29,6 +29,17 @@ public:
         return QStringLiteral("フォルダ: ") + folder;
     }
     QString quit() const override { return QStringLiteral("終了"); }
+    QString cannotCreateFolder(const QString& folder) const override
+    {
+        return QStringLiteral("フォルダを作成できませんでした: ") + folder;
+    }
+    QString gameConfigUnreadable(const QString& cause) const override
+    {
+        return QStringLiteral(
+                   "game_config.json を読み込めませんでした。このファイルはゲームの実行に"
+                   "必要です: ") +
+               cause;
+    }
 
     QString initializingGame() const override
     {

@@ -17,51 +17,71 @@ QString keyText(std::string_view key)
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
-void useDefault(const QString& problem)
-{
-    qWarning().noquote() << QStringLiteral("Settings: %1; the default is used").arg(problem);
-}
+// Where the lines on the fields that cannot be used go: into the list when one is given, else to
+// the log.
+class Problems {
+public:
+    explicit Problems(QStringList* list) : list_(list) {}
 
-void leaveOut(const QString& problem)
-{
-    qWarning().noquote() << QStringLiteral("Settings: %1; the entry is left out").arg(problem);
-}
+    void useDefault(const QString& problem) const
+    {
+        tell(QStringLiteral("Settings: %1; the default is used").arg(problem));
+    }
 
-// A key the settings are always written with, read by `read`. `name` names it in the warning.
+    void leaveOut(const QString& problem) const
+    {
+        tell(QStringLiteral("Settings: %1; the entry is left out").arg(problem));
+    }
+
+private:
+    void tell(const QString& line) const
+    {
+        if (list_)
+            list_->append(line);
+        else
+            qWarning().noquote() << line;
+    }
+
+    QStringList* list_;
+};
+
+// A key the settings are always written with, read by `read`. `name` names it in the line.
 template<typename T, typename Read>
-T field(const Json& object, std::string_view key, std::string_view name, T fallback, Read read)
+T field(const Problems& problems, const Json& object, std::string_view key, std::string_view name,
+        T fallback, Read read)
 {
     const Json* value = json::find(object, key);
     if (!value) {
-        useDefault(QStringLiteral("\"%1\" is missing").arg(keyText(name)));
+        problems.useDefault(QStringLiteral("\"%1\" is missing").arg(keyText(name)));
         return fallback;
     }
     try {
         return read(*value, name);
     } catch (const FormatException& error) {
-        useDefault(error.message());
+        problems.useDefault(error.message());
         return fallback;
     }
 }
 
 template<typename T, typename Read>
-T field(const Json& object, std::string_view key, T fallback, Read read)
+T field(const Problems& problems, const Json& object, std::string_view key, T fallback, Read read)
 {
-    return field(object, key, key, std::move(fallback), read);
+    return field(problems, object, key, key, std::move(fallback), read);
 }
 
 // The geometry is written as null until a close has saved it: null is none, not a missing key.
-std::optional<double> windowField(const Json& object, std::string_view key)
+std::optional<double> windowField(const Problems& problems, const Json& object,
+                                  std::string_view key)
 {
     if (const auto found = object.find(key); found != object.end() && found->is_null())
         return std::nullopt;
-    return field(object, key, std::optional<double>(),
+    return field(problems, object, key, std::optional<double>(),
                  [](const Json& value, std::string_view name) -> std::optional<double> {
                      return json::toReal(value, name);
                  });
 }
 
-QStringList readModIds(const Json& value, std::string_view key)
+QStringList readModIds(const Problems& problems, const Json& value, std::string_view key)
 {
     QStringList ids;
     std::size_t index = 0;
@@ -69,39 +89,74 @@ QStringList readModIds(const Json& value, std::string_view key)
         try {
             ids.append(json::toString(element, json::elementKey(key, index)));
         } catch (const FormatException& error) {
-            leaveOut(error.message());
+            problems.leaveOut(error.message());
         }
         ++index;
     }
     return ids;
 }
 
-LastUsedPlayerName readName(const Json& object, const std::string& name)
+LastUsedPlayerName readName(const Problems& problems, const Json& object, const std::string& name)
 {
     LastUsedPlayerName entry;
     entry.familyName =
-        field(object, "family_name", name + ".family_name", QString(), json::toString);
-    entry.givenName = field(object, "given_name", name + ".given_name", QString(), json::toString);
-    entry.nickname = field(object, "nickname", name + ".nickname", QString(), json::toString);
+        field(problems, object, "family_name", name + ".family_name", QString(), json::toString);
+    entry.givenName =
+        field(problems, object, "given_name", name + ".given_name", QString(), json::toString);
+    entry.nickname =
+        field(problems, object, "nickname", name + ".nickname", QString(), json::toString);
     return entry;
 }
 
-PlayerNames readLastUsedPlayerNames(const Json& value, std::string_view key)
+PlayerNames readLastUsedPlayerNames(const Problems& problems, const Json& value,
+                                    std::string_view key)
 {
     PlayerNames names;
     for (const auto& [genderKey, entry] : json::toObject(value, key).items()) {
         const std::string name = std::string(key) + '.' + genderKey;
         if (!entry.is_object()) {
-            leaveOut(QStringLiteral("\"%1\" must be an object, not %2")
-                         .arg(QString::fromStdString(name), json::describe(entry)));
+            problems.leaveOut(QStringLiteral("\"%1\" must be an object, not %2")
+                                  .arg(QString::fromStdString(name), json::describe(entry)));
             continue;
         }
         const Gender gender =
             enumFromName<Gender>(std::string_view(genderKey)).value_or(Gender::male);
         // A later entry for the same gender replaces the earlier one in its place.
-        names.insert(gender, readName(entry, name));
+        names.insert(gender, readName(problems, entry, name));
     }
     return names;
+}
+
+// Reads the record, telling the problems found where `problems` sends them.
+AppSettings readSettings(const Json& object, const Problems& problems)
+{
+    const AppSettings defaults;
+    AppSettings settings;
+    constexpr std::string_view namesKey = "last_used_player_names";
+    if (json::has(object, namesKey))
+        settings.lastUsedPlayerNames = field(
+            problems, object, namesKey, std::optional<PlayerNames>(),
+            [&problems](const Json& value, std::string_view name) -> std::optional<PlayerNames> {
+                return readLastUsedPlayerNames(problems, value, name);
+            });
+    settings.language = field(problems, object, "language", defaults.language, json::toString);
+    settings.textSpeed = field(problems, object, "text_speed", defaults.textSpeed, json::toReal);
+    settings.bgmVolume = field(problems, object, "bgm_volume", defaults.bgmVolume, json::toReal);
+    settings.seVolume = field(problems, object, "se_volume", defaults.seVolume, json::toReal);
+    settings.voiceVolume =
+        field(problems, object, "voice_volume", defaults.voiceVolume, json::toReal);
+    settings.lastSelectedModIds =
+        field(problems, object, "last_selected_mod_ids", defaults.lastSelectedModIds,
+              [&problems](const Json& value, std::string_view name) {
+                  return readModIds(problems, value, name);
+              });
+    settings.windowWidth = windowField(problems, object, "window_width");
+    settings.windowHeight = windowField(problems, object, "window_height");
+    settings.windowX = windowField(problems, object, "window_x");
+    settings.windowY = windowField(problems, object, "window_y");
+    settings.showEventLocationHint = field(problems, object, "show_event_location_hint",
+                                           defaults.showEventLocationHint, json::toBool);
+    return settings;
 }
 
 Json optionalReal(const std::optional<double>& value)
@@ -122,29 +177,12 @@ Json LastUsedPlayerName::toJson() const
 
 AppSettings AppSettings::fromJson(const Json& object)
 {
-    const AppSettings defaults;
-    AppSettings settings;
-    constexpr std::string_view namesKey = "last_used_player_names";
-    if (json::has(object, namesKey))
-        settings.lastUsedPlayerNames =
-            field(object, namesKey, std::optional<PlayerNames>(),
-                  [](const Json& value, std::string_view name) -> std::optional<PlayerNames> {
-                      return readLastUsedPlayerNames(value, name);
-                  });
-    settings.language = field(object, "language", defaults.language, json::toString);
-    settings.textSpeed = field(object, "text_speed", defaults.textSpeed, json::toReal);
-    settings.bgmVolume = field(object, "bgm_volume", defaults.bgmVolume, json::toReal);
-    settings.seVolume = field(object, "se_volume", defaults.seVolume, json::toReal);
-    settings.voiceVolume = field(object, "voice_volume", defaults.voiceVolume, json::toReal);
-    settings.lastSelectedModIds =
-        field(object, "last_selected_mod_ids", defaults.lastSelectedModIds, readModIds);
-    settings.windowWidth = windowField(object, "window_width");
-    settings.windowHeight = windowField(object, "window_height");
-    settings.windowX = windowField(object, "window_x");
-    settings.windowY = windowField(object, "window_y");
-    settings.showEventLocationHint =
-        field(object, "show_event_location_hint", defaults.showEventLocationHint, json::toBool);
-    return settings;
+    return readSettings(object, Problems(nullptr));
+}
+
+AppSettings AppSettings::fromJson(const Json& object, QStringList& problems)
+{
+    return readSettings(object, Problems(&problems));
 }
 
 Json AppSettings::toJson() const

@@ -65,6 +65,9 @@ struct AppSettings {
     // that is not an object is left out of the map, and a name part that is not a text is empty.
     // A gender key that names no gender stands for male. The object must be a JSON object.
     static AppSettings fromJson(const Json& object);
+    // The same, with the warning lines put into `problems` instead of the log, for a reader that
+    // tells them itself, or not at all.
+    static AppSettings fromJson(const Json& object, QStringList& problems);
     // Every key, the window geometry as null when none; "last_used_player_names" only when set.
     Json toJson() const;
 

@@ -39,7 +39,8 @@ private:
     QString message_;
 };
 
-// A folder the game needs could not be made; names that folder.
+// A folder the game needs could not be made; names that folder. Only the making of a folder
+// fails with it.
 class FolderException : public VelmoriaException {
 public:
     FolderException(const QString& message, QString folder)
@@ -51,6 +52,22 @@ public:
 
 private:
     QString folder_;
+};
+
+// The game configuration, without which the game cannot run, could not be read. Keeps the text
+// form of the cause apart from the message that embeds it, so that the player can be told in the
+// interface's language.
+class GameConfigException : public VelmoriaException {
+public:
+    GameConfigException(const QString& message, QString cause)
+        : VelmoriaException(message), cause_(std::move(cause))
+    {
+    }
+
+    const QString& cause() const { return cause_; }
+
+private:
+    QString cause_;
 };
 
 // The text form of any failure, as screens show it after their prefixes.

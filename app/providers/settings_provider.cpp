@@ -2,6 +2,7 @@
 
 #include "services/audio_service.h"
 
+#include <QDebug>
 #include <QPointer>
 
 namespace velmoria {
@@ -14,10 +15,14 @@ SettingsProvider::SettingsProvider(StorageService storage, AudioAccess audio, QO
 QCoro::Task<> SettingsProvider::loadSettings()
 {
     const QPointer<SettingsProvider> self(this);
-    const AppSettings stored = co_await storage_.loadSettings();
+    const StorageService::SettingsReading stored = co_await storage_.readSettings();
+    // The holder tells what in the file cannot be used, once for the run; the other readers of
+    // the file keep quiet about it.
+    for (const QString& problem : stored.problems)
+        qWarning().noquote() << problem;
     if (!self)
         co_return;
-    settings_ = stored;
+    settings_ = stored.settings;
     pushVolumes(nullptr);
     emit changed();
 }

@@ -40,6 +40,7 @@ public:
     double voiceVolume() const { return settings_.voiceVolume; }
     bool showEventLocationHint() const { return settings_.showEventLocationHint; }
 
+    // Takes the stored settings and tells, once, each of their fields that could not be used.
     QCoro::Task<> loadSettings();
     QCoro::Task<> updateSettings(AppSettings settings);
     QCoro::Task<> setLanguage(QString language);

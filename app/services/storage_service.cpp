@@ -88,11 +88,18 @@ std::optional<std::int64_t> StorageService::slotOfFileName(const QString& fileNa
 
 QCoro::Task<AppSettings> StorageService::loadSettings() const
 {
+    SettingsReading reading = co_await readSettings();
+    co_return std::move(reading.settings);
+}
+
+QCoro::Task<StorageService::SettingsReading> StorageService::readSettings() const
+{
     const QString path =
         FileService::joinPath(co_await files_.getVelmoriaDirectory(), settingsFileName);
+    SettingsReading reading;
     if (const auto object = files_.readJsonFileSync(path))
-        co_return AppSettings::fromJson(*object);
-    co_return AppSettings{};
+        reading.settings = AppSettings::fromJson(*object, reading.problems);
+    co_return reading;
 }
 
 QCoro::Task<> StorageService::saveSettings(AppSettings settings) const

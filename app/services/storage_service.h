@@ -5,6 +5,7 @@
 #include "services/file_service.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -23,10 +24,20 @@ public:
     // Makes the settings to write from the stored ones.
     using SettingsUpdate = std::function<AppSettings(const AppSettings&)>;
 
+    // The stored settings with a warning line for each field of the file that could not be used.
+    struct SettingsReading {
+        AppSettings settings;
+        QStringList problems;
+    };
+
     explicit StorageService(FileService files = {}) : files_(files) {}
 
-    // The default settings when the file is missing or is not a JSON object.
+    // The default settings when the file is missing or is not a JSON object. A field that cannot
+    // be used takes its default without a word: the file is read several times in a run (for the
+    // window, for the language, before every write), and the settings holder, which keeps the
+    // record for the run, tells the problems once (readSettings).
     QCoro::Task<AppSettings> loadSettings() const;
+    QCoro::Task<SettingsReading> readSettings() const;
     QCoro::Task<> saveSettings(AppSettings settings) const;
     // Reads the stored settings, applies the change and writes the result, as one step that no
     // other writer of the settings file can interleave with. Returns what was written.

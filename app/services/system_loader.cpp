@@ -225,10 +225,12 @@ QCoro::Task<std::pair<GameConfig, Json>> SystemLoader::readGameConfig() const
         validateGameConfig(config);
         co_return std::pair(std::move(config), std::move(object));
     } catch (const std::exception& error) {
-        throw VelmoriaException(
+        const QString cause = errorText(error);
+        throw GameConfigException(
             QStringLiteral(
                 "Failed to load game_config.json. This file is required to run the game: ") +
-            errorText(error));
+                cause,
+            cause);
     }
 }
 

@@ -39,8 +39,8 @@ class SystemLoader {
 public:
     explicit SystemLoader(FileService files = {}) : files_(files) {}
 
-    // Fails with "Failed to load game_config.json. This file is required to run the game: "
-    // followed by the cause.
+    // Fails with a GameConfigException: "Failed to load game_config.json. This file is required
+    // to run the game: " followed by the cause.
     QCoro::Task<GameConfig> loadGameConfig() const;
     QCoro::Task<QList<Location>> loadDefaultLocations() const;
     QCoro::Task<PlayerConfig> loadPlayerConfig() const;

@@ -85,6 +85,8 @@ TEST(AppLocalizations, EveryTextIsTranslatedUnlessShownAsItIsAndKeepsItsParamete
         {"startUpFailedHeadline", [](T t) { return t.startUpFailedHeadline(); }},
         {"startUpFailedFolder", [&](T t) { return t.startUpFailedFolder(p); }},
         {"quit", [](T t) { return t.quit(); }},
+        {"cannotCreateFolder", [&](T t) { return t.cannotCreateFolder(p); }},
+        {"gameConfigUnreadable", [&](T t) { return t.gameConfigUnreadable(p); }},
         {"initializingGame", [](T t) { return t.initializingGame(); }},
         {"checkingMods", [](T t) { return t.checkingMods(); }},
         {"loading", [](T t) { return t.loading(); }},
@@ -148,10 +150,12 @@ TEST(AppLocalizations, EveryTextIsTranslatedUnlessShownAsItIsAndKeepsItsParamete
 
     // The parameters land in the text once, where each language puts them.
     const QStringList withParameter = {
-        "startUpFailedFolder", "progressCount",     "startUpFailed",         "version",
-        "installFailed",       "innerZipFailed",    "dlcReloadFailed",       "installWarning",
-        "validationFailed",    "modLoadFailed",     "sceneFailed",           "eventStartFailed",
-        "eventTapFailed",      "eventChoiceFailed", "eventCompletionFailed",
+        "startUpFailedFolder", "cannotCreateFolder",    "gameConfigUnreadable",
+        "progressCount",       "startUpFailed",         "version",
+        "installFailed",       "innerZipFailed",        "dlcReloadFailed",
+        "installWarning",      "validationFailed",      "modLoadFailed",
+        "sceneFailed",         "eventStartFailed",      "eventTapFailed",
+        "eventChoiceFailed",   "eventCompletionFailed",
     };
     for (const AppLocalizations* table : {static_cast<const AppLocalizations*>(&english),
                                           static_cast<const AppLocalizations*>(&japanese)}) {

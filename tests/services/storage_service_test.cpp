@@ -167,6 +167,8 @@ TEST_F(StorageServiceTest, ADamagedSettingsFileLosesOnlyWhatIsDamaged)
             (*c.lose)(expected);
 
         test::WarningLog log;
+        const StorageService::SettingsReading reading = awaitTask(storage.readSettings());
+        EXPECT_EQ(reading.settings, expected);
         EXPECT_EQ(awaitTask(storage.loadSettings()), expected);
         EXPECT_FALSE(QFile::exists(backup)) << "reading alone changes nothing";
 
@@ -177,8 +179,10 @@ TEST_F(StorageServiceTest, ADamagedSettingsFileLosesOnlyWhatIsDamaged)
         if (!c.lose) {
             EXPECT_EQ(readFile(backup), c.file);
         }
-        EXPECT_FALSE(test::WarningLog::lines().filter(QLatin1String(c.warned)).isEmpty())
-            << test::WarningLog::lines().join(u'\n').toStdString();
+        // An unusable field is told by the reading, a file kept aside by the write.
+        const QStringList told = reading.problems + test::WarningLog::lines();
+        EXPECT_FALSE(told.filter(QLatin1String(c.warned)).isEmpty())
+            << told.join(u'\n').toStdString();
     }
 }
 
