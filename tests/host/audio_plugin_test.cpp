@@ -1,4 +1,5 @@
 #include "helpers/channel_calls.h"
+#include "helpers/child_process.h"
 #include "host/audio/audio_plugin.h"
 
 #include "helpers/qt_printing.h"
@@ -470,13 +471,7 @@ TEST_P(StuckAudioBackend, TheEndWaitsForAStuckPlayerThreadUntilTheLimitThenLetsI
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
     QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=%1.%2")
-             .arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()))});
+    test::startThisTestInChild(child, environment);
     ASSERT_TRUE(child.waitForFinished(120000)) << "the program never ends";
     const std::string output = QString::fromUtf8(child.readAll()).toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;

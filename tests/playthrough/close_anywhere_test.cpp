@@ -4,6 +4,7 @@
 // exit can be read.
 #include "playthrough/play_through_fixture.h"
 
+#include "helpers/child_process.h"
 #include "helpers/fake_file_selector.h"
 
 #include "platform/platform_channels.h"
@@ -86,16 +87,10 @@ protected:
     // This very case, in a process of its own.
     static Ended runInChild()
     {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2")
-                         .arg(QString::fromUtf8(info->test_suite_name()),
-                              QString::fromUtf8(info->name()))});
+        startThisTestInChild(child, environment);
         Ended ended;
         // The longest cases play a whole game, in virtual time.
         ended.finished = child.waitForFinished(240'000);

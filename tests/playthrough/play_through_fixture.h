@@ -82,22 +82,6 @@ struct PlayedEvent {
     QStringList picks;
 };
 
-// The visible item of that objectName under the item: hidden subtrees (the screens beneath the
-// top one, closed loaders) are not searched.
-inline QQuickItem* findShown(const QQuickItem* under, const QString& name)
-{
-    const QList<QQuickItem*> children = under->childItems();
-    for (QQuickItem* child : children) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findShown(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 class PlayThroughTest : public testing::Test {
 protected:
     void SetUp() override

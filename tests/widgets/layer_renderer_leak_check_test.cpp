@@ -5,6 +5,7 @@
 // screens, one closing). The check must put that on Qt, as it does the system libraries' leaks,
 // so that such a game still ends clean.
 #include "helpers/await_task.h"
+#include "helpers/child_process.h"
 #include "helpers/qt_printing.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +90,7 @@ TEST(LayerRendererLeakCheck, ASourceDroppedWhileAnotherDrawsTheSameItemEndsWitho
     environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
     // The suite runs on the X server with the leak check off; this one process checks.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=%1.%2")
-             .arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()))});
+    test::startThisTestInChild(child, environment);
     ASSERT_TRUE(child.waitForFinished(120'000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();

@@ -28,6 +28,22 @@ inline QQuickItem* findItem(const QQuickItem* under, const QString& name)
     return nullptr;
 }
 
+// The visible item of that objectName under the item: hidden subtrees (the screens beneath the
+// top one, closed loaders) are not searched.
+inline QQuickItem* findShown(const QQuickItem* under, const QString& name)
+{
+    const QList<QQuickItem*> children = under->childItems();
+    for (QQuickItem* child : children) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findShown(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // A tap (press and release of the left button) at a point of the window.
 inline void tapAt(QQuickWindow& window, QPointF point)
 {
