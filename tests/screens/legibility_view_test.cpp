@@ -17,6 +17,7 @@
 #include "style/theme.h"
 #include "widgets/contrast.h"
 #include "widgets/file_image_provider.h"
+#include "widgets/view_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,24 @@ protected:
         }
     }
 
+    // Beside the user's MODs, made like `like`: one for another game version (a warning with a
+    // version range) and one without an author (an error).
+    void writeUntestedAndBrokenMods(const ModFiles& like)
+    {
+        const QString mods = platform.documentsDirectory() + "/Velmoria/mods/";
+        ModFiles untested = like;
+        untested.modJson = sampleModJson("untested");
+        untested.modJson["min_game_version"] = "0.1.0";
+        untested.modJson["max_game_version"] = "0.9.0";
+        untested.character = sampleCharacterJson("untested");
+        ModFolderWriter(mods + "untested").write(untested);
+        ModFiles broken = like;
+        broken.modJson = sampleModJson("broken");
+        broken.modJson["author"] = "";
+        broken.character = sampleCharacterJson("broken");
+        ModFolderWriter(mods + "broken").write(broken);
+    }
+
     // Rests the pointer on the middle of the item.
     void hover(const QQuickItem& item)
     {
@@ -171,18 +190,6 @@ protected:
     ImageCache images;
     std::optional<QmlHarness> harness;
 };
-
-// The visible texts under the item.
-void collectTexts(QQuickItem* under, QList<QQuickItem*>& found)
-{
-    for (QQuickItem* child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty())
-            found << child;
-        collectTexts(child, found);
-    }
-}
 
 constexpr bool languages[] = {false, true};
 
@@ -232,17 +239,7 @@ TEST_F(LegibilityViewTest, ModSelectionTilesCountAndStartButtonEnabledOrNot)
                   {},
                   {"portraits/spring/casual/normal.png"}};
     ModFolderWriter(mods + "user").write(user);
-    ModFiles untested = user;
-    untested.modJson = sampleModJson("untested");
-    untested.modJson["min_game_version"] = "0.1.0";
-    untested.modJson["max_game_version"] = "0.9.0";
-    untested.character = sampleCharacterJson("untested");
-    ModFolderWriter(mods + "untested").write(untested);
-    ModFiles broken = user;
-    broken.modJson = sampleModJson("broken");
-    broken.modJson["author"] = "";
-    broken.character = sampleCharacterJson("broken");
-    ModFolderWriter(mods + "broken").write(broken);
+    writeUntestedAndBrokenMods(user);
     startUp();
 
     for (const bool japanese : languages) {
@@ -366,22 +363,8 @@ TEST_F(LegibilityViewTest, SaveAndLoadCardsUsedAndFree)
 TEST_F(LegibilityViewTest, TheFindingsCardOfAModTileErrorsAndWarnings)
 {
     restartEngine();
-    const QString mods = platform.documentsDirectory() + "/Velmoria/mods/";
-    // One MOD for another game version (a warning with a version range), one without an author
-    // (an error).
-    ModFiles untested{sampleModJson("untested"),
-                      sampleCharacterJson("untested"),
-                      eventsFileJson({}),
-                      {},
-                      {"portraits/spring/casual/normal.png"}};
-    untested.modJson["min_game_version"] = "0.1.0";
-    untested.modJson["max_game_version"] = "0.9.0";
-    ModFolderWriter(mods + "untested").write(untested);
-    ModFiles broken = untested;
-    broken.modJson = sampleModJson("broken");
-    broken.modJson["author"] = "";
-    broken.character = sampleCharacterJson("broken");
-    ModFolderWriter(mods + "broken").write(broken);
+    writeUntestedAndBrokenMods(
+        {{}, {}, eventsFileJson({}), {}, {"portraits/spring/casual/normal.png"}});
     startUp();
 
     for (const bool japanese : languages) {

@@ -303,18 +303,6 @@ std::string describe(const QRectF& rect)
         .toStdString();
 }
 
-// The visible texts under the item, the glyphs among them.
-void collectTexts(QQuickItem* under, QList<QQuickItem*>& found)
-{
-    for (QQuickItem* child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty())
-            found << child;
-        collectTexts(child, found);
-    }
-}
-
 TEST_F(AlertIconView, TheCardsLinesStandOneUnderTheOtherInsideTheCardInsideTheWindow)
 {
     // The longest findings, in both languages, beside icons near each corner.

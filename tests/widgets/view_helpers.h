@@ -44,6 +44,18 @@ inline QQuickItem* findShown(const QQuickItem* under, const QString& name)
     return nullptr;
 }
 
+// The visible texts under the item, the glyphs among them.
+inline void collectTexts(QQuickItem* under, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty())
+            found << child;
+        collectTexts(child, found);
+    }
+}
+
 // A tap (press and release of the left button) at a point of the window.
 inline void tapAt(QQuickWindow& window, QPointF point)
 {
